@@ -1,0 +1,544 @@
+#include "database/BaseDatos.h"
+
+#include <soci/soci.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" soci::backend_factory const *factory_firebird();
+
+namespace bd {
+
+namespace {
+
+bool igualesSinCaso(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x))
+                   == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string mayusculas(std::string s)
+{
+    for (auto &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// SOCI's connect string takes name=value pairs; quote every value and double inner quotes
+// so that a path or password with blanks or quotes cannot add pairs of its own.
+std::string valorConexion(const std::string &v)
+{
+    std::string r = "\"";
+    for (char c : v) {
+        if (c == '"')
+            r += '\'';
+        r += c;
+    }
+    return r + "\"";
+}
+
+[[noreturn]] void relanza(const std::exception &e)
+{
+    throw Error(e.what());
+}
+
+// The spelling of each :NAME in the statement, so that a parameter set as "p_modulo" binds
+// to ":P_MODULO" (SOCI compares names exactly).
+std::vector<std::string> nombresEnSql(const std::string &sql)
+{
+    std::vector<std::string> nombres;
+    char comilla = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        char c = sql[i];
+        if (comilla) {
+            if (c == comilla)
+                comilla = 0;
+        } else if (c == '\'' || c == '"') {
+            comilla = c;
+        } else if (c == ':' && i + 1 < sql.size()
+                   && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
+            std::size_t j = i + 1;
+            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || sql[j] == '$'))
+                ++j;
+            nombres.push_back(sql.substr(i + 1, j - i - 1));
+            i = j - 1;
+        }
+    }
+    return nombres;
+}
+
+const Valor &nulo()
+{
+    static const Valor v;
+    return v;
+}
+
+// Storage of one bound parameter: SOCI keeps references to it until the statement dies.
+struct Enlace {
+    enum class Tipo { Entero, Real, Texto, Fecha } tipo = Tipo::Texto;
+    std::string nombre;
+    long long entero = 0;
+    double real = 0;
+    std::string texto;
+    std::tm fecha{};
+    soci::indicator ind = soci::i_null;
+
+    void pon(const Valor &v)
+    {
+        if (v.esNulo()) {
+            ind = soci::i_null;
+            return;
+        }
+        ind = soci::i_ok;
+        switch (tipo) {
+        case Tipo::Entero: entero = v.comoEntero(); break;
+        case Tipo::Real: real = v.comoReal(); break;
+        case Tipo::Texto: texto = v.comoTexto(); break;
+        case Tipo::Fecha: fecha = v.comoFecha(); break;
+        }
+    }
+
+    void enlaza(soci::statement &st)
+    {
+        switch (tipo) {
+        case Tipo::Entero: st.exchange(soci::use(entero, ind, nombre)); break;
+        case Tipo::Real: st.exchange(soci::use(real, ind, nombre)); break;
+        case Tipo::Texto: st.exchange(soci::use(texto, ind, nombre)); break;
+        case Tipo::Fecha: st.exchange(soci::use(fecha, ind, nombre)); break;
+        }
+    }
+};
+
+Enlace::Tipo tipoDe(const Valor &v)
+{
+    if (v.esEntero())
+        return Enlace::Tipo::Entero;
+    if (v.esReal())
+        return Enlace::Tipo::Real;
+    if (v.esFecha())
+        return Enlace::Tipo::Fecha;
+    return Enlace::Tipo::Texto;
+}
+
+Valor valorDeFila(const soci::row &r, std::size_t i)
+{
+    if (r.get_indicator(i) == soci::i_null)
+        return {};
+    switch (r.get_properties(i).get_data_type()) {
+    case soci::dt_string: return Valor(r.get<std::string>(i));
+    case soci::dt_double: return Valor(r.get<double>(i));
+    case soci::dt_integer: return Valor(static_cast<long long>(r.get<int>(i)));
+    case soci::dt_long_long: return Valor(r.get<long long>(i));
+    case soci::dt_unsigned_long_long:
+        return Valor(static_cast<long long>(r.get<unsigned long long>(i)));
+    case soci::dt_date: return Valor(r.get<std::tm>(i));
+    default: return Valor(r.get<std::string>(i));
+    }
+}
+
+}   // namespace
+
+// ---- Valor ----
+
+long long Valor::comoEntero() const
+{
+    if (auto p = std::get_if<long long>(&dato_))
+        return *p;
+    if (auto p = std::get_if<double>(&dato_))
+        return static_cast<long long>(*p);
+    if (auto p = std::get_if<std::string>(&dato_))
+        return std::strtoll(p->c_str(), nullptr, 10);
+    return 0;
+}
+
+double Valor::comoReal() const
+{
+    if (auto p = std::get_if<double>(&dato_))
+        return *p;
+    if (auto p = std::get_if<long long>(&dato_))
+        return static_cast<double>(*p);
+    if (auto p = std::get_if<std::string>(&dato_))
+        return std::strtod(p->c_str(), nullptr);
+    return 0;
+}
+
+std::string Valor::comoTexto() const
+{
+    if (auto p = std::get_if<std::string>(&dato_))
+        return *p;
+    if (auto p = std::get_if<long long>(&dato_))
+        return std::to_string(*p);
+    if (auto p = std::get_if<double>(&dato_)) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.15g", *p);
+        return b;
+    }
+    if (auto p = std::get_if<FechaHora>(&dato_)) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%02d/%02d/%04d", p->tm_mday, p->tm_mon + 1, p->tm_year + 1900);
+        return b;
+    }
+    return {};
+}
+
+FechaHora Valor::comoFecha() const
+{
+    if (auto p = std::get_if<FechaHora>(&dato_))
+        return *p;
+    return FechaHora{};
+}
+
+// ---- Conexion ----
+
+struct Conexion::Impl {
+    soci::session sesion;
+    bool transaccion = false;
+
+    // The backend keeps one transaction open per session; outside an explicit transaction
+    // each statement is committed (or undone) right after it runs, like shared auto-commit.
+    void finSentencia(bool bien)
+    {
+        if (transaccion)
+            return;
+        if (bien) {
+            sesion.commit();
+        } else {
+            try {
+                sesion.rollback();
+            } catch (const std::exception &) {
+                // the statement's own error is the one to report
+            }
+        }
+    }
+};
+
+Conexion::Conexion() : impl_(std::make_unique<Impl>()) {}
+Conexion::~Conexion()
+{
+    try {
+        cierra();
+    } catch (...) {
+        // closing in a destructor must not throw; nothing is left to save
+    }
+}
+
+Conexion::Impl &Conexion::impl()
+{
+    return *impl_;
+}
+
+void Conexion::abre(const Parametros &p)
+{
+    cierra();
+    std::string cadena = "service=" + valorConexion(p.servidor) + " user=" + valorConexion(p.usuario)
+        + " password=" + valorConexion(p.clave) + " charset=" + valorConexion(p.juegoCaracteres);
+    if (!p.rol.empty())
+        cadena += " role=" + valorConexion(p.rol);
+    try {
+        impl_->sesion.open(*factory_firebird(), cadena);
+    } catch (const std::exception &e) {
+        relanza(e);
+    }
+}
+
+void Conexion::cierra()
+{
+    if (!conectada())
+        return;
+    if (impl_->transaccion)
+        deshace();
+    impl_->sesion.close();
+}
+
+bool Conexion::conectada() const
+{
+    return impl_->sesion.get_backend() != nullptr;
+}
+
+void Conexion::iniciaTransaccion()
+{
+    if (impl_->transaccion)
+        throw Error("Ya hay una transacción activa");
+    try {
+        impl_->sesion.begin();
+    } catch (const std::exception &e) {
+        relanza(e);
+    }
+    impl_->transaccion = true;
+}
+
+void Conexion::confirma()
+{
+    try {
+        impl_->sesion.commit();
+    } catch (const std::exception &e) {
+        impl_->transaccion = false;
+        relanza(e);
+    }
+    impl_->transaccion = false;
+}
+
+void Conexion::deshace()
+{
+    impl_->transaccion = false;
+    try {
+        impl_->sesion.rollback();
+    } catch (const std::exception &e) {
+        relanza(e);
+    }
+}
+
+bool Conexion::enTransaccion() const
+{
+    return impl_->transaccion;
+}
+
+Transaccion::Transaccion(Conexion &c) : con_(c)
+{
+    con_.iniciaTransaccion();
+}
+
+Transaccion::~Transaccion()
+{
+    if (!terminada_) {
+        try {
+            con_.deshace();
+        } catch (...) {
+            // the engine discards an unfinished transaction with the connection anyway
+        }
+    }
+}
+
+void Transaccion::confirma()
+{
+    terminada_ = true;
+    con_.confirma();
+}
+
+// ---- Consulta ----
+
+Consulta::Consulta(Conexion &c, std::string sql) : con_(c), sql_(std::move(sql)) {}
+Consulta::~Consulta() = default;
+
+void Consulta::sql(std::string texto)
+{
+    cierra();
+    sql_ = std::move(texto);
+    parametros_.clear();
+}
+
+void Consulta::asigna(std::string_view parametro, Valor v)
+{
+    for (auto &p : parametros_) {
+        if (igualesSinCaso(p.nombre, parametro)) {
+            p.valor = std::move(v);
+            return;
+        }
+    }
+    parametros_.push_back({std::string(parametro), std::move(v)});
+}
+
+void Consulta::cierra()
+{
+    activa_ = false;
+    filas_.clear();
+    columnas_.clear();
+    actual_ = 0;
+}
+
+void Consulta::abre()
+{
+    cierra();
+    corre(true);
+    activa_ = true;
+}
+
+void Consulta::ejecuta()
+{
+    cierra();
+    corre(false);
+}
+
+void Consulta::corre(bool conFilas)
+{
+    if (!con_.conectada())
+        throw Error("La base de datos no está conectada");
+    auto &ses = con_.impl().sesion;
+    // Parameter names as written in the statement, in order, so SOCI sees each once
+    std::vector<Enlace> enlaces;
+    enlaces.reserve(parametros_.size());
+    const auto enSql = nombresEnSql(sql_);
+    for (const auto &p : parametros_) {
+        auto it = std::find_if(enSql.begin(), enSql.end(),
+                               [&](const std::string &n) { return igualesSinCaso(n, p.nombre); });
+        if (it == enSql.end())
+            continue;   // a parameter the statement does not use
+        Enlace e;
+        e.nombre = *it;
+        e.tipo = tipoDe(p.valor);
+        e.pon(p.valor);
+        enlaces.push_back(std::move(e));
+    }
+    try {
+        soci::row fila;
+        soci::statement st(ses);
+        if (conFilas)
+            st.exchange(soci::into(fila));
+        for (auto &e : enlaces)
+            e.enlaza(st);
+        st.alloc();
+        st.prepare(sql_);
+        st.define_and_bind();
+        bool hay = st.execute(true);
+        if (conFilas) {
+            if (hay || fila.size() > 0) {
+                for (std::size_t i = 0; i < fila.size(); ++i)
+                    columnas_.push_back(fila.get_properties(i).get_name());
+            }
+            while (hay) {
+                std::vector<Valor> valores;
+                valores.reserve(fila.size());
+                for (std::size_t i = 0; i < fila.size(); ++i)
+                    valores.push_back(valorDeFila(fila, i));
+                filas_.push_back(std::move(valores));
+                hay = st.fetch();
+            }
+        }
+        st.clean_up();
+        con_.impl().finSentencia(true);
+    } catch (const std::exception &e) {
+        cierra();
+        con_.impl().finSentencia(false);
+        relanza(e);
+    }
+}
+
+int Consulta::indiceColumna(std::string_view nombre) const
+{
+    for (std::size_t i = 0; i < columnas_.size(); ++i)
+        if (igualesSinCaso(columnas_[i], nombre))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const Valor &Consulta::valor(std::size_t fila, std::size_t columna) const
+{
+    if (fila >= filas_.size() || columna >= columnas_.size())
+        return nulo();
+    return filas_[fila][columna];
+}
+
+const Valor &Consulta::valor(std::size_t fila, std::string_view columna) const
+{
+    int i = indiceColumna(columna);
+    if (i < 0)
+        throw Error("Campo no encontrado: " + std::string(columna));
+    return valor(fila, static_cast<std::size_t>(i));
+}
+
+// ---- Procedimiento ----
+
+struct Procedimiento::Preparado {
+    std::vector<Enlace> enlaces;
+    std::unique_ptr<soci::statement> st;
+};
+
+Procedimiento::Procedimiento(Conexion &c) : con_(c) {}
+Procedimiento::~Procedimiento() = default;
+
+void Procedimiento::nombre(std::string n)
+{
+    prep_.reset();
+    nombre_ = std::move(n);
+}
+
+bool Procedimiento::preparado() const
+{
+    return prep_ != nullptr;
+}
+
+void Procedimiento::prepara()
+{
+    prep_.reset();
+    // Input parameters and their types, as the engine declares them
+    Consulta meta(con_,
+                  "SELECT TRIM(P.RDB$PARAMETER_NAME) AS NOMBRE, F.RDB$FIELD_TYPE AS TIPO, "
+                  "F.RDB$FIELD_SCALE AS ESCALA "
+                  "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F "
+                  "ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                  "WHERE P.RDB$PROCEDURE_NAME = :NOMBRE AND P.RDB$PARAMETER_TYPE = 0 "
+                  "AND P.RDB$PACKAGE_NAME IS NULL ORDER BY P.RDB$PARAMETER_NUMBER");
+    meta.asigna("NOMBRE", mayusculas(nombre_));
+    meta.abre();
+    Consulta existe(con_, "SELECT COUNT(*) AS N FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOMBRE");
+    existe.asigna("NOMBRE", mayusculas(nombre_));
+    existe.abre();
+    if (existe.valor(0, std::size_t{0}).comoEntero() == 0)
+        throw Error("El procedimiento " + nombre_ + " no existe en la base de datos");
+
+    auto p = std::make_unique<Preparado>();
+    p->enlaces.reserve(meta.numFilas());
+    std::string sql = "EXECUTE PROCEDURE " + mayusculas(nombre_);
+    for (std::size_t i = 0; i < meta.numFilas(); ++i) {
+        Enlace e;
+        e.nombre = meta.valor(i, "NOMBRE").comoTexto();
+        long long tipo = meta.valor(i, "TIPO").comoEntero();
+        long long escala = meta.valor(i, "ESCALA").comoEntero();
+        if ((tipo == 7 || tipo == 8 || tipo == 16) && escala == 0)
+            e.tipo = Enlace::Tipo::Entero;
+        else if (tipo == 7 || tipo == 8 || tipo == 16 || tipo == 10 || tipo == 27)
+            e.tipo = Enlace::Tipo::Real;
+        else if (tipo == 12 || tipo == 13 || tipo == 35)
+            e.tipo = Enlace::Tipo::Fecha;
+        else
+            e.tipo = Enlace::Tipo::Texto;
+        sql += (i == 0 ? "(:" : ", :") + e.nombre;
+        p->enlaces.push_back(std::move(e));
+    }
+    if (!p->enlaces.empty())
+        sql += ")";
+    try {
+        p->st = std::make_unique<soci::statement>(con_.impl().sesion);
+        for (auto &e : p->enlaces)
+            e.enlaza(*p->st);
+        p->st->alloc();
+        p->st->prepare(sql);
+        p->st->define_and_bind();
+    } catch (const std::exception &e) {
+        relanza(e);
+    }
+    prep_ = std::move(p);
+}
+
+void Procedimiento::asigna(std::string_view parametro, Valor v)
+{
+    if (!prep_)
+        prepara();
+    for (auto &e : prep_->enlaces) {
+        if (igualesSinCaso(e.nombre, parametro)) {
+            e.pon(v);
+            return;
+        }
+    }
+    throw Error("El procedimiento " + nombre_ + " no tiene el parámetro " + std::string(parametro));
+}
+
+void Procedimiento::ejecuta()
+{
+    if (!prep_)
+        prepara();
+    try {
+        prep_->st->execute(true);
+        con_.impl().finSentencia(true);
+    } catch (const std::exception &e) {
+        con_.impl().finSentencia(false);
+        relanza(e);
+    }
+}
+
+}   // namespace bd

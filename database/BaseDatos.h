@@ -1,0 +1,165 @@
+#pragma once
+// Thin layer over SOCI's Firebird backend: the only place that knows about SOCI.
+// Texts are CP1252 byte strings end to end (character set NONE); every value reaches the
+// engine as a bound parameter. Engine failures raise bd::Error with the engine's own text.
+
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace bd {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A date, a time or both; the engine column decides which parts count.
+using FechaHora = std::tm;
+
+class Valor {
+public:
+    Valor() = default;
+    Valor(long long v) : dato_(v) {}
+    Valor(int v) : dato_(static_cast<long long>(v)) {}
+    Valor(double v) : dato_(v) {}
+    Valor(std::string v) : dato_(std::move(v)) {}
+    Valor(const char *v) : dato_(std::string(v)) {}
+    Valor(const FechaHora &v) : dato_(v) {}
+
+    bool esNulo() const { return std::holds_alternative<std::monostate>(dato_); }
+    bool esTexto() const { return std::holds_alternative<std::string>(dato_); }
+    bool esEntero() const { return std::holds_alternative<long long>(dato_); }
+    bool esReal() const { return std::holds_alternative<double>(dato_); }
+    bool esFecha() const { return std::holds_alternative<FechaHora>(dato_); }
+
+    // Conversions as a data-aware field gives them: null is 0 / empty text.
+    long long comoEntero() const;
+    double comoReal() const;
+    std::string comoTexto() const;
+    FechaHora comoFecha() const;
+
+private:
+    std::variant<std::monostate, long long, double, std::string, FechaHora> dato_;
+};
+
+class Conexion {
+public:
+    struct Parametros {
+        std::string servidor;          // the path as typed: local path (embedded) or host:path
+        std::string usuario = "SYSDBA";
+        std::string clave;
+        std::string rol = "RDB$ADMIN";
+        std::string juegoCaracteres = "NONE";
+    };
+
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion &) = delete;
+    Conexion &operator=(const Conexion &) = delete;
+
+    void abre(const Parametros &p);
+    void cierra();
+    bool conectada() const;
+
+    // Outside an explicit transaction every statement is committed on its own.
+    void iniciaTransaccion();
+    void confirma();
+    void deshace();
+    bool enTransaccion() const;
+
+    struct Impl;
+    Impl &impl();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Rolls back on destruction unless confirmed.
+class Transaccion {
+public:
+    explicit Transaccion(Conexion &c);
+    ~Transaccion();
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+    void confirma();
+
+private:
+    Conexion &con_;
+    bool terminada_ = false;
+};
+
+// A statement with :NAMED parameters. abre() runs it and keeps every row in memory
+// (the data sets of this program are small); ejecuta() runs a statement without rows.
+class Consulta {
+public:
+    Consulta(Conexion &c, std::string sql = {});
+    ~Consulta();
+
+    void sql(std::string texto);          // closes the query
+    const std::string &sql() const { return sql_; }
+    void asigna(std::string_view parametro, Valor v);   // by name, case ignored
+
+    void abre();
+    void cierra();
+    void ejecuta();
+    bool activa() const { return activa_; }
+
+    std::size_t numFilas() const { return filas_.size(); }
+    const std::vector<std::string> &columnas() const { return columnas_; }
+    int indiceColumna(std::string_view nombre) const;   // -1 when absent, case ignored
+    const Valor &valor(std::size_t fila, std::size_t columna) const;
+    const Valor &valor(std::size_t fila, std::string_view columna) const;   // Error when absent
+
+    // Cursor in the manner of a data set
+    void primero() { actual_ = 0; }
+    void siguiente() { if (actual_ < filas_.size()) ++actual_; }
+    bool fin() const { return actual_ >= filas_.size(); }
+    std::size_t filaActual() const { return actual_; }
+    void mueveA(std::size_t fila) { actual_ = fila < filas_.size() ? fila : filas_.size(); }
+    const Valor &campo(std::string_view columna) const { return valor(actual_, columna); }
+
+private:
+    struct Parametro {
+        std::string nombre;
+        Valor valor;
+    };
+    void corre(bool conFilas);
+
+    Conexion &con_;
+    std::string sql_;
+    std::vector<Parametro> parametros_;
+    std::vector<std::string> columnas_;
+    std::vector<std::vector<Valor>> filas_;
+    std::size_t actual_ = 0;
+    bool activa_ = false;
+};
+
+// The general stored-procedure call: name it, prepare it (which reads its input parameters
+// from the engine), set parameters by name, execute. Prepared once, it runs any number of
+// times; parameters not set are null.
+class Procedimiento {
+public:
+    explicit Procedimiento(Conexion &c);
+    ~Procedimiento();
+
+    void nombre(std::string nombre);      // unprepares
+    const std::string &nombre() const { return nombre_; }
+    void prepara();
+    bool preparado() const;
+    void asigna(std::string_view parametro, Valor v);   // Error for a name the procedure lacks
+    void ejecuta();
+
+    struct Preparado;
+
+private:
+    Conexion &con_;
+    std::string nombre_;
+    std::unique_ptr<Preparado> prep_;
+};
+
+}   // namespace bd

@@ -1,0 +1,319 @@
+// The campus database objects and the thin database layer, on a real engine.
+#include "database/BaseDatos.h"
+#include "tests/support/BaseDePrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using bd::Consulta;
+using bd::Procedimiento;
+using prueba::BaseDePrueba;
+
+namespace {
+
+class BaseDatosTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { base_ = new BaseDePrueba(BaseDePrueba::Contenido::Demo); }
+    static void TearDownTestSuite()
+    {
+        delete base_;
+        base_ = nullptr;
+    }
+    void SetUp() override { con.abre(base_->parametros()); }
+
+    void agrega(int modulo, int numero, const std::string &nombre, const std::string &valor)
+    {
+        Procedimiento sp(con);
+        sp.nombre("CONFIGURACION_AGREGAR");
+        sp.prepara();
+        sp.asigna("P_MODULO", modulo);
+        sp.asigna("P_ESTACION", 0);
+        sp.asigna("P_NUMEROPARAMETRO", numero);
+        sp.asigna("P_NOMBREPARAMETRO", nombre);
+        sp.asigna("P_VALOR", valor);
+        sp.ejecuta();
+    }
+
+    void borraModulo(int modulo)
+    {
+        Procedimiento sp(con);
+        sp.nombre("CONFIGURACION_BORRAR");
+        sp.asigna("P_MODULO", modulo);
+        sp.ejecuta();
+    }
+
+    Consulta obten(int modulo)
+    {
+        Consulta q(con, "SELECT * FROM CONFIGURACION_OBTEN(:P_MODULO)");
+        q.asigna("P_MODULO", modulo);
+        q.abre();
+        return q;
+    }
+
+    void creaPeriodos(int cuantos)
+    {
+        Procedimiento sp(con);
+        sp.nombre("PERIODOSCONTEO_AGREGAR");
+        sp.prepara();
+        for (int i = 1; i <= cuantos; ++i) {
+            char clave[16];
+            std::snprintf(clave, sizeof clave, "P%03d", i);
+            sp.asigna("P_CLAVE", std::string(clave));
+            sp.asigna("P_DESCRIPCION", std::string(i % 2 ? "PERIODO IMPAR " : "PERIODO PAR ") + clave);
+            sp.asigna("P_STATUS", 0);
+            sp.asigna("P_MOTIVO", "");
+            sp.ejecuta();
+        }
+    }
+
+    static BaseDePrueba *base_;
+    bd::Conexion con;
+};
+
+BaseDePrueba *BaseDatosTest::base_ = nullptr;
+
+std::string sinBlancosFinales(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+TEST_F(BaseDatosTest, ObtenDevuelveElModuloEnOrdenDeNumero)
+{
+    borraModulo(7);
+    for (int n : {30, 4, 1011, 17, 2})
+        agrega(7, n, "", "V" + std::to_string(n));
+    agrega(8, 1, "", "OTRO");
+
+    Consulta q = obten(7);
+    ASSERT_EQ(q.numFilas(), 5u);
+    int anterior = -1;
+    for (q.primero(); !q.fin(); q.siguiente()) {
+        const int n = static_cast<int>(q.campo("NUMEROPARAMETRO").comoEntero());
+        EXPECT_GT(n, anterior);
+        EXPECT_EQ(q.campo("MODULO").comoEntero(), 7);
+        EXPECT_EQ(sinBlancosFinales(q.campo("VALOR").comoTexto()), "V" + std::to_string(n));
+        anterior = n;
+    }
+    EXPECT_EQ(q.columnas().size(), 5u);
+}
+
+TEST_F(BaseDatosTest, BorrarQuitaTodoElModuloYSoloEse)
+{
+    borraModulo(9);
+    borraModulo(10);
+    for (int n = 1; n <= 12; ++n)
+        agrega(9, n, "", "X");
+    agrega(10, 1, "", "QUEDA");
+    borraModulo(9);
+    EXPECT_EQ(obten(9).numFilas(), 0u);
+    EXPECT_EQ(obten(10).numFilas(), 1u);
+}
+
+TEST_F(BaseDatosTest, ValorDeCincuentaBytesConservaCadaByte)
+{
+    borraModulo(11);
+    // Bytes 1..255 in rows of at most 50; the blank is kept inside, never at the end
+    std::string todos;
+    for (int b = 1; b <= 255; ++b)
+        todos += static_cast<char>(b);
+    std::vector<std::string> trozos;
+    for (std::size_t i = 0; i < todos.size(); i += 50)
+        trozos.push_back(todos.substr(i, 50));
+    for (std::size_t i = 0; i < trozos.size(); ++i)
+        agrega(11, static_cast<int>(i + 1), "", trozos[i]);
+
+    Consulta q = obten(11);
+    ASSERT_EQ(q.numFilas(), trozos.size());
+    std::string leido;
+    for (q.primero(); !q.fin(); q.siguiente()) {
+        std::string v = q.campo("VALOR").comoTexto();
+        ASSERT_EQ(v.size(), 50u);   // CHAR(50) comes back padded with blanks
+        leido += v.substr(0, trozos[q.filaActual()].size());
+    }
+    EXPECT_EQ(leido, todos);
+}
+
+TEST_F(BaseDatosTest, ValorDemasiadoLargoSeRechazaSinCortarlo)
+{
+    borraModulo(12);
+    agrega(12, 1, "", std::string(50, 'A'));
+    EXPECT_THROW(agrega(12, 2, "", std::string(51, 'B')), bd::Error);
+    EXPECT_THROW(agrega(12, 3, std::string(41, 'N'), "x"), bd::Error);
+    Consulta q = obten(12);
+    ASSERT_EQ(q.numFilas(), 1u);
+    EXPECT_EQ(q.valor(0, "VALOR").comoTexto(), std::string(50, 'A'));
+}
+
+TEST_F(BaseDatosTest, ErrorAMitadDeLaReescrituraDejaLoAnterior)
+{
+    borraModulo(13);
+    agrega(13, 1, "", "ORIGINAL1");
+    agrega(13, 2, "", "ORIGINAL2");
+    try {
+        bd::Transaccion t(con);
+        borraModulo(13);
+        agrega(13, 1, "", "NUEVO1");
+        agrega(13, 2, "", std::string(60, 'Z'));   // refused: the whole rewrite is undone
+        t.confirma();
+        FAIL() << "el valor largo debió rechazarse";
+    } catch (const bd::Error &) {
+    }
+    Consulta q = obten(13);
+    ASSERT_EQ(q.numFilas(), 2u);
+    EXPECT_EQ(sinBlancosFinales(q.valor(0, "VALOR").comoTexto()), "ORIGINAL1");
+    EXPECT_EQ(sinBlancosFinales(q.valor(1, "VALOR").comoTexto()), "ORIGINAL2");
+}
+
+TEST_F(BaseDatosTest, TransaccionConfirmadaEsVisibleParaOtraConexion)
+{
+    borraModulo(14);
+    {
+        bd::Transaccion t(con);
+        agrega(14, 1, "", "CONFIRMADO");
+        t.confirma();
+    }
+    agrega(14, 2, "", "AUTOCOMMIT");   // outside a transaction: committed on its own
+    bd::Conexion otra;
+    otra.abre(base_->parametros());
+    Consulta q(otra, "SELECT COUNT(*) AS N FROM CONFIGURACION WHERE MODULO = :M");
+    q.asigna("m", 14);
+    q.abre();
+    EXPECT_EQ(q.valor(0, "N").comoEntero(), 2);
+}
+
+TEST_F(BaseDatosTest, ProcedimientoPreparadoUnaVezSeEjecutaMuchas)
+{
+    borraModulo(15);
+    Procedimiento sp(con);
+    sp.nombre("CONFIGURACION_AGREGAR");
+    sp.prepara();
+    for (int n = 1; n <= 300; ++n) {
+        sp.asigna("P_MODULO", 15);
+        sp.asigna("P_ESTACION", 0);
+        sp.asigna("P_NUMEROPARAMETRO", n);
+        sp.asigna("P_NOMBREPARAMETRO", "");
+        sp.asigna("P_VALOR", std::to_string(n));
+        sp.ejecuta();
+    }
+    EXPECT_EQ(obten(15).numFilas(), 300u);
+    EXPECT_THROW(sp.asigna("P_NO_EXISTE", 1), bd::Error);
+}
+
+TEST_F(BaseDatosTest, ProcedimientoInexistenteEsUnError)
+{
+    Procedimiento sp(con);
+    sp.nombre("NO_EXISTE_PROC");
+    EXPECT_THROW(sp.prepara(), bd::Error);
+}
+
+TEST_F(BaseDatosTest, PaisEnLaPosicion163EsMexico)
+{
+    Consulta q(con, "Select \"Clave\", \"Descripcion\" From PAISES");
+    q.abre();
+    ASSERT_GT(q.numFilas(), 163u);
+    EXPECT_EQ(q.valor(163, "Descripcion").comoTexto(), "MEXICO");
+}
+
+TEST_F(BaseDatosTest, ExistePeriodo)
+{
+    creaPeriodos(3);
+    struct Caso {
+        const char *clave;
+        const char *existe;
+    } casos[] = {{"P001", "S"}, {"P003", "S"}, {"P004", "N"}, {"", "N"}, {"p001", "N"}};
+    for (const auto &c : casos) {
+        Consulta q(con, "SELECT EXISTE FROM PERIODOSCONTEO_EXISTE(:P_PERIODO)");
+        q.asigna("P_PERIODO", c.clave);
+        q.abre();
+        ASSERT_EQ(q.numFilas(), 1u);
+        EXPECT_EQ(q.valor(0, "EXISTE").comoTexto(), c.existe) << c.clave;
+    }
+}
+
+TEST_F(BaseDatosTest, AyudaDePeriodosEnPaginasDeDieciocho)
+{
+    Procedimiento borra(con);
+    borra.nombre("PERIODOSCONTEO_BORRAR");
+    for (int i = 1; i <= 40; ++i) {
+        char clave[16];
+        std::snprintf(clave, sizeof clave, "P%03d", i);
+        borra.asigna("P_PERIODO", std::string(clave));
+        borra.ejecuta();
+    }
+    creaPeriodos(40);
+
+    auto cuenta = [&](int columna, const std::string &buscar) {
+        Consulta q(con, "Select *\nfrom\n  PERIODOSCONTEO_AYUDA2(:CBUSQUEDA, :BUSCAR)");
+        q.asigna("CBUSQUEDA", columna);
+        q.asigna("BUSCAR", buscar);
+        q.abre();
+        return q.valor(0, "NREG").comoEntero();
+    };
+    auto pagina = [&](int regIni, int columna, const std::string &buscar) {
+        Consulta q(con, "Select *\nFrom\n  PERIODOSCONTEO_AYUDA(:REGINI, :CBUSQUEDA, :BUSCAR)");
+        q.asigna("REGINI", regIni);
+        q.asigna("CBUSQUEDA", columna);
+        q.asigna("BUSCAR", buscar);
+        q.abre();
+        std::vector<std::string> claves;
+        for (q.primero(); !q.fin(); q.siguiente())
+            claves.push_back(q.campo("CLAVE").comoTexto());
+        return claves;
+    };
+
+    EXPECT_EQ(cuenta(0, ""), 40);
+    auto p1 = pagina(1, 0, "");
+    ASSERT_EQ(p1.size(), 18u);
+    EXPECT_EQ(p1.front(), "P001");
+    EXPECT_EQ(p1.back(), "P018");
+    auto p2 = pagina(23, 0, "");
+    ASSERT_EQ(p2.size(), 18u);
+    EXPECT_EQ(p2.front(), "P023");
+    EXPECT_EQ(p2.back(), "P040");
+    EXPECT_EQ(pagina(41, 0, "").size(), 0u);
+
+    // Key prefix on column 0, any part of the description on column 1, lower case raised
+    EXPECT_EQ(cuenta(0, "P01"), 10);
+    EXPECT_EQ(pagina(1, 0, "p01").size(), 10u);
+    EXPECT_EQ(cuenta(1, "impar"), 20);
+    auto impares = pagina(1, 1, "IMPAR");
+    ASSERT_EQ(impares.size(), 18u);
+    EXPECT_EQ(cuenta(0, "ZZZ"), 0);
+    EXPECT_TRUE(pagina(1, 0, "ZZZ").empty());
+}
+
+TEST(ConexionTest, RutaEquivocadaDaElTextoDelMotor)
+{
+    BaseDePrueba base;
+    auto p = base.parametros();
+    p.servidor += ".no_existe";
+    bd::Conexion con;
+    try {
+        con.abre(p);
+        FAIL() << "debió fallar";
+    } catch (const bd::Error &e) {
+        EXPECT_NE(std::string(e.what()).find("no_existe"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(con.conectada());
+}
+
+TEST(ConexionTest, ClaveNoApareceEnElError)
+{
+    if (!BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "el motor embebido no comprueba la clave";
+    BaseDePrueba base;
+    auto p = base.parametros();
+    p.clave = "ClaveSecreta123";
+    bd::Conexion con;
+    try {
+        con.abre(p);
+        FAIL() << "debió fallar";
+    } catch (const bd::Error &e) {
+        EXPECT_EQ(std::string(e.what()).find("ClaveSecreta123"), std::string::npos);
+    }
+}
+
+}   // namespace
