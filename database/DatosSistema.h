@@ -1,0 +1,26 @@
+#pragma once
+// The shared database components of the main data module. Dm_Sistema owns one instance and
+// registers it for its lifetime; the layers below the windows reach it through datosSistema()
+// (null before the data module exists or after it is freed).
+
+#include "database/BaseDatos.h"
+
+namespace bd {
+
+struct DatosSistema {
+    Conexion DB_Datos;        // "TZMXXI_DAT"
+    Conexion DB_DatosFotos;   // "TZMXXIFotos_DAT"
+    Consulta Qu_Configuracion{DB_Datos, "SELECT * FROM CONFIGURACION_OBTEN(:P_MODULO)"};
+    Consulta Qu_Variables{DB_Datos,
+                          "SELECT NUMEROPARAMETRO, NOMBREPARAMETRO, VALOR FROM CONFIGURACION "
+                          "WHERE MODULO = 1"};
+    Consulta Qu_UsuariosCombo{DB_Datos,
+                              "SELECT CLAVE FROM USUARIOS WHERE PERFIL <> 'MAESTRO' ORDER BY CLAVE"};
+    Procedimiento SP_Ejecuta{DB_Datos};
+    bool Conectado = false;
+};
+
+DatosSistema *datosSistema();
+void registraDatosSistema(DatosSistema *datos);   // nullptr to unregister
+
+}   // namespace bd
