@@ -1,0 +1,312 @@
+#include "report/Composicion.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace reporte {
+
+namespace {
+
+constexpr double kTolerancia = 1e-6;  // mm; sums of decimal heights must not spill a band
+
+// Widths are measured once per font at a fixed high resolution, so that the layout does not
+// depend on the screen.
+constexpr double kDpiMedida = 1200.0;
+
+const QFontMetricsF& MetricasDe(const Fuente& f)
+{
+    static QImage lienzo = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(kDpiMedida / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    static std::map<std::tuple<QString, double, bool, bool>, QFontMetricsF> cache;
+    const auto clave = std::make_tuple(f.familia, f.tamano, f.negrita, f.cursiva);
+    auto it = cache.find(clave);
+    if (it == cache.end())
+        it = cache.emplace(clave, QFontMetricsF(f.QFontDe(), &lienzo)).first;
+    return it->second;
+}
+
+QString TextoDe(const Etiqueta& e, const Reporte& rep, int pagina)
+{
+    switch (e.funcion) {
+    case FuncionEtiqueta::Ninguna: return e.texto;
+    case FuncionEtiqueta::NumeroPagina: return e.texto + QString::number(pagina);
+    case FuncionEtiqueta::NumeroColumna: return e.texto + QStringLiteral("1");  // one column
+    case FuncionEtiqueta::TituloReporte: return e.texto + rep.titulo;
+    }
+    return e.texto;
+}
+
+class Compositor {
+public:
+    Compositor(const Reporte& plantilla, const ManejadorBanda& manejador,
+               const OpcionesComposicion& opciones)
+        : rep_(plantilla), manejador_(manejador), opciones_(opciones)
+    {
+        doc_.titulo = rep_.titulo;
+        doc_.pagina = rep_.pagina;
+    }
+
+    Documento Compone()
+    {
+        const int titulo = IndiceDe(TipoBanda::Titulo);
+        const int resumen = IndiceDe(TipoBanda::Resumen);
+        std::vector<int> cuerpo;
+        for (int i = 0; i < int(rep_.bandas.size()); ++i)
+            if (rep_.bandas[i].tipo == TipoBanda::Detalle || rep_.bandas[i].tipo == TipoBanda::Ciclo)
+                cuerpo.push_back(i);
+
+        if (opciones_.registros <= 0 && !rep_.imprimeSiVacio)
+            return std::move(doc_);
+
+        AbrePagina();
+        if (titulo >= 0)
+            Imprime(titulo, -1, 0);
+        for (int r = 0; r < opciones_.registros; ++r)
+            for (int i : cuerpo) {
+                if (rep_.bandas[i].tipo == TipoBanda::Detalle) {
+                    Imprime(i, r, 0);
+                } else {
+                    // The count is read again after every print: a handler may change it.
+                    for (int vez = 0; vez < rep_.bandas[i].vecesImprime; ++vez)
+                        Imprime(i, r, vez);
+                }
+            }
+        if (resumen >= 0)
+            Imprime(resumen, -1, 0);
+        CierraPagina(true);
+        return std::move(doc_);
+    }
+
+private:
+    int IndiceDe(TipoBanda tipo) const
+    {
+        for (int i = 0; i < int(rep_.bandas.size()); ++i)
+            if (rep_.bandas[i].tipo == tipo)
+                return i;
+        return -1;
+    }
+
+    // Calls the handler; false when it says not to print.
+    bool Prepara(int indice, int registro, int vez, bool& nuevaPagina)
+    {
+        if (!manejador_)
+            return true;
+        const int numero = doc_.paginas.empty() ? 1 : doc_.paginas.back().numero;
+        EventoBanda ev{rep_.bandas[indice], rep_, numero, registro, vez};
+        manejador_(ev);
+        nuevaPagina = ev.nuevaPagina;
+        return ev.imprimir;
+    }
+
+    void AbrePagina()
+    {
+        if (int(doc_.paginas.size()) >= opciones_.maximoPaginas)
+            throw ErrorReporte(QStringLiteral("El reporte pasa de %1 páginas; revise el número de "
+                                              "repeticiones de sus bandas.")
+                                   .arg(opciones_.maximoPaginas));
+        const int numero = int(doc_.paginas.size()) + 1;
+        doc_.paginas.push_back(PaginaCompuesta{numero, {}});
+
+        const QRectF util = rep_.pagina.AreaUtil();
+        y_ = util.top();
+        const int pie = IndiceDe(TipoBanda::PiePagina);
+        limite_ = util.bottom() - (pie >= 0 ? rep_.bandas[pie].alto : 0.0);
+        conCuerpo_ = false;
+
+        const int encabezado = IndiceDe(TipoBanda::Encabezado);
+        if (encabezado >= 0 && (numero > 1 || rep_.encabezadoPrimeraPagina)) {
+            bool ignorada = false;
+            if (Prepara(encabezado, -1, 0, ignorada))
+                Coloca(encabezado, -1, 0, y_, limite_);
+        }
+    }
+
+    void CierraPagina(bool ultima)
+    {
+        const int pie = IndiceDe(TipoBanda::PiePagina);
+        if (pie < 0 || (ultima && !rep_.piePaginaUltima))
+            return;
+        bool ignorada = false;
+        if (!Prepara(pie, -1, 0, ignorada))
+            return;
+        const QRectF util = rep_.pagina.AreaUtil();
+        const double alto = rep_.bandas[pie].alto;
+        // The footer sits on the bottom margin; one taller than the page is cut at the top margin.
+        const double arriba = std::max(util.top(), util.bottom() - alto);
+        Coloca(pie, -1, 0, arriba, util.bottom());
+    }
+
+    void Imprime(int indice, int registro, int vez)
+    {
+        bool nuevaPagina = false;
+        if (!Prepara(indice, registro, vez, nuevaPagina))
+            return;
+        // A break is asked for only when the page already holds something besides its header;
+        // a fresh page is not left blank.
+        if (nuevaPagina && conCuerpo_) {
+            CierraPagina(false);
+            AbrePagina();
+        }
+        const double alto = rep_.bandas[indice].alto;
+        if (y_ + alto > limite_ + kTolerancia && conCuerpo_) {
+            CierraPagina(false);
+            AbrePagina();
+        }
+        Coloca(indice, registro, vez, y_, limite_);
+        conCuerpo_ = true;
+    }
+
+    // Places the band at y; what passes `fondo` is cut off. Advances y_.
+    void Coloca(int indice, int registro, int vez, double y, double fondo)
+    {
+        const Banda& b = rep_.bandas[indice];
+        const QRectF util = rep_.pagina.AreaUtil();
+        const int numero = doc_.paginas.back().numero;
+
+        BandaColocada bc;
+        bc.nombre = b.nombre;
+        bc.tipo = b.tipo;
+        bc.registro = registro;
+        bc.vez = vez;
+        const double visible = std::max(0.0, std::min(b.alto, fondo - y));
+        bc.recortada = visible + kTolerancia < b.alto;
+        bc.caja = QRectF(util.left(), y, util.width(), visible);
+
+        for (const Etiqueta& e : b.etiquetas) {
+            Trazo t;
+            t.etiqueta = e.nombre;
+            t.texto = TextoDe(e, rep_, numero);
+            t.fuente = e.fuente;
+            t.alineacion = e.alineacion;
+            t.ajusteAutomatico = e.ajusteAutomatico;
+            t.xColumna = util.left() + e.x;
+            double x = t.xColumna;
+            double ancho = e.ancho;
+            if (e.ajusteAutomatico) {
+                ancho = AnchoTexto(e.fuente, t.texto);
+                if (e.alineacion == Alineacion::Derecha)
+                    x += e.ancho - ancho;
+                else if (e.alineacion == Alineacion::Centro)
+                    x += (e.ancho - ancho) / 2;
+            }
+            t.caja = QRectF(x, y + e.y, ancho, e.alto);
+            // A run wholly below the cut is not on the page at all.
+            if (t.caja.top() >= bc.caja.bottom() - kTolerancia && e.alto > 0)
+                continue;
+            bc.trazos.push_back(std::move(t));
+        }
+        doc_.paginas.back().bandas.push_back(std::move(bc));
+        y_ = y + visible;
+    }
+
+    Reporte rep_;
+    const ManejadorBanda& manejador_;
+    OpcionesComposicion opciones_;
+    Documento doc_;
+    double y_ = 0, limite_ = 0;
+    bool conCuerpo_ = false;
+};
+
+QString Mm(double v)
+{
+    if (std::fabs(v) < 0.005)
+        v = 0;
+    return QString::number(v, 'f', 2);
+}
+
+QString Entrecomillado(const QString& t)
+{
+    QString r = t;
+    r.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    r.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    r.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    r.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return QLatin1Char('"') + r + QLatin1Char('"');
+}
+
+}  // namespace
+
+QPageLayout Documento::DisenoPagina() const
+{
+    QPageLayout l(pagina.TamanoQt(),
+                  pagina.orientacion == Orientacion::Horizontal ? QPageLayout::Landscape
+                                                                : QPageLayout::Portrait,
+                  QMarginsF(), QPageLayout::Millimeter);
+    l.setMode(QPageLayout::FullPageMode);
+    return l;
+}
+
+double AnchoTexto(const Fuente& fuente, const QString& texto)
+{
+    const QFontMetricsF& fm = MetricasDe(fuente);
+    double px = 0;
+    for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        px = std::max(px, fm.horizontalAdvance(linea));
+    return px / kDpiMedida * 25.4;
+}
+
+Documento ComponeReporte(const Reporte& plantilla, const ManejadorBanda& manejador,
+                         const OpcionesComposicion& opciones)
+{
+    plantilla.Valida();
+    return Compositor(plantilla, manejador, opciones).Compone();
+}
+
+QString DescribeDocumento(const Documento& doc)
+{
+    QStringList l;
+    const QSizeF s = doc.pagina.TamanoMm();
+    l << QStringLiteral("DOCUMENTO %1 papel=%2 %3x%4 %5 paginas=%6")
+             .arg(Entrecomillado(doc.titulo), NombrePapel(doc.pagina.papel), Mm(s.width()),
+                  Mm(s.height()),
+                  doc.pagina.orientacion == Orientacion::Vertical ? QStringLiteral("vertical")
+                                                                  : QStringLiteral("horizontal"))
+             .arg(doc.paginas.size());
+    for (const auto& p : doc.paginas) {
+        l << QStringLiteral("PAGINA %1").arg(p.numero);
+        for (const auto& b : p.bandas) {
+            QString linea = QStringLiteral("  BANDA %1 %2 y=%3 alto=%4")
+                                .arg(b.nombre.isEmpty() ? QStringLiteral("-") : b.nombre,
+                                     NombreTipoBanda(b.tipo), Mm(b.caja.top()),
+                                     Mm(b.caja.height()));
+            if (b.registro >= 0)
+                linea += QStringLiteral(" registro=%1").arg(b.registro);
+            if (b.tipo == TipoBanda::Ciclo)
+                linea += QStringLiteral(" vez=%1").arg(b.vez);
+            if (b.recortada)
+                linea += QStringLiteral(" RECORTADA");
+            l << linea;
+            for (const auto& t : b.trazos) {
+                // An auto-size run shows its designed left edge: its measured width depends on
+                // the installed fonts and is no business of a layout reference.
+                l << QStringLiteral("    %1 [%2,%3 %4x%5] %6 %7%8%9 %10 %11")
+                         .arg(t.etiqueta.isEmpty() ? QStringLiteral("-") : t.etiqueta,
+                              t.ajusteAutomatico ? QStringLiteral("auto@") + Mm(t.xColumna)
+                                                 : Mm(t.caja.left()),
+                              Mm(t.caja.top()),
+                              t.ajusteAutomatico ? QStringLiteral("?") : Mm(t.caja.width()),
+                              Mm(t.caja.height()), t.fuente.familia,
+                              QString::number(t.fuente.tamano),
+                              t.fuente.negrita ? QStringLiteral(" negrita") : QString(),
+                              t.fuente.cursiva ? QStringLiteral(" cursiva") : QString())
+                         .arg(NombreAlineacion(t.alineacion), Entrecomillado(t.texto));
+            }
+        }
+    }
+    return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace reporte

@@ -1,0 +1,605 @@
+#include "report/Exportacion.h"
+
+#include "report/Pintor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QTemporaryFile>
+#include <QXmlStreamWriter>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace reporte {
+
+namespace {
+
+const QString kSaltoLinea = QStringLiteral("\n");
+
+QString Nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+[[noreturn]] void FallaEscritura(const QString& ruta, const QString& detalle)
+{
+    throw ErrorReporte(
+        QStringLiteral("No se pudo exportar el reporte a \"%1\": %2.").arg(Nativa(ruta), detalle));
+}
+
+void GrabaDatos(const QString& ruta, const QByteArray& datos)
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        FallaEscritura(ruta, f.errorString());
+    if (f.write(datos) != datos.size() || !f.commit())
+        FallaEscritura(ruta, f.errorString());
+}
+
+// One-line text of a run: table cells and text lines have no room for a line break.
+QString TextoEnLinea(const Trazo& t)
+{
+    QString s = t.texto;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+// Designed left edges of the labels that print something, 1 mm apart at least.
+std::vector<double> ColumnasDe(const Documento& doc)
+{
+    std::vector<double> xs;
+    for (const auto& p : doc.paginas)
+        for (const auto& b : p.bandas)
+            for (const auto& t : b.trazos)
+                if (!t.texto.isEmpty())
+                    xs.push_back(t.xColumna);
+    std::sort(xs.begin(), xs.end());
+    std::vector<double> columnas;
+    for (double x : xs)
+        if (columnas.empty() || x - columnas.back() > 1.0)
+            columnas.push_back(x);
+    return columnas;
+}
+
+int ColumnaDe(const std::vector<double>& columnas, double x)
+{
+    const auto it = std::upper_bound(columnas.begin(), columnas.end(), x + 1.0);
+    return std::max(0, int(it - columnas.begin()) - 1);
+}
+
+// The cells of one line: runs in the same column are joined with a blank.
+QStringList CeldasDe(const Renglon& r, const std::vector<double>& columnas,
+                     std::vector<const Trazo*>* primero = nullptr)
+{
+    QStringList celdas;
+    for (const Trazo* t : r.trazos) {
+        const int c = ColumnaDe(columnas, t->xColumna);
+        while (celdas.size() <= c)
+            celdas << QString();
+        if (primero) {
+            primero->resize(celdas.size(), nullptr);
+            if (!(*primero)[c])
+                (*primero)[c] = t;
+        }
+        if (!celdas[c].isEmpty())
+            celdas[c] += QLatin1Char(' ');
+        celdas[c] += TextoEnLinea(*t);
+    }
+    return celdas;
+}
+
+// ---- plain text -------------------------------------------------------------------------
+
+constexpr double kAnchoCaracter = 25.4 / 10;  // 10 characters per inch
+constexpr double kAltoLinea = 25.4 / 6;       // 6 lines per inch
+
+// ---- HTML -------------------------------------------------------------------------------
+
+QString Num(double v) { return QString::number(std::round(v * 100) / 100, 'f', 2); }
+
+QString Familia(const QString& f)
+{
+    QString s = f;
+    s.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char(';'));
+    return s;
+}
+
+// ---- RTF --------------------------------------------------------------------------------
+
+int Twips(double mm) { return int(std::lround(mm * 1440.0 / 25.4)); }
+
+QByteArray TextoRtf(const QString& s)
+{
+    QByteArray r;
+    for (QChar c : s) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
+            r += '\\';
+            r += char(u);
+        } else if (c == QLatin1Char('\t')) {
+            r += "\\tab ";
+        } else if (c == QLatin1Char('\n')) {
+            r += "\\line ";
+        } else if (c == QLatin1Char('\r')) {
+            // part of a line break written by '\n'
+        } else if (u >= 0x20 && u < 0x80) {
+            r += char(u);
+        } else if (u < 0x20) {
+            r += ' ';
+        } else {
+            // Unicode for today's readers; the Latin-1 letter (the same in Windows-1252) or "?"
+            // for the old ones.
+            r += "\\u" + QByteArray::number(qint16(u));
+            if (u >= 0xA0 && u <= 0xFF)
+                r += "\\'" + QByteArray::number(u, 16).rightJustified(2, '0');
+            else
+                r += '?';
+        }
+    }
+    return r;
+}
+
+// ---- Excel ------------------------------------------------------------------------------
+
+uint8_t PapelExcel(TamanoPapel p)
+{
+    switch (p) {
+    case TamanoPapel::Carta: return 1;
+    case TamanoPapel::Oficio: return 5;
+    case TamanoPapel::Ejecutivo: return 7;
+    case TamanoPapel::A3: return 8;
+    case TamanoPapel::A4: return 9;
+    case TamanoPapel::A5: return 11;
+    case TamanoPapel::Personalizado: return 0;
+    }
+    return 0;
+}
+
+void ExportaExcel(const Documento& doc, const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    QTemporaryFile temporal(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                            + QStringLiteral(".XXXXXX"));
+    if (!temporal.open())
+        FallaEscritura(ruta, temporal.errorString());
+    temporal.close();
+    const QByteArray nombreTemporal = QFile::encodeName(temporal.fileName());
+
+    lxw_workbook* libro = workbook_new(nombreTemporal.constData());
+    if (!libro)
+        FallaEscritura(ruta, QStringLiteral("no se pudo crear el libro de Excel"));
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Reporte");
+
+    QByteArray titulo = doc.titulo.toUtf8();
+    lxw_doc_properties propiedades{};
+    propiedades.title = titulo.data();
+    workbook_set_properties(libro, &propiedades);
+
+    const Pagina& pag = doc.pagina;
+    if (const uint8_t papel = PapelExcel(pag.papel))
+        worksheet_set_paper(hoja, papel);
+    if (pag.orientacion == Orientacion::Horizontal)
+        worksheet_set_landscape(hoja);
+    worksheet_set_margins(hoja, pag.margenIzquierdo / 25.4, pag.margenDerecho / 25.4,
+                          pag.margenSuperior / 25.4, pag.margenInferior / 25.4);
+
+    using ClaveFormato = std::tuple<QString, double, bool, bool, Alineacion>;
+    std::map<ClaveFormato, lxw_format*> formatos;
+    std::vector<QByteArray> familias;  // the library keeps the pointers until the book closes
+    const auto formatoDe = [&](const Trazo& t) {
+        const ClaveFormato clave{t.fuente.familia, t.fuente.tamano, t.fuente.negrita,
+                                 t.fuente.cursiva, t.alineacion};
+        auto it = formatos.find(clave);
+        if (it != formatos.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(libro);
+        familias.push_back(t.fuente.familia.toUtf8());
+        format_set_font_name(f, familias.back().constData());
+        format_set_font_size(f, t.fuente.tamano);
+        if (t.fuente.negrita)
+            format_set_bold(f);
+        if (t.fuente.cursiva)
+            format_set_italic(f);
+        format_set_align(f, t.alineacion == Alineacion::Derecha  ? LXW_ALIGN_RIGHT
+                            : t.alineacion == Alineacion::Centro ? LXW_ALIGN_CENTER
+                                                                 : LXW_ALIGN_LEFT);
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        formatos.emplace(clave, f);
+        return f;
+    };
+
+    const std::vector<double> columnas = ColumnasDe(doc);
+    std::vector<double> anchoUltima(columnas.size(), 0.0);
+    std::vector<lxw_row_t> saltos;
+    lxw_row_t fila = 0;
+    constexpr lxw_row_t kMaxFilas = 1048576;
+    for (const auto& p : doc.paginas) {
+        if (fila > 0 && saltos.size() < 1023)
+            saltos.push_back(fila);
+        for (const Renglon& r : RenglonesDe(p)) {
+            if (fila >= kMaxFilas)
+                FallaEscritura(ruta, QStringLiteral("el reporte tiene más renglones de los que "
+                                                    "caben en una hoja de Excel"));
+            std::vector<const Trazo*> primero;
+            const QStringList celdas = CeldasDe(r, columnas, &primero);
+            for (int c = 0; c < celdas.size(); ++c) {
+                if (!primero[c])
+                    continue;
+                const QByteArray texto = celdas[c].left(32767).toUtf8();
+                worksheet_write_string(hoja, fila, lxw_col_t(c), texto.constData(),
+                                       formatoDe(*primero[c]));
+                anchoUltima[c] = std::max(anchoUltima[c], primero[c]->caja.width());
+            }
+            worksheet_set_row(hoja, fila, (r.abajo - r.arriba) * 72.0 / 25.4, nullptr);
+            ++fila;
+        }
+    }
+    saltos.push_back(0);
+    if (saltos.size() > 1)
+        worksheet_set_h_pagebreaks(hoja, saltos.data());
+
+    // Column widths follow the distance between label columns; Excel counts about 2 mm per
+    // character of its default font.
+    for (size_t c = 0; c < columnas.size() && c < 16384; ++c) {
+        const double mm = c + 1 < columnas.size() ? columnas[c + 1] - columnas[c] : anchoUltima[c];
+        worksheet_set_column(hoja, lxw_col_t(c), lxw_col_t(c), std::max(1.0, mm / 2.0), nullptr);
+    }
+
+    const lxw_error e = workbook_close(libro);
+    if (e != LXW_NO_ERROR)
+        FallaEscritura(ruta, QString::fromUtf8(lxw_strerror(e)));
+    if (std::rename(nombreTemporal.constData(), QFile::encodeName(ruta).constData()) != 0)
+        FallaEscritura(ruta, QString::fromLocal8Bit(std::strerror(errno)));
+    temporal.setAutoRemove(false);
+}
+
+// ---- SVG and PDF ------------------------------------------------------------------------
+
+QStringList ExportaSvg(const Documento& doc, const QString& ruta)
+{
+    const int total = int(doc.paginas.size());
+    QString base = ruta;
+    if (base.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        base.chop(4);
+    const int cifras = int(QString::number(total).size());
+
+    constexpr double kPxPorMm = 10;  // 254 dpi
+    const QSizeF mm = doc.pagina.TamanoMm();
+    const QSize px(qRound(mm.width() * kPxPorMm), qRound(mm.height() * kPxPorMm));
+
+    QStringList archivos;
+    for (int i = 0; i < total; ++i) {
+        const QString nombre =
+            total == 1 ? base + QStringLiteral(".svg")
+                       : QStringLiteral("%1_%2.svg").arg(base).arg(i + 1, cifras, 10, QLatin1Char('0'));
+        QSaveFile f(nombre);
+        if (!f.open(QIODevice::WriteOnly))
+            FallaEscritura(nombre, f.errorString());
+        {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&f);
+            svg.setResolution(254);
+            svg.setSize(px);
+            svg.setViewBox(QRect(QPoint(0, 0), px));
+            svg.setTitle(doc.titulo);
+            svg.setDescription(QStringLiteral("Página %1 de %2").arg(i + 1).arg(total));
+            QPainter p;
+            if (!p.begin(&svg))
+                FallaEscritura(nombre, QStringLiteral("no se pudo dibujar la página"));
+            p.fillRect(QRect(QPoint(0, 0), px), Qt::white);
+            PintaPagina(p, doc.paginas[i], kPxPorMm, kPxPorMm);
+            p.end();
+        }
+        if (!f.commit())
+            FallaEscritura(nombre, f.errorString());
+        archivos << nombre;
+    }
+    return archivos;
+}
+
+void ExportaPdf(const Documento& doc, const QString& ruta)
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        FallaEscritura(ruta, f.errorString());
+    {
+        QPdfWriter pdf(&f);
+        pdf.setTitle(doc.titulo);
+        pdf.setCreator(QCoreApplication::applicationName());
+        ImprimeDocumento(doc, pdf);
+    }
+    if (!f.commit())
+        FallaEscritura(ruta, f.errorString());
+}
+
+}  // namespace
+
+const std::vector<DescripcionFormato>& FormatosExportacion()
+{
+    static const std::vector<DescripcionFormato> formatos{
+        {FormatoExportacion::Pdf, QStringLiteral("Documento PDF"), QStringLiteral("pdf")},
+        {FormatoExportacion::Excel, QStringLiteral("Libro de Excel"), QStringLiteral("xlsx")},
+        {FormatoExportacion::Csv, QStringLiteral("Valores separados por comas"), QStringLiteral("csv")},
+        {FormatoExportacion::Rtf, QStringLiteral("Texto enriquecido RTF"), QStringLiteral("rtf")},
+        {FormatoExportacion::Html, QStringLiteral("Página HTML"), QStringLiteral("html")},
+        {FormatoExportacion::Texto, QStringLiteral("Texto simple"), QStringLiteral("txt")},
+        {FormatoExportacion::Svg, QStringLiteral("Imagen SVG, una por página"), QStringLiteral("svg")},
+    };
+    return formatos;
+}
+
+std::vector<Renglon> RenglonesDe(const PaginaCompuesta& pagina)
+{
+    std::vector<const Trazo*> trazos;
+    for (const auto& b : pagina.bandas)
+        for (const auto& t : b.trazos)
+            if (!t.texto.isEmpty())
+                trazos.push_back(&t);
+    std::stable_sort(trazos.begin(), trazos.end(), [](const Trazo* a, const Trazo* b) {
+        return a->caja.top() < b->caja.top();
+    });
+
+    std::vector<Renglon> renglones;
+    double altoMinimo = 0;
+    for (const Trazo* t : trazos) {
+        const double alto = std::max(t->caja.height(), 0.5);
+        if (renglones.empty() || t->caja.top() >= renglones.back().arriba + altoMinimo / 2) {
+            renglones.push_back(Renglon{t->caja.top(), t->caja.bottom(), {}});
+            altoMinimo = alto;
+        }
+        Renglon& r = renglones.back();
+        r.trazos.push_back(t);
+        r.abajo = std::max(r.abajo, t->caja.bottom());
+        altoMinimo = std::min(altoMinimo, alto);
+    }
+    for (Renglon& r : renglones)
+        std::stable_sort(r.trazos.begin(), r.trazos.end(), [](const Trazo* a, const Trazo* b) {
+            return a->caja.left() < b->caja.left();
+        });
+    return renglones;
+}
+
+QByteArray DocumentoComoTexto(const Documento& doc)
+{
+    const double izquierda = doc.pagina.margenIzquierdo;
+    const double arriba = doc.pagina.margenSuperior;
+    QString salida;
+    for (size_t i = 0; i < doc.paginas.size(); ++i) {
+        if (i > 0)
+            salida += QLatin1Char('\f');
+        QStringList lineas;
+        for (const Renglon& r : RenglonesDe(doc.paginas[i])) {
+            // Vertical gaps become blank lines, at six lines per inch.
+            const int fila = std::max(int(std::lround((r.arriba - arriba) / kAltoLinea)),
+                                      int(lineas.size()));
+            while (lineas.size() < fila)
+                lineas << QString();
+            QString linea;
+            for (const Trazo* t : r.trazos) {
+                const QString texto = TextoEnLinea(*t);
+                const int largo = int(texto.size());
+                int inicio = 0;
+                switch (t->alineacion) {
+                case Alineacion::Izquierda:
+                    inicio = int(std::lround((t->caja.left() - izquierda) / kAnchoCaracter));
+                    break;
+                case Alineacion::Derecha:
+                    inicio = int(std::lround((t->caja.right() - izquierda) / kAnchoCaracter)) - largo;
+                    break;
+                case Alineacion::Centro:
+                    inicio = int(std::lround((t->caja.center().x() - izquierda) / kAnchoCaracter
+                                             - largo / 2.0));
+                    break;
+                }
+                // Never over the run before: one blank between them at least.
+                inicio = std::max(inicio, linea.isEmpty() ? 0 : int(linea.size()) + 1);
+                linea = linea.leftJustified(inicio, QLatin1Char(' ')) + texto;
+            }
+            while (linea.endsWith(QLatin1Char(' ')))
+                linea.chop(1);
+            lineas << linea;
+        }
+        for (const QString& l : lineas)
+            salida += l + kSaltoLinea;
+    }
+    return salida.toUtf8();
+}
+
+QByteArray DocumentoComoHtml(const Documento& doc)
+{
+    QByteArray datos;
+    QXmlStreamWriter xml(&datos);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
+    xml.writeStartElement(QStringLiteral("html"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/1999/xhtml"));
+    xml.writeAttribute(QStringLiteral("lang"), QStringLiteral("es"));
+    xml.writeStartElement(QStringLiteral("head"));
+    xml.writeEmptyElement(QStringLiteral("meta"));
+    xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
+    xml.writeTextElement(QStringLiteral("title"), doc.titulo);
+    xml.writeTextElement(
+        QStringLiteral("style"),
+        QStringLiteral("body{background:#e8e8e8;margin:0;padding:6mm 0}"
+                       ".pagina{position:relative;background:#fff;margin:0 auto 6mm auto;"
+                       "overflow:hidden;box-shadow:0 1px 4px rgba(0,0,0,.35)}"
+                       ".t{position:absolute;white-space:pre;overflow:hidden;line-height:1.15}"
+                       ".a{overflow:visible}"
+                       "@media print{body{background:none;padding:0}"
+                       ".pagina{margin:0;box-shadow:none;page-break-after:always}}"));
+    xml.writeEndElement();  // head
+    xml.writeStartElement(QStringLiteral("body"));
+
+    const QSizeF tam = doc.pagina.TamanoMm();
+    for (const auto& p : doc.paginas) {
+        xml.writeStartElement(QStringLiteral("div"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("pagina"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("pagina-%1").arg(p.numero));
+        xml.writeAttribute(QStringLiteral("style"), QStringLiteral("width:%1mm;height:%2mm")
+                                                        .arg(Num(tam.width()), Num(tam.height())));
+        for (const auto& b : p.bandas)
+            for (const auto& t : b.trazos) {
+                if (t.texto.isEmpty())
+                    continue;
+                QString estilo = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm;"
+                                                "font-family:'%5';font-size:%6pt")
+                                     .arg(Num(t.caja.left()), Num(t.caja.top()),
+                                          Num(t.caja.width()), Num(t.caja.height()),
+                                          Familia(t.fuente.familia), QString::number(t.fuente.tamano));
+                if (t.fuente.negrita)
+                    estilo += QStringLiteral(";font-weight:bold");
+                if (t.fuente.cursiva)
+                    estilo += QStringLiteral(";font-style:italic");
+                if (t.alineacion != Alineacion::Izquierda)
+                    estilo += QStringLiteral(";text-align:") +
+                              (t.alineacion == Alineacion::Derecha ? QStringLiteral("right")
+                                                                   : QStringLiteral("center"));
+                xml.writeStartElement(QStringLiteral("div"));
+                xml.writeAttribute(QStringLiteral("class"), t.ajusteAutomatico ? QStringLiteral("t a")
+                                                                               : QStringLiteral("t"));
+                xml.writeAttribute(QStringLiteral("style"), estilo);
+                // Line breaks of a caption stay line breaks (white-space:pre).
+                QString texto = t.texto;
+                texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                xml.writeCharacters(texto);
+                xml.writeEndElement();
+            }
+        xml.writeEndElement();  // div.pagina
+    }
+    xml.writeEndElement();  // body
+    xml.writeEndElement();  // html
+    xml.writeEndDocument();
+    return datos;
+}
+
+QByteArray DocumentoComoRtf(const Documento& doc)
+{
+    const Pagina& pag = doc.pagina;
+    const QSizeF tam = pag.TamanoMm();
+
+    QStringList familias;
+    for (const auto& p : doc.paginas)
+        for (const auto& b : p.bandas)
+            for (const auto& t : b.trazos)
+                if (!familias.contains(t.fuente.familia))
+                    familias << t.fuente.familia;
+    if (familias.isEmpty())
+        familias << pag.fuente.familia;
+
+    QByteArray r = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (int i = 0; i < familias.size(); ++i)
+        r += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + TextoRtf(familias[i]) + ";}";
+    r += "}\n{\\info{\\title " + TextoRtf(doc.titulo) + "}}\n";
+    r += "\\paperw" + QByteArray::number(Twips(tam.width())) + "\\paperh"
+         + QByteArray::number(Twips(tam.height())) + "\\margl"
+         + QByteArray::number(Twips(pag.margenIzquierdo)) + "\\margr"
+         + QByteArray::number(Twips(pag.margenDerecho)) + "\\margt"
+         + QByteArray::number(Twips(pag.margenSuperior)) + "\\margb"
+         + QByteArray::number(Twips(pag.margenInferior));
+    if (pag.orientacion == Orientacion::Horizontal)
+        r += "\\landscape";
+    r += "\n";
+
+    for (size_t i = 0; i < doc.paginas.size(); ++i) {
+        // Each line is a paragraph with exact spacing: the space before it is the gap above it
+        // on the page, and a tab stop per run puts the run where the label is.
+        double fondo = pag.margenSuperior;
+        bool primero = true;
+        for (const Renglon& ren : RenglonesDe(doc.paginas[i])) {
+            double tamanoMayor = 0;
+            for (const Trazo* t : ren.trazos)
+                tamanoMayor = std::max(tamanoMayor, t->fuente.tamano);
+            const double alto = std::max(ren.abajo - ren.arriba, tamanoMayor * 1.15 * 25.4 / 72);
+            const double antes = std::max(0.0, ren.arriba - fondo);
+            fondo = std::max(fondo, ren.arriba) + alto;
+
+            r += "\\pard\\plain";
+            if (primero && i > 0)
+                r += "\\pagebb";
+            primero = false;
+            r += "\\sb" + QByteArray::number(Twips(antes)) + "\\sa0\\sl-"
+                 + QByteArray::number(Twips(alto)) + "\\slmult0";
+            QByteArray texto;
+            for (const Trazo* t : ren.trazos) {
+                const double rel = t->caja.left() - pag.margenIzquierdo;
+                if (t->alineacion == Alineacion::Izquierda && rel < 0.5 && texto.isEmpty()) {
+                    // at the margin: no tab
+                } else {
+                    switch (t->alineacion) {
+                    case Alineacion::Izquierda:
+                        r += "\\tx" + QByteArray::number(Twips(std::max(0.0, rel)));
+                        break;
+                    case Alineacion::Centro:
+                        r += "\\tqc\\tx"
+                             + QByteArray::number(Twips(std::max(0.0, t->caja.center().x() - pag.margenIzquierdo)));
+                        break;
+                    case Alineacion::Derecha:
+                        r += "\\tqr\\tx"
+                             + QByteArray::number(Twips(std::max(0.0, t->caja.right() - pag.margenIzquierdo)));
+                        break;
+                    }
+                    texto += "\\tab";
+                }
+                texto += "{\\f" + QByteArray::number(familias.indexOf(t->fuente.familia)) + "\\fs"
+                         + QByteArray::number(qRound(t->fuente.tamano * 2));
+                if (t->fuente.negrita)
+                    texto += "\\b";
+                if (t->fuente.cursiva)
+                    texto += "\\i";
+                texto += ' ' + TextoRtf(TextoEnLinea(*t)) + '}';
+            }
+            r += ' ' + texto + "\\par\n";
+        }
+        if (primero && i > 0)
+            r += "\\pard\\plain\\pagebb\\par\n";  // an empty page keeps its place
+    }
+    r += "}\n";
+    return r;
+}
+
+QByteArray DocumentoComoCsv(const Documento& doc)
+{
+    const std::vector<double> columnas = ColumnasDe(doc);
+    QString salida = QString(QChar(0xFEFF));
+    for (const auto& p : doc.paginas)
+        for (const Renglon& r : RenglonesDe(p)) {
+            QStringList celdas = CeldasDe(r, columnas);
+            for (QString& c : celdas)
+                if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"'))) {
+                    c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                    c = QLatin1Char('"') + c + QLatin1Char('"');
+                }
+            salida += celdas.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        }
+    return salida.toUtf8();
+}
+
+QStringList ExportaDocumento(const Documento& doc, FormatoExportacion formato, const QString& ruta)
+{
+    if (doc.paginas.empty())
+        throw ErrorReporte(QStringLiteral("El reporte no tiene páginas que exportar."));
+    switch (formato) {
+    case FormatoExportacion::Texto: GrabaDatos(ruta, DocumentoComoTexto(doc)); break;
+    case FormatoExportacion::Html: GrabaDatos(ruta, DocumentoComoHtml(doc)); break;
+    case FormatoExportacion::Rtf: GrabaDatos(ruta, DocumentoComoRtf(doc)); break;
+    case FormatoExportacion::Csv: GrabaDatos(ruta, DocumentoComoCsv(doc)); break;
+    case FormatoExportacion::Excel: ExportaExcel(doc, ruta); break;
+    case FormatoExportacion::Svg: return ExportaSvg(doc, ruta);
+    case FormatoExportacion::Pdf: ExportaPdf(doc, ruta); break;
+    }
+    return {ruta};
+}
+
+}  // namespace reporte
