@@ -3,6 +3,7 @@
 #include "common/ScramblerEtapas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace etapas {
@@ -31,6 +32,16 @@ constexpr std::array<Byte, kCicloMascara> TablaMascara()
 }
 
 constexpr std::array<Byte, kCicloMascara> kMascara = TablaMascara();
+
+// The masks of the first min(n, 249) positions for one key.
+std::array<Byte, kCicloMascara> MascaraConClave(Byte clave, std::size_t n)
+{
+    std::array<Byte, kCicloMascara> m;
+    const std::size_t hasta = std::min<std::size_t>(n, kCicloMascara);
+    for (std::size_t c = 0; c < hasta; ++c)
+        m[c] = kMascara[c] ^ clave;
+    return m;
+}
 
 // For every byte: 0 copied, 1-4 escaped with kSustitutos[n-1], 5 the escape byte itself.
 constexpr std::array<Byte, 256> TablaEscape()
@@ -81,6 +92,11 @@ void EmpacaRachas(std::string_view Texto, std::string& Salida)
     std::size_t i = 0;
     while (i < n) {
         const char b = Texto[i];
+        if (B(b) != kMarcaEmpaque && (i + 1 == n || Texto[i + 1] != b)) {
+            *o++ = b; // the usual case: a run of one
+            ++i;
+            continue;
+        }
         const std::size_t tope = std::min(n, i + kRachaMaxima);
         std::size_t j = i + 1;
         while (j < tope && Texto[j] == b)
@@ -104,25 +120,35 @@ void EmpacaRachas(std::string_view Texto, std::string& Salida)
 
 void DesempacaRachas(std::string_view Empacado, std::string& Salida)
 {
-    Salida.clear();
-    Salida.reserve(Empacado.size());
+    // Two walks by the same rules: the first measures, the second writes.
     const std::size_t n = Empacado.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char b = Empacado[i];
-        if (B(b) != kMarcaEmpaque) {
-            Salida.push_back(b);
-            ++i;
-        } else if (i + 1 < n && B(Empacado[i + 1]) == kMarcaEmpaque) {
-            Salida.push_back(b);
-            i += 2;
-        } else if (i + 2 < n) {
-            Salida.append(B(Empacado[i + 1]), Empacado[i + 2]);
-            i += 3;
-        } else {
-            break; // a marker cut short gives nothing
+    auto recorre = [&](auto&& literal, auto&& racha) {
+        std::size_t i = 0;
+        while (i < n) {
+            const char b = Empacado[i];
+            if (B(b) != kMarcaEmpaque) {
+                literal(b);
+                ++i;
+            } else if (i + 1 < n && B(Empacado[i + 1]) == kMarcaEmpaque) {
+                literal(b);
+                i += 2;
+            } else if (i + 2 < n) {
+                racha(B(Empacado[i + 1]), Empacado[i + 2]);
+                i += 3;
+            } else {
+                break; // a marker cut short gives nothing
+            }
         }
-    }
+    };
+    std::size_t largo = 0;
+    recorre([&](char) { ++largo; }, [&](std::size_t veces, char) { largo += veces; });
+    Salida.resize(largo);
+    char* o = Salida.data();
+    recorre([&](char b) { *o++ = b; },
+            [&](std::size_t veces, char b) {
+                std::memset(o, b, veces);
+                o += veces;
+            });
 }
 
 namespace {
@@ -134,19 +160,23 @@ bool EnmascaraHasta(std::string_view Empacado, std::uint8_t Clave, std::string& 
     if (Corta && Clave == '\n')
         return false;
     const std::size_t n = Empacado.size();
+    const auto mascara = MascaraConClave(Clave, n);
     Salida.resize(n + 1);
     char* o = Salida.data();
     o[0] = C(Clave);
-    std::size_t c = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Byte m = kMascara[c] ^ Clave;
-        const Byte e = B(Empacado[i]) ^ m;
-        const Byte salida = e != 0 ? e : m;
-        if (Corta && salida == '\n')
-            return false;
-        o[n - i] = C(salida); // reversed: each new byte goes in front
-        if (++c == kCicloMascara)
-            c = 0;
+    // Blocks of one counter cycle; each new byte goes in front of the previous ones.
+    for (std::size_t inicio = 0; inicio < n; inicio += kCicloMascara) {
+        const std::size_t largo = std::min<std::size_t>(kCicloMascara, n - inicio);
+        const char* p = Empacado.data() + inicio;
+        char* destino = o + n - inicio;
+        for (std::size_t c = 0; c < largo; ++c) {
+            const Byte m = mascara[c];
+            const Byte e = B(p[c]) ^ m;
+            const Byte salida = e != 0 ? e : m;
+            if (Corta && salida == '\n')
+                return false;
+            *(destino - c) = C(salida);
+        }
     }
     return true;
 }
@@ -169,17 +199,19 @@ void Desenmascara(std::string_view Enmascarado, std::string& Salida)
         Salida.clear();
         return;
     }
-    const Byte clave = B(Enmascarado[0]);
     const std::size_t n = Enmascarado.size() - 1;
+    const auto mascara = MascaraConClave(B(Enmascarado[0]), n);
     Salida.resize(n);
     char* o = Salida.data();
-    std::size_t c = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Byte m = kMascara[c] ^ clave;
-        const Byte b = B(Enmascarado[n - i]) ^ m;
-        o[i] = C(b != 0 ? b : m);
-        if (++c == kCicloMascara)
-            c = 0;
+    // Walk from the last byte to the second, with the counter of the masking step.
+    for (std::size_t inicio = 0; inicio < n; inicio += kCicloMascara) {
+        const std::size_t largo = std::min<std::size_t>(kCicloMascara, n - inicio);
+        const char* origen = Enmascarado.data() + n - inicio;
+        for (std::size_t c = 0; c < largo; ++c) {
+            const Byte m = mascara[c];
+            const Byte b = B(*(origen - c)) ^ m;
+            o[inicio + c] = C(b != 0 ? b : m);
+        }
     }
 }
 
@@ -267,14 +299,50 @@ namespace {
 
 constexpr int kIntentos = 500;
 
+// Work buffers reused by the calls of one thread, so that a call allocates only its result.
+// Buffers grown past kRetenidoMaximo are given back when the call ends. A call made while the
+// buffers are lent (a key source that scrambles, say) gets buffers of its own.
+struct Borradores {
+    std::string uno;
+    std::string dos;
+    std::string tres;
+    bool prestados = false;
+};
+
+constexpr std::size_t kRetenidoMaximo = 1 << 20;
+
+class PrestaBorradores {
+public:
+    PrestaBorradores() : b_(hilo_.prestados ? propios_ : hilo_) { b_.prestados = true; }
+    ~PrestaBorradores()
+    {
+        b_.prestados = false;
+        for (std::string* s : {&b_.uno, &b_.dos, &b_.tres})
+            if (s->capacity() > kRetenidoMaximo)
+                std::string().swap(*s);
+    }
+    PrestaBorradores(const PrestaBorradores&) = delete;
+    PrestaBorradores& operator=(const PrestaBorradores&) = delete;
+
+    Borradores& operator*() { return b_; }
+
+private:
+    static thread_local Borradores hilo_;
+    Borradores propios_;
+    Borradores& b_;
+};
+
+thread_local Borradores PrestaBorradores::hilo_;
+
 template <class SacaClave>
 std::string Revuelve(const std::string& Texto, SacaClave&& saca)
 {
     if (Texto.empty())
         return std::string();
-    std::string empacado;
-    std::string enmascarado;
-    std::string intercalado;
+    PrestaBorradores prestamo;
+    std::string& empacado = (*prestamo).uno;
+    std::string& enmascarado = (*prestamo).dos;
+    std::string& intercalado = (*prestamo).tres;
     etapas::EmpacaRachas(Texto, empacado);
     // Packing does not depend on the key: only masking is repeated. The split and escape
     // steps neither add nor remove line feeds, so an attempt is judged by its masked bytes and
@@ -317,9 +385,10 @@ std::string ScrambleValue(const std::string& Texto, std::uint8_t Clave)
 {
     if (Texto.empty())
         return std::string();
-    std::string empacado;
-    std::string enmascarado;
-    std::string intercalado;
+    PrestaBorradores prestamo;
+    std::string& empacado = (*prestamo).uno;
+    std::string& enmascarado = (*prestamo).dos;
+    std::string& intercalado = (*prestamo).tres;
     etapas::EmpacaRachas(Texto, empacado);
     etapas::Enmascara(empacado, Clave, enmascarado);
     etapas::Intercala(enmascarado, intercalado);
@@ -332,8 +401,9 @@ std::string UnscrambleValue(const std::string& Guardado)
 {
     if (Guardado.empty())
         return std::string();
-    std::string a;
-    std::string b;
+    PrestaBorradores prestamo;
+    std::string& a = (*prestamo).uno;
+    std::string& b = (*prestamo).dos;
     etapas::Desescapa(Guardado, a);
     etapas::Desintercala(a, b);
     etapas::Desenmascara(b, a);
