@@ -1,0 +1,31 @@
+// The database engine's persistent configuration: a tree of paths ("\SYSTEM\INIT") with named
+// text entries, kept in a file of ours beside the system settings store (Registro.h):
+//
+//   [\SYSTEM\INIT]
+//   LOCAL SHARE=FALSE
+//   [\DRIVERS\PARADOX\TABLE CREATE]
+//   BLOCK SIZE=2048
+//
+// The file is created with these default entries the first time the engine configuration is
+// used. Only an existing entry is ever written; paths and names are compared without regard to
+// case. Lines that are not a path or an entry are kept as they are.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+// Full name of the configuration file.
+QString ArchivoConfigMotor();
+
+// Makes sure the configuration file exists (creating it with the default entries).
+// Throws std::runtime_error when it can neither be read nor created.
+void IniciaConfigMotor();
+
+// Sets the entry Nombre under Ruta to Valor. Nothing happens when Ruta or Nombre is not in the
+// configuration. Throws std::runtime_error when the file cannot be read or written.
+void AsignaConfigBDE(const std::string &Ruta, const std::string &Nombre, const std::string &Valor);
+// AsignaConfigBDE("\SYSTEM\INIT", "LOCAL SHARE", Valor)
+void AsignaLocalShare(const std::string &Valor);
+// AsignaConfigBDE("\DRIVERS\PARADOX\TABLE CREATE", "BLOCK SIZE", Valor)
+void AsignaTamanoBloque(const std::string &Valor);
