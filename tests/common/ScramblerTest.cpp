@@ -245,6 +245,35 @@ TEST(Scrambler, ReintentaMientrasHayaSaltoDeLinea)
     EXPECT_EQ(UnscrambleValue(conSalto), t);
 }
 
+TEST(Scrambler, FuenteDeClavesQueTambienRevuelve)
+{
+    // The work buffers are shared per thread: a call made from inside the key source must
+    // not disturb the call that is waiting for its key.
+    const std::string t = "Plantel Norte " + std::string(300, 'x') + " fin";
+    const std::string otro = "otro valor";
+    std::string dentro;
+    const std::string guardado = ScrambleValue(t, [&]() -> std::uint8_t {
+        dentro = UnscrambleValue(ScrambleValue(otro));
+        return 33;
+    });
+    EXPECT_EQ(dentro, otro);
+    EXPECT_EQ(guardado, ScrambleValue(t, std::uint8_t{33}));
+    EXPECT_EQ(UnscrambleValue(guardado), t);
+}
+
+TEST(Scrambler, ValorGrandeVaYVuelve)
+{
+    // Larger than the work buffers kept between calls.
+    std::string t;
+    std::mt19937 azar(3);
+    while (t.size() < (3u << 20))
+        t.append(azar() % 8 + 1, static_cast<char>(azar() % 255 + 1));
+    const std::string guardado = ScrambleValue(t);
+    EXPECT_TRUE(SinBytesProhibidos(guardado));
+    EXPECT_EQ(UnscrambleValue(guardado), t);
+    EXPECT_EQ(UnscrambleValue(ScrambleValue("corto")), "corto");
+}
+
 // NUL is the one byte that does not come back: masking writes the mask value itself where
 // the masked byte would be 0, and reading cannot tell that from a byte equal to the mask.
 // The whole suite reads and writes stored forms this way, so it stays; no text of this
