@@ -329,6 +329,18 @@ Reporte LeeReporte(QXmlStreamReader& xml)
     return rep;
 }
 
+// A reader folds a carriage return of the text into a line feed: it is written as a reference.
+void EscribeTexto(QXmlStreamWriter& xml, const QString& texto)
+{
+    const QStringList partes = texto.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        if (!partes[i].isEmpty())
+            xml.writeCharacters(partes[i]);
+    }
+}
+
 QString TextoNumero(double mm, double mmPorUnidad)
 {
     double v = mm / mmPorUnidad;
@@ -474,7 +486,7 @@ QByteArray PlantillaComoDatos(const Reporte& rep)
                 xml.writeAttribute(QStringLiteral("negrita"), siNo(e.fuente.negrita));
             if (e.fuente.cursiva != p.fuente.cursiva)
                 xml.writeAttribute(QStringLiteral("cursiva"), siNo(e.fuente.cursiva));
-            xml.writeCharacters(e.texto);
+            EscribeTexto(xml, e.texto);
             xml.writeEndElement();
         }
         xml.writeEndElement();
