@@ -1,0 +1,398 @@
+// Every export filter, read back: text and CSV by content, HTML and SVG parsed, the xlsx
+// unpacked and its sheet read, the RTF's text runs, the PDF's pages and text.
+#include "Ayuda.h"
+
+#include "report/Exportacion.h"
+#include "report/Plantilla.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace reporte;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+namespace {
+
+// Two pages: the campus data, then the periods after a "NEWPAGE" row; one description with a
+// comma and quotes, one cell right-aligned.
+Documento Fixture()
+{
+    const Reporte rep = LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2")));
+    return ComponeReporte(
+        rep, prueba::ManejadorEstado(
+                 {{},
+                  {"[FB]PERIODOS", "", "", "", "NEWPAGE"},
+                  {},
+                  {"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"},
+                  {"[FN]2021", "[FN]Periodo \"A\", matutino", "[FN]15", "", "[FN]MODIFICADO - 01/02/2021 - 10:30"},
+                  {"", "[FN]2021-1"},
+                  {"", "[DER]derecha"}},
+                 {{QStringLiteral("Nombre1"), QStringLiteral("Colegio Tizamar del Norte")},
+                  {QStringLiteral("Domicilio"), QStringLiteral("Av. Reforma 120, Centro")},
+                  {QStringLiteral("Telefonos"), QStringLiteral("555 123 4567")}}));
+}
+
+class Exportacion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc_ = Fixture();
+        ASSERT_EQ(doc_.paginas.size(), 2u);
+    }
+
+    QString Exporta(FormatoExportacion f, const QString& nombre)
+    {
+        const QString ruta = dir_.filePath(nombre);
+        const QStringList archivos = ExportaDocumento(doc_, f, ruta);
+        EXPECT_EQ(archivos.size(), f == FormatoExportacion::Svg ? 2 : 1);
+        return ruta;
+    }
+
+    QTemporaryDir dir_;
+    Documento doc_;
+};
+
+TEST_F(Exportacion, TextoConservaColumnasYSeparaLasPaginas)
+{
+    const QString texto = QString::fromUtf8(prueba::LeeArchivo(Exporta(FormatoExportacion::Texto, "r.txt")));
+    const QStringList paginas = texto.split(QLatin1Char('\f'));
+    ASSERT_EQ(paginas.size(), 2);
+    const QStringList lineas = paginas[1].split(QLatin1Char('\n'));
+    // Label columns at 10 characters per inch from the left margin: 0, 30, 110 and 146 mm.
+    const QString encabezado = QStringLiteral("Clave").leftJustified(12) +
+                               QStringLiteral("Descripción").leftJustified(31) +
+                               QStringLiteral("Inscritos").leftJustified(14) +
+                               QStringLiteral("Status - Fecha - Hora");
+    EXPECT_THAT(lineas, Contains(encabezado));
+    EXPECT_THAT(lineas, Contains(QStringLiteral("2021").leftJustified(12) +
+                                 QStringLiteral("Periodo \"A\", matutino").leftJustified(31) +
+                                 QStringLiteral("15").leftJustified(14) +
+                                 QStringLiteral("MODIFICADO - 01/02/2021 - 10:30")));
+    // Right-aligned: the text ends where the 78 mm label ends (30 + 78 = 108 mm, column 43).
+    EXPECT_THAT(lineas, Contains(QString(43 - 7, QLatin1Char(' ')) + QStringLiteral("derecha")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("PERIODOS")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Colegio Tizamar del Norte")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("NEWPAGE")));
+}
+
+// A minimal reader of our CSV: quoted fields with doubled quotes.
+std::vector<QStringList> LeeCsv(const QString& texto)
+{
+    std::vector<QStringList> filas;
+    QStringList fila;
+    QString campo;
+    bool comillas = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (comillas) {
+            if (c == QLatin1Char('"') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('"'))
+                campo += c, ++i;
+            else if (c == QLatin1Char('"'))
+                comillas = false;
+            else
+                campo += c;
+        } else if (c == QLatin1Char('"')) {
+            comillas = true;
+        } else if (c == QLatin1Char(',')) {
+            fila << campo;
+            campo.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) {
+            fila << campo;
+            filas.push_back(fila);
+            fila.clear();
+            campo.clear();
+            ++i;
+        } else {
+            campo += c;
+        }
+    }
+    return filas;
+}
+
+TEST_F(Exportacion, CsvPoneCadaEtiquetaEnLaColumnaDeSuPosicion)
+{
+    const QByteArray datos = prueba::LeeArchivo(Exporta(FormatoExportacion::Csv, "r.csv"));
+    ASSERT_TRUE(datos.startsWith("\xEF\xBB\xBF"));  // so that Excel reads UTF-8
+    EXPECT_TRUE(datos.contains("2021,,\"Periodo \"\"A\"\", matutino\",,15,MODIFICADO - 01/02/2021 - 10:30\r\n"));
+    const auto filas = LeeCsv(QString::fromUtf8(datos.mid(3)));
+    // Columns: 10 mm (margin), 36, 40, 105.9, 120, 155.9 (156 joins it, within 1 mm).
+    EXPECT_THAT(filas, Contains(ElementsAre("Reporte de estado de prueba", "", "", "", "", "Página 1")));
+    EXPECT_THAT(filas, Contains(ElementsAre("Teléfonos:", "555 123 4567")));
+    EXPECT_THAT(filas, Contains(ElementsAre("Clave", "", "Descripción", "", "Inscritos", "Status - Fecha - Hora")));
+    EXPECT_THAT(filas, Contains(ElementsAre("2021", "", "Periodo \"A\", matutino", "", "15",
+                                            "MODIFICADO - 01/02/2021 - 10:30")));
+    EXPECT_THAT(filas, Contains(ElementsAre("", "", "", "Fin del reporte")));
+}
+
+struct Bloque {
+    QString texto, estilo;
+    int pagina;
+};
+
+TEST_F(Exportacion, HtmlEsXmlBienFormadoConUnaCajaPorEtiqueta)
+{
+    QXmlStreamReader xml(prueba::LeeArchivo(Exporta(FormatoExportacion::Html, "r.html")));
+    int paginas = 0;
+    QString titulo;
+    std::vector<Bloque> bloques;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QStringLiteral("title"))
+            titulo = xml.readElementText();
+        else if (xml.name() == QStringLiteral("div") && xml.attributes().value("class") == QStringLiteral("pagina"))
+            ++paginas;
+        else if (xml.name() == QStringLiteral("div")) {
+            const QString estilo = xml.attributes().value("style").toString();
+            bloques.push_back({xml.readElementText(), estilo, paginas});
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(paginas, 2);
+    EXPECT_EQ(titulo, QStringLiteral("Reporte de estado de prueba"));
+    const auto busca = [&](const QString& t) {
+        for (const Bloque& b : bloques)
+            if (b.texto == t)
+                return b;
+        ADD_FAILURE() << "no está: " << t.toStdString();
+        return Bloque{};
+    };
+    EXPECT_TRUE(busca("Clave").estilo.contains("font-weight:bold"));
+    EXPECT_EQ(busca("Clave").pagina, 2);
+    EXPECT_FALSE(busca("2021-1").estilo.contains("font-weight"));
+    EXPECT_TRUE(busca("derecha").estilo.contains("text-align:right"));
+    EXPECT_TRUE(busca("Colegio Tizamar del Norte").estilo.contains("font-size:14pt"));
+    EXPECT_TRUE(busca("Periodo \"A\", matutino").estilo.startsWith("left:40.00mm;"));
+}
+
+// The cells of the first sheet, "A1" -> text, with the bold flag of their style.
+struct Celda {
+    QString texto;
+    bool negrita = false;
+};
+
+std::map<QString, Celda> LeeHoja(const QString& xlsx)
+{
+    const auto parte = [&](const char* nombre) {
+        return prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QLatin1String(nombre)});
+    };
+    QStringList compartidas;
+    {
+        QXmlStreamReader x(parte("xl/sharedStrings.xml"));
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QStringLiteral("t"))
+                compartidas << x.readElementText();
+    }
+    std::vector<bool> fuentesNegritas, estilos;
+    {
+        QXmlStreamReader x(parte("xl/styles.xml"));
+        bool enXfs = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QStringLiteral("font"))
+                fuentesNegritas.push_back(false);
+            else if (x.isStartElement() && x.name() == QStringLiteral("b"))
+                fuentesNegritas.back() = true;
+            else if (x.name() == QStringLiteral("cellXfs"))
+                enXfs = x.isStartElement();
+            else if (enXfs && x.isStartElement() && x.name() == QStringLiteral("xf"))
+                estilos.push_back(fuentesNegritas.at(x.attributes().value("fontId").toInt()));
+        }
+    }
+    std::map<QString, Celda> celdas;
+    QXmlStreamReader x(parte("xl/worksheets/sheet1.xml"));
+    QString ref;
+    bool negrita = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QStringLiteral("c")) {
+            ref = x.attributes().value("r").toString();
+            negrita = estilos.at(x.attributes().value("s").toInt());
+        } else if (x.isStartElement() && x.name() == QStringLiteral("v")) {
+            celdas[ref] = {compartidas.at(x.readElementText().toInt()), negrita};
+        }
+    }
+    return celdas;
+}
+
+TEST_F(Exportacion, ExcelGuardaCeldasNegritasYSaltoDePagina)
+{
+    const QString ruta = Exporta(FormatoExportacion::Excel, "r.xlsx");
+    const auto celdas = LeeHoja(ruta);
+    ASSERT_FALSE(celdas.empty());
+    // Find the row of "2021" and read the whole row.
+    QString fila;
+    for (const auto& [ref, c] : celdas)
+        if (c.texto == QStringLiteral("2021"))
+            fila = ref.mid(1);
+    ASSERT_FALSE(fila.isEmpty());
+    const auto en = [&](const char* col) { return celdas.at(QLatin1String(col) + fila); };
+    EXPECT_EQ(en("C").texto, QStringLiteral("Periodo \"A\", matutino"));
+    EXPECT_EQ(en("E").texto, QStringLiteral("15"));
+    EXPECT_EQ(en("F").texto, QStringLiteral("MODIFICADO - 01/02/2021 - 10:30"));
+    EXPECT_FALSE(en("A").negrita);
+    const int encabezado = fila.toInt() - 1;
+    EXPECT_EQ(celdas.at(QStringLiteral("A%1").arg(encabezado)).texto, QStringLiteral("Clave"));
+    EXPECT_TRUE(celdas.at(QStringLiteral("A%1").arg(encabezado)).negrita);
+
+    const QByteArray hoja = prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), ruta,
+                                                                     QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(hoja.contains("<rowBreaks count=\"1\"")) << hoja.toStdString();
+    EXPECT_TRUE(hoja.contains("<pageSetup paperSize=\"1\"")) << "papel carta";
+    const QByteArray nucleo = prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), ruta,
+                                                                       QStringLiteral("docProps/core.xml")});
+    EXPECT_TRUE(nucleo.contains("<dc:title>Reporte de estado de prueba</dc:title>"));
+}
+
+// The text runs of our RTF: each "{\fN\fsM[\b][\i] text}" group.
+struct RunRtf {
+    QString texto;
+    bool negrita;
+};
+
+std::vector<RunRtf> RunsDe(const QByteArray& rtf)
+{
+    std::vector<RunRtf> runs;
+    static const QRegularExpression grupo(QStringLiteral(R"(\{\\f\d+\\fs\d+((?:\\[bi])*) ((?:[^\\{}]|\\.|\\u-?\d+.)*)\})"));
+    auto it = grupo.globalMatch(QString::fromLatin1(rtf));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        QString t;
+        const QString crudo = m.captured(2);
+        for (qsizetype i = 0; i < crudo.size(); ++i) {
+            if (crudo[i] != QLatin1Char('\\')) {
+                t += crudo[i];
+                continue;
+            }
+            static const QRegularExpression u(QStringLiteral(R"(^\\u(-?\d+)(\\'[0-9a-f]{2}|.))"));
+            const auto mu = u.match(crudo.mid(i));
+            if (mu.hasMatch()) {
+                t += QChar(ushort(mu.captured(1).toShort()));
+                i += mu.capturedLength() - 1;
+            } else {
+                t += crudo[++i];
+            }
+        }
+        runs.push_back({t, m.captured(1).contains(QStringLiteral("\\b"))});
+    }
+    return runs;
+}
+
+TEST_F(Exportacion, RtfTieneLasCorridasDeTextoConSuFormato)
+{
+    const QByteArray rtf = prueba::LeeArchivo(Exporta(FormatoExportacion::Rtf, "r.rtf"));
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    EXPECT_TRUE(rtf.contains("\\paperw12240\\paperh15840"));
+    EXPECT_EQ(rtf.count("\\pagebb"), 1);
+    for (char c : rtf)
+        ASSERT_GE(uchar(c), 0) << "RTF must be 7-bit";
+    std::vector<std::pair<QString, bool>> runs;
+    for (const RunRtf& r : RunsDe(rtf))
+        runs.emplace_back(r.texto, r.negrita);
+    EXPECT_THAT(runs, Contains(Pair(QStringLiteral("PERIODOS"), true)));
+    EXPECT_THAT(runs, Contains(Pair(QStringLiteral("Descripción"), true)));
+    EXPECT_THAT(runs, Contains(Pair(QStringLiteral("Periodo \"A\", matutino"), false)));
+    EXPECT_THAT(runs, Contains(Pair(QStringLiteral("Página 2"), false)));
+    EXPECT_EQ(int(runs.size()), 22);  // 7 on page 1, 15 on page 2
+    // The right-aligned cell sits on a right tab stop at its label's right edge (108 mm).
+    EXPECT_TRUE(rtf.contains("\\tqr\\tx6123 \\tab{")) << rtf.toStdString();
+}
+
+TEST_F(Exportacion, PdfTieneLasPaginasYElTexto)
+{
+    const QString ruta = Exporta(FormatoExportacion::Pdf, "r.pdf");
+    const QString info = QString::fromUtf8(prueba::Ejecuta(QStringLiteral("pdfinfo"), {ruta}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Reporte de estado de prueba")))) << info.toStdString();
+
+    const QString texto = QString::fromUtf8(
+        prueba::Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")}));
+    const QStringList paginas = texto.split(QLatin1Char('\f'));
+    ASSERT_GE(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Colegio Tizamar del Norte")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Hoja 1")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("PERIODOS")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("PERIODOS")));
+    EXPECT_TRUE(paginas[1].contains(QRegularExpression(QStringLiteral("Clave\\s+Descripción\\s+Inscritos"))));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Periodo \"A\", matutino")));
+}
+
+TEST_F(Exportacion, SvgEscribeUnArchivoPorPagina)
+{
+    Exporta(FormatoExportacion::Svg, "r.svg");
+    for (int p = 1; p <= 2; ++p) {
+        const QString ruta = dir_.filePath(QStringLiteral("r_%1.svg").arg(p));
+        SCOPED_TRACE(ruta.toStdString());
+        QXmlStreamReader xml(prueba::LeeArchivo(ruta));
+        QString textos, ancho;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QStringLiteral("svg"))
+                ancho = xml.attributes().value("width").toString();
+            if (xml.name() == QStringLiteral("text"))
+                textos += xml.readElementText() + QLatin1Char('|');
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(ancho, QStringLiteral("215.9mm"));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Hoja %1|").arg(p))) << textos.toStdString();
+        EXPECT_EQ(textos.contains(QStringLiteral("PERIODOS|")), p == 2) << textos.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("r.svg"))));
+}
+
+TEST_F(Exportacion, UnaCarpetaQueNoExisteDaUnErrorYNoDejaArchivos)
+{
+    const QString ruta = dir_.filePath(QStringLiteral("no/existe/reporte"));
+    for (const DescripcionFormato& f : FormatosExportacion()) {
+        SCOPED_TRACE(f.extension.toStdString());
+        try {
+            ExportaDocumento(doc_, f.formato, ruta + QLatin1Char('.') + f.extension);
+            ADD_FAILURE() << "se esperaba ErrorReporte";
+        } catch (const ErrorReporte& e) {
+            EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("No se pudo exportar el reporte a \"")))
+                << e.what();
+        }
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(Exportacion, ReemplazaUnArchivoAnteriorYNoDejaTemporales)
+{
+    for (const DescripcionFormato& f : FormatosExportacion()) {
+        if (f.formato == FormatoExportacion::Svg)
+            continue;
+        SCOPED_TRACE(f.extension.toStdString());
+        const QString ruta = dir_.filePath(QStringLiteral("previo.") + f.extension);
+        QFile previo(ruta);
+        ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+        previo.write("contenido anterior");
+        previo.close();
+        ExportaDocumento(doc_, f.formato, ruta);
+        EXPECT_FALSE(prueba::LeeArchivo(ruta).contains("contenido anterior"));
+    }
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 6);
+}
+
+TEST(ExportacionVacia, UnReporteSinPaginasNoSeExporta)
+{
+    Reporte rep;
+    rep.imprimeSiVacio = false;
+    OpcionesComposicion op;
+    op.registros = 0;
+    const Documento doc = ComponeReporte(rep, {}, op);
+    QTemporaryDir dir;
+    EXPECT_THROW(ExportaDocumento(doc, FormatoExportacion::Pdf, dir.filePath("v.pdf")), ErrorReporte);
+}
+
+}  // namespace
