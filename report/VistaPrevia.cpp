@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -166,8 +167,8 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
         pal.setColor(QPalette::WindowText, colores_.texto);
         setPalette(pal);
         // The pages lie on a darker shade of the window colour.
-        vista_->setStyleSheet(QStringLiteral("QGraphicsView{background:%1;border:none}")
-                                  .arg(Css(colores_.fondo.darker(125))));
+        if (auto* v = vista_->findChild<QGraphicsView*>())
+            v->setBackgroundBrush(colores_.fondo.darker(130));
     }
     capas->addWidget(vista_, 1);
     setCentralWidget(centro);
@@ -287,6 +288,7 @@ QToolBar* VistaPrevia::CreaBarraSimple()
     pagina->setObjectName(QStringLiteral("Ed_Pagina"));
     pagina->setToolTip(QStringLiteral("Página mostrada"));
     pagina->setAlignment(Qt::AlignRight);
+    pagina->setMinimumWidth(56);
     auto* total = new QLabel(barra);
     total->setContentsMargins(4, 0, 4, 0);
     barra->addWidget(pagina);
@@ -371,9 +373,7 @@ QWidget* VistaPrevia::CreaCinta()
             "QToolButton:hover{background:%7;color:%4;border-color:%7}"
             "QToolButton:pressed{background:%8;color:%4;border-color:%8}"
             "QToolButton:disabled{color:%6}"
-            "QToolButton::menu-indicator{image:none;width:0}"
-            "QSpinBox,QComboBox{background:white;color:black;border:1px solid %5;"
-            " padding:1px 3px;min-height:20px}")
+            "QToolButton::menu-indicator{image:none;width:0}")
             .arg(Css(c.barraVista), Css(c.barra), Css(c.texto), Css(c.textoActivo),
                  Css(c.borde), Css(c.borde.lighter(130)), Css(c.activo), Css(c.activo.darker(120))));
 
@@ -472,6 +472,7 @@ QWidget* VistaPrevia::CreaCinta()
         pagina->setToolTip(QStringLiteral("Página mostrada"));
         pagina->setAlignment(Qt::AlignRight);
         pagina->setKeyboardTracking(false);
+        pagina->setMinimumWidth(64);
         connect(pagina, &QSpinBox::valueChanged, this, [this](int v) {
             if (!actualizando_)
                 IrAPagina(v);
