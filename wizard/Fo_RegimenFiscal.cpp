@@ -1,0 +1,179 @@
+#include "wizard/Fo_RegimenFiscal.h"
+
+#include "common/Cp1252.h"
+#include "database/BaseDatos.h"
+#include "database/DatosSistema.h"
+#include "wizard/ui_Fo_RegimenFiscal.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStringDecoder>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString Nombre(std::size_t Indice)
+{
+    const std::string_view n = kRegimenesFiscales[Indice];
+    return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+}
+
+bd::Conexion &Datos()
+{
+    bd::DatosSistema *datos = bd::datosSistema();
+    if (datos == nullptr)
+        throw bd::Error("La base de datos no está conectada");
+    return datos->DB_Datos;
+}
+
+// Our own texts are UTF-8; the engine's come as CP1252 bytes.
+QString TextoDeError(const std::exception &E)
+{
+    const QByteArray bytes(E.what());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString texto = utf8(bytes);
+    if (utf8.hasError())
+        texto = DeCp1252(bytes.toStdString());
+    return texto;
+}
+
+// The NR of every stored row of Rfc; one query in place of one per regime.
+std::vector<int> LeeNumeros(bd::Conexion &Con, const std::string &Rfc)
+{
+    bd::Consulta q(Con, "SELECT NR FROM REGIMENFISCAL WHERE RFC = :P_RFC");
+    q.asigna("P_RFC", Rfc);
+    q.abre();
+    std::vector<int> numeros;
+    for (q.primero(); !q.fin(); q.siguiente())
+        numeros.push_back(static_cast<int>(q.campo("NR").comoEntero()));
+    return numeros;
+}
+
+// Notices and errors of this dialog, and its colours; kept in one place so that they follow
+// the program's message service and colour scheme.
+void MuestraAviso(QWidget *Padre, const QString &Texto)
+{
+    QMessageBox::information(Padre, QStringLiteral("Información"), QString(Texto).replace(u'\r', u'\n'));
+}
+
+void MuestraError(QWidget *Padre, const QString &Texto)
+{
+    QMessageBox::critical(Padre, QStringLiteral("Error"), QString(Texto).replace(u'\r', u'\n'));
+}
+
+void AplicaEsquemaDialogo(QWidget *) {}
+
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+}   // namespace
+
+TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFo_RegimenFiscal>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    // The RFC box is grey like a read-only copy, though it can be edited
+    QPalette p = ui->Ed_RFC->palette();
+    p.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
+    ui->Ed_RFC->setPalette(p);
+    connect(ui->OKBtn, &QPushButton::clicked, this, &TFo_RegimenFiscal::OKBtnClick);
+    connect(ui->BB_Cancelar, &QPushButton::clicked, this, &TFo_RegimenFiscal::BB_CancelarClick);
+}
+
+TFo_RegimenFiscal::~TFo_RegimenFiscal() = default;
+
+void TFo_RegimenFiscal::CargaRegimenes()
+{
+    QListWidget *lista = ui->ChLB_RegimenFiscal;
+    lista->clear();
+    for (std::size_t i = 0; i < kRegimenesFiscales.size(); ++i) {
+        auto *item = new QListWidgetItem(Nombre(i), lista);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    for (int nr : LeeNumeros(Datos(), ACp1252(ui->Ed_RFC->text())))
+        if (nr >= 1 && nr <= lista->count())
+            lista->item(nr - 1)->setCheckState(Qt::Checked);
+}
+
+void TFo_RegimenFiscal::GrabaRegimenes()
+{
+    Hourglass reloj;
+    bd::Conexion &con = Datos();
+    const std::string rfc = ACp1252(ui->Ed_RFC->text());
+    bd::Transaccion t(con);
+    bd::Consulta borra(con, "DELETE FROM REGIMENFISCAL WHERE RFC = :P_RFC");
+    borra.asigna("P_RFC", rfc);
+    borra.ejecuta();
+    bd::Consulta agrega(con, "INSERT INTO REGIMENFISCAL (RFC, NR, REGIMEN) VALUES (:P_RFC, :P_NR, :P_REGIMEN)");
+    const QListWidget *lista = ui->ChLB_RegimenFiscal;
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->item(i)->checkState() != Qt::Checked)
+            continue;
+        agrega.asigna("P_RFC", rfc);
+        agrega.asigna("P_NR", i + 1);
+        agrega.asigna("P_REGIMEN", ACp1252(lista->item(i)->text()));
+        agrega.ejecuta();
+    }
+    t.confirma();
+}
+
+void TFo_RegimenFiscal::OKBtnClick()
+{
+    if (ui->Ed_RFC->text().trimmed().isEmpty()) {
+        MuestraAviso(this, QStringLiteral("Es necesario especificar el RFC ! "));
+        ui->Ed_RFC->setFocus();
+        return;
+    }
+    try {
+        GrabaRegimenes();
+    } catch (const std::exception &e) {
+        MuestraError(this, QStringLiteral("Error al grabar los regímenes fiscales ... \r") + TextoDeError(e)
+                     + QStringLiteral("\rLos regímenes guardados no se modificaron."));
+        return;
+    }
+    accept();
+}
+
+void TFo_RegimenFiscal::BB_CancelarClick()
+{
+    reject();
+}
+
+void TFo_RegimenFiscal::showEvent(QShowEvent *Evento)
+{
+    QDialog::showEvent(Evento);
+    if (!centrado_) {
+        centrado_ = true;
+        QScreen *pantalla = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (pantalla != nullptr) {
+            QRect marco = frameGeometry();
+            marco.moveCenter(pantalla->availableGeometry().center());
+            move(marco.topLeft());
+        }
+    }
+    AplicaEsquemaDialogo(this);
+    try {
+        CargaRegimenes();
+        ui->OKBtn->setEnabled(true);
+    } catch (const std::exception &e) {
+        ui->OKBtn->setEnabled(false);
+        MuestraError(this, QStringLiteral("Error al leer los regímenes fiscales ... \r") + TextoDeError(e));
+    }
+}
+
+void AbreRegimenFiscal(QWidget *Padre, const QString &Rfc)
+{
+    TFo_RegimenFiscal dialogo(Padre);
+    dialogo.ui->Ed_RFC->setText(Rfc);
+    dialogo.exec();
+}
