@@ -105,8 +105,13 @@ private:
         if (!manejador_)
             return true;
         const int numero = doc_.paginas.empty() ? 1 : doc_.paginas.back().numero;
+        const size_t bandas = rep_.bandas.size();
         EventoBanda ev{rep_.bandas[indice], rep_, numero, registro, vez};
         manejador_(ev);
+        // The band indexes of the layout would point elsewhere.
+        if (rep_.bandas.size() != bandas)
+            throw ErrorReporte(QStringLiteral("El manejador de bandas no puede agregar ni quitar "
+                                              "bandas mientras el reporte se compone."));
         nuevaPagina = ev.nuevaPagina;
         return ev.imprimir;
     }

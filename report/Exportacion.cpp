@@ -14,6 +14,8 @@
 
 #include <xlsxwriter.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
@@ -259,6 +261,18 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     const lxw_error e = workbook_close(libro);
     if (e != LXW_NO_ERROR)
         FallaEscritura(ruta, QString::fromUtf8(lxw_strerror(e)));
+    // The temporary file is private; the book gets what a new file gets, or keeps the
+    // permissions of the file it replaces, as the other formats do.
+    struct stat previo {};
+    mode_t modo = 0;
+    if (::stat(QFile::encodeName(ruta).constData(), &previo) == 0) {
+        modo = previo.st_mode & 07777;
+    } else {
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+    ::chmod(nombreTemporal.constData(), modo);
     if (std::rename(nombreTemporal.constData(), QFile::encodeName(ruta).constData()) != 0)
         FallaEscritura(ruta, QString::fromLocal8Bit(std::strerror(errno)));
     temporal.setAutoRemove(false);
@@ -481,6 +495,9 @@ QByteArray DocumentoComoHtml(const Documento& doc)
     xml.writeEndElement();  // body
     xml.writeEndElement();  // html
     xml.writeEndDocument();
+    // The writer puts a line break before the document type; a page starts with it.
+    while (datos.startsWith('\n'))
+        datos.remove(0, 1);
     return datos;
 }
 

@@ -172,6 +172,15 @@ TEST(Composicion, UnNumeroDeRepeticionesDesbocadoSeDetieneConUnError)
     }
 }
 
+TEST(Composicion, UnManejadorQueQuitaBandasSeDetieneConUnError)
+{
+    EXPECT_THROW(ComponeReporte(Estado(), [](EventoBanda& ev) {
+                     if (ev.banda.tipo == TipoBanda::Titulo)
+                         ev.reporte.bandas.pop_back();
+                 }),
+                 ErrorReporte);
+}
+
 TEST(Composicion, UnModeloInvalidoHechoEnCodigoSeRechazaAntesDeComponer)
 {
     Reporte rep = Estado();

@@ -384,6 +384,30 @@ TEST_F(Exportacion, ReemplazaUnArchivoAnteriorYNoDejaTemporales)
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 6);
 }
 
+TEST_F(Exportacion, UnArchivoNuevoTienePermisosNormalesYUnoReemplazadoConservaLosSuyos)
+{
+    const QString referencia = dir_.filePath(QStringLiteral("referencia"));
+    QFile r(referencia);
+    ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+    r.close();
+    // Owner, group and others; the "user" bits only repeat the owner's for the current user.
+    const auto permisos = [](const QString& ruta) { return QFile::permissions(ruta) & 0x7077; };
+    const auto normales = permisos(referencia);
+    const QFileDevice::Permissions propios = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup;
+    for (const DescripcionFormato& f : FormatosExportacion()) {
+        if (f.formato == FormatoExportacion::Svg)
+            continue;
+        SCOPED_TRACE(f.extension.toStdString());
+        const QString nuevo = dir_.filePath(QStringLiteral("nuevo.") + f.extension);
+        ExportaDocumento(doc_, f.formato, nuevo);
+        EXPECT_EQ(permisos(nuevo), normales);
+        ASSERT_TRUE(QFile::setPermissions(nuevo, propios));
+        ExportaDocumento(doc_, f.formato, nuevo);
+        EXPECT_EQ(permisos(nuevo), propios);
+    }
+}
+
 TEST(ExportacionVacia, UnReporteSinPaginasNoSeExporta)
 {
     Reporte rep;
