@@ -185,6 +185,10 @@ void IniciaParametros(const std::string &Directorio);
 // that is not a date, bd::Error for a database failure.
 void CargaParametros();
 
+// The part of CargaParametros after its query: every key read from the rows that AbreVariables
+// (Configuracion.h) left open, or from the workstation overrides alone when BaseConectada is false.
+void CargaDesdeVariables();
+
 // Fills Reg_Modulos23 from modules 2 and 3 (one query each). Throws bd::Error.
 void CargaModulos23();
 
