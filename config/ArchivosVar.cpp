@@ -17,9 +17,11 @@ constexpr char FinDeTexto = 26;
 
 }   // namespace
 
+// The directory is not cut to a width: a longer start-up directory would silently lose every
+// workstation file, the SYSDBA password among them.
 std::string RutaArchivoVar(const std::string &Directorio, const std::string &Nombre)
 {
-    return UneRuta(QuitaBlancosDer(Directorio.substr(0, 80)), QuitaBlancosDer(Nombre.substr(0, 20)) + ".VAR");
+    return UneRuta(QuitaBlancosDer(Directorio), QuitaBlancosDer(Nombre.substr(0, 20)) + ".VAR");
 }
 
 std::optional<std::string> LeePrimeraLineaVar(const std::string &Directorio, const std::string &Nombre)

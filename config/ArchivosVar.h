@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-// The directory (its first 80 bytes, trailing blanks removed), the name (first 20 bytes,
-// trailing blanks removed) and ".VAR".
+// The directory (whole, trailing blanks removed), the name (first 20 bytes, trailing blanks
+// removed) and ".VAR".
 std::string RutaArchivoVar(const std::string &Directorio, const std::string &Nombre);
 
 // The first line (without its end), or nothing when the file is missing, cannot be read, is

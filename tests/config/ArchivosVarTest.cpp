@@ -107,14 +107,24 @@ TEST_F(ArchivosVar, ArchivosQueNoSePuedenLeer)
     }
 }
 
-TEST_F(ArchivosVar, RutaConNombreYCarpetaAcotados)
+TEST_F(ArchivosVar, RutaConElNombreAcotado)
 {
     EXPECT_EQ(RutaArchivoVar("/tmp/x  ", "GRUPOALT  "), "/tmp/x/GRUPOALT.VAR");
     EXPECT_EQ(RutaArchivoVar("/tmp", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "/tmp/ABCDEFGHIJKLMNOPQRST.VAR");
-    EXPECT_EQ(RutaArchivoVar("/" + std::string(100, 'd'), "A"), "/" + std::string(79, 'd') + "/A.VAR");
     Escribe("ABCDEFGHIJKLMNOPQRST", "S");
     char bandera = 'N';
     LeeArchivoVar(dir(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", bandera);
+    EXPECT_EQ(bandera, 'S');
+
+    // A start-up directory of any length: its files are still found
+    const QString larga = carpeta.filePath(QString(120, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(larga));
+    QFile f(larga + "/TZM_ESTU.VAR");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("S");
+    f.close();
+    bandera = 'N';
+    LeeArchivoVar(larga.toStdString(), "TZM_ESTU", bandera);
     EXPECT_EQ(bandera, 'S');
 }
 
