@@ -258,7 +258,8 @@ double AnchoTexto(const Fuente& fuente, const QString& texto)
 {
     const QFontMetricsF& fm = MetricasDe(fuente);
     double px = 0;
-    for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& linea : texto.split(saltos))
         px = std::max(px, fm.horizontalAdvance(linea));
     return px / kDpiMedida * 25.4;
 }
