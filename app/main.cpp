@@ -1,12 +1,69 @@
+// Program entry: the process-wide initialisations, then the data modules and the main window,
+// each created fully before the next; the message loop runs until the main window closes and
+// the objects are freed in reverse order.
+#include "common/Texto.h"
+#include "platform/Estacion.h"
+#include "startup/Dm_Sistema.h"
+#include "startup/Dm_Tzmxxi.h"
+#include "startup/Errores.h"
+#include "wizard/Fo_Registrar.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// TZM_SALIR_AL_MOSTRAR=1 ends the run once the main window has painted itself: the start-up
+// benchmark measures the whole process up to that point.
+class SalirAlMostrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+}   // namespace
 
 int main(int argc, char *argv[])
 {
+    // 1. Before any window: workstation code, text routines, parameters.
+    IniciaEstacion();
+    IniciaTexto();
+    // >>> IniciaParametros(); -- the configuration layer's start-up load goes here. <<<
+
+    // 2. The application object.
     QApplication app(argc, argv);
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Tizamar XXI   Instalación de un Plantel"));
-    ventana.resize(596, 570);
-    ventana.show();
-    return app.exec();
+    // Until the dialogs install the application-wide handler: a plain message box.
+    InstalaManejadorError([](const QString &texto) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), texto);
+    });
+
+    // 3. Data modules and main window, in this order.
+    auto dmSistema = std::make_unique<TDm_Sistema>();
+    auto dmTzmxxi = std::make_unique<TDm_Tzmxxi>();
+    auto registrar = std::make_unique<TFo_Registrar>();
+    Fo_Registrar = registrar.get();
+    // TFo_Confirme and TFo_Mensaje come here once the dialogs exist.
+
+    if (qEnvironmentVariableIntValue("TZM_SALIR_AL_MOSTRAR") == 1)
+        registrar->installEventFilter(new SalirAlMostrar(registrar.get()));
+
+    // 4. Message loop, then freeing in reverse order.
+    registrar->show();
+    const int resultado = app.exec();
+    Fo_Registrar = nullptr;
+    registrar.reset();
+    dmTzmxxi.reset();
+    dmSistema.reset();
+    return resultado;
 }
