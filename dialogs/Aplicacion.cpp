@@ -1,0 +1,100 @@
+#include "dialogs/Aplicacion.h"
+
+#include "dialogs/Fo_MensajePer.h"
+#include "startup/Errores.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+ManejadorExcepciones &Manejador()
+{
+    static ManejadorExcepciones manejador;
+    return manejador;
+}
+
+void EscribeError(const char *Donde, const char *Texto)
+{
+    std::fprintf(stderr, "%s: %s\n", Donde, Texto);
+}
+
+} // namespace
+
+ManejadorExcepciones ManejadorActual()
+{
+    return Manejador();
+}
+
+void AsignaManejador(ManejadorExcepciones Nuevo)
+{
+    Manejador() = std::move(Nuevo);
+}
+
+void MuestraErrorSistema(const std::exception &E)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Error"), TextoDeError(E));
+}
+
+void MuestraExcepcion(QObject *Sender, const std::exception &E)
+{
+    try {
+        const ManejadorExcepciones manejador = Manejador();
+        if (manejador)
+            manejador(Sender, E);
+        else
+            MuestraErrorSistema(E);
+    } catch (const std::exception &otro) {
+        EscribeError("Error al mostrar un error", otro.what());
+        EscribeError("Error original", E.what());
+    } catch (...) {
+        EscribeError("Error al mostrar un error", E.what());
+    }
+}
+
+void MuestraTextoError(const QString &Texto)
+{
+    MuestraExcepcion(nullptr, std::runtime_error(Texto.toStdString()));
+}
+
+void PreparaFuentes()
+{
+    static const bool hecho = [] {
+        const QStringList sustitutas{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sustitutas);
+        QFont::insertSubstitutions(QStringLiteral("Segoe UI"), sustitutas);
+        return true;
+    }();
+    (void)hecho;
+}
+
+AplicacionTzm::AplicacionTzm(int &argc, char **argv) : QApplication(argc, argv)
+{
+    PreparaFuentes();
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+}
+
+AplicacionTzm::~AplicacionTzm()
+{
+    LiberaMensajePer();
+}
+
+bool AplicacionTzm::notify(QObject *Receptor, QEvent *Evento)
+{
+    try {
+        return QApplication::notify(Receptor, Evento);
+    } catch (const std::exception &e) {
+        MuestraExcepcion(Receptor, e);
+    } catch (...) {
+        // Our code throws std::exception only; name at least where it happened.
+        const QString donde = Receptor == nullptr ? QStringLiteral("?")
+                                                  : QString::fromLatin1(Receptor->metaObject()->className()) +
+                                                        QLatin1Char(' ') + Receptor->objectName();
+        MuestraExcepcion(Receptor, std::runtime_error(("Error no identificado al atender un evento de " + donde)
+                                                          .toStdString()));
+    }
+    return true;
+}

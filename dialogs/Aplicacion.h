@@ -1,0 +1,43 @@
+// The application object and its handler of errors that no code handles.
+//
+// Qt dispatches every event through QApplication::notify; AplicacionTzm catches there whatever
+// an event handler throws, hands it to the installed handler (the message dialog's AppException
+// once the dialog exists, Fo_MensajePer.h) and goes back to the message loop. Without a
+// handler the error is shown in the system's message box under the caption "Error".
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+using ManejadorExcepciones = std::function<void(QObject *Sender, const std::exception &E)>;
+
+// The handler now in force (may be empty) and its replacement.
+ManejadorExcepciones ManejadorActual();
+void AsignaManejador(ManejadorExcepciones Manejador);
+
+// Shows E through the handler in force, or the system's message box without one. Never throws:
+// whatever fails while showing ends as a line on standard error.
+void MuestraExcepcion(QObject *Sender, const std::exception &E);
+
+// The system's own message box: caption "Error", error icon, E's text.
+void MuestraErrorSistema(const std::exception &E);
+
+// For the start-up's error routine (startup/Errores.h): shows Texto as MuestraExcepcion does.
+void MuestraTextoError(const QString &Texto);
+
+// "MS Sans Serif" and "Segoe UI", the forms' fonts, are not on Linux: both are drawn with
+// DejaVu Sans, whose 8-point line is 13 pixels high like theirs. Safe to call more than once.
+void PreparaFuentes();
+
+class AplicacionTzm : public QApplication {
+    Q_OBJECT
+
+public:
+    AplicacionTzm(int &argc, char **argv);
+    // Frees the shared message dialog while the widgets still work.
+    ~AplicacionTzm() override;
+
+    bool notify(QObject *Receptor, QEvent *Evento) override;
+};

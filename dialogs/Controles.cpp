@@ -1,0 +1,93 @@
+#include "dialogs/Controles.h"
+
+#include <QEnterEvent>
+#include <QPixmap>
+
+int TagDe(const QWidget *Control)
+{
+    const QVariant v = Control->property(kPropiedadTag);
+    return v.isValid() ? v.toInt() : 0;
+}
+
+void AsignaTag(QWidget *Control, int Tag)
+{
+    Control->setProperty(kPropiedadTag, Tag);
+}
+
+Panel::Panel(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+}
+
+namespace {
+
+QPixmap ImagenDe(const ListaImagenes *Lista, int Indice)
+{
+    if (Lista == nullptr || Indice < 0 || Indice >= Lista->size())
+        return QPixmap();
+    return QPixmap::fromImage(Lista->at(Indice));
+}
+
+} // namespace
+
+BotonGlow::BotonGlow(QWidget *parent) : QPushButton(parent)
+{
+    setIconSize(QSize(20, 20));
+}
+
+void BotonGlow::AsignaImagenes(const ListaImagenes *Normal, const ListaImagenes *Hot,
+                               const ListaImagenes *Disabled)
+{
+    normal_ = Normal;
+    hot_ = Hot;
+    disabled_ = Disabled;
+    ActualizaImagen();
+}
+
+void BotonGlow::AsignaImageIndex(int Indice)
+{
+    indice_ = Indice;
+    ActualizaImagen();
+}
+
+void BotonGlow::ActualizaImagen()
+{
+    // The focused button must not look hot, so every mode of the normal icon gets the normal
+    // picture (Qt styles draw a focused button in Active mode); hot is swapped in by the mouse.
+    iconoNormal_ = QIcon();
+    iconoHot_ = QIcon();
+    const QPixmap normal = ImagenDe(normal_, indice_);
+    if (!normal.isNull()) {
+        iconoNormal_.addPixmap(normal, QIcon::Normal);
+        iconoNormal_.addPixmap(normal, QIcon::Active);
+        const QPixmap hot = ImagenDe(hot_, indice_);
+        iconoHot_.addPixmap(hot.isNull() ? normal : hot, QIcon::Normal);
+        iconoHot_.addPixmap(hot.isNull() ? normal : hot, QIcon::Active);
+        const QPixmap apagado = ImagenDe(disabled_, indice_);
+        if (!apagado.isNull()) {
+            iconoNormal_.addPixmap(apagado, QIcon::Disabled);
+            iconoHot_.addPixmap(apagado, QIcon::Disabled);
+        }
+    }
+    MuestraImagen();
+}
+
+void BotonGlow::enterEvent(QEnterEvent *Evento)
+{
+    bajoRaton_ = true;
+    MuestraImagen();
+    QPushButton::enterEvent(Evento);
+}
+
+void BotonGlow::leaveEvent(QEvent *Evento)
+{
+    bajoRaton_ = false;
+    MuestraImagen();
+    QPushButton::leaveEvent(Evento);
+}
+
+void BotonGlow::MuestraImagen()
+{
+    setIcon(bajoRaton_ && isEnabled() ? iconoHot_ : iconoNormal_);
+}

@@ -1,0 +1,63 @@
+// Control kinds that the colour scheme tells apart (Esquema.h), shared by every form:
+// - the tag number: an int dynamic property "Tag" on any widget (absent = 0). 0 takes the
+//   scheme, 1 on a glow button keeps its own pictures, any other value leaves the control alone;
+// - Panel: a panel that may show a caption (QLabel underneath, so it can also hold children);
+// - BotonGlow: a push button whose normal, hot and disabled pictures come from three picture
+//   lists by ImageIndex, as the suite's glow buttons did.
+// Plain QFrame and QWidget are containers only: the scheme walks into them but leaves them as
+// designed (a QFrame drawn as HLine/VLine counts as a shape, whose line takes the text colour).
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QPushButton>
+
+using ListaImagenes = QList<QImage>;
+
+inline constexpr char kPropiedadTag[] = "Tag";
+
+int TagDe(const QWidget *Control);
+void AsignaTag(QWidget *Control, int Tag);
+
+class Panel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Panel(QWidget *parent = nullptr);
+};
+
+class BotonGlow : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE AsignaImageIndex)
+
+public:
+    explicit BotonGlow(QWidget *parent = nullptr);
+
+    // The lists are not owned and must outlive the button (or be replaced first). Any of them
+    // may be null: no hot picture then, or Qt's greyed normal picture when disabled.
+    void AsignaImagenes(const ListaImagenes *Normal, const ListaImagenes *Hot,
+                        const ListaImagenes *Disabled);
+    const ListaImagenes *Imagenes() const { return normal_; }
+
+    int ImageIndex() const { return indice_; }
+    void AsignaImageIndex(int Indice);
+
+    // Rebuilds the icon from the lists: after the lists were tinted or replaced.
+    void ActualizaImagen();
+
+protected:
+    void enterEvent(QEnterEvent *Evento) override;
+    void leaveEvent(QEvent *Evento) override;
+
+private:
+    void MuestraImagen();
+
+    const ListaImagenes *normal_ = nullptr;
+    const ListaImagenes *hot_ = nullptr;
+    const ListaImagenes *disabled_ = nullptr;
+    int indice_ = -1;
+    bool bajoRaton_ = false;
+    QIcon iconoNormal_;
+    QIcon iconoHot_;
+};

@@ -1,0 +1,12 @@
+// The dialogs need the program's application object: its notify() catches what event handlers
+// throw, and it frees the shared message dialog at the end.
+#include "dialogs/Aplicacion.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    AplicacionTzm app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
