@@ -7,7 +7,7 @@ BUILD="${1:-$RAIZ/build}"
 ninja -C "$BUILD" tzm_bench_arranque >/dev/null
 SALIDA="$(mktemp)"
 trap 'rm -f "$SALIDA"' EXIT
-BENCH=("$BUILD/bench/arranque/tzm_bench_arranque" --benchmark_repetitions=5
+BENCH=("$BUILD/bench/arranque/tzm_bench_arranque" --benchmark_filter=BM_Arranque --benchmark_repetitions=5
        --benchmark_report_aggregates_only=true --benchmark_out="$SALIDA" --benchmark_out_format=json)
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   xvfb-run -a "${BENCH[@]}"
@@ -18,7 +18,7 @@ python3 - "$SALIDA" <<'PY'
 import json, sys
 datos = json.load(open(sys.argv[1]))
 media = {b["run_name"].split("/")[1]: b["real_time"] for b in datos["benchmarks"]
-         if b.get("aggregate_name") == "mean"}
+         if b.get("aggregate_name") == "mean" and b["run_name"].startswith("BM_Arranque/")}
 m, p = media["VentanaMinima"], media["InstalaPlantel"]
 print(f"ventana minima {m:.1f} ms, InstalaPlantel {p:.1f} ms, cociente {p / m:.2f}")
 PY
