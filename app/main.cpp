@@ -3,6 +3,9 @@
 // the objects are freed in reverse order.
 #include "common/Texto.h"
 #include "config/Parametros.h"
+#include "dialogs/Aplicacion.h"
+#include "dialogs/Fo_Confirme.h"
+#include "dialogs/Fo_Mensaje.h"
 #include "platform/Estacion.h"
 #include "startup/Dm_Sistema.h"
 #include "startup/Dm_Tzmxxi.h"
@@ -11,7 +14,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <memory>
@@ -43,18 +45,18 @@ int main(int argc, char *argv[])
     IniciaParametros();
 
     // 2. The application object.
-    QApplication app(argc, argv);
-    // Until the dialogs install the application-wide handler: a plain message box.
-    InstalaManejadorError([](const QString &texto) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), texto);
-    });
+    AplicacionTzm app(argc, argv);
+    // Errors of the data modules go to the application-wide handler (the system's message box
+    // until the message dialog exists).
+    InstalaManejadorError(MuestraTextoError);
 
     // 3. Data modules and main window, in this order.
     auto dmSistema = std::make_unique<TDm_Sistema>();
     auto dmTzmxxi = std::make_unique<TDm_Tzmxxi>();
     auto registrar = std::make_unique<TFo_Registrar>();
     Fo_Registrar = registrar.get();
-    // TFo_Confirme and TFo_Mensaje come here once the dialogs exist.
+    auto confirme = std::make_unique<TFo_Confirme>();
+    auto mensaje = std::make_unique<TFo_Mensaje>();
 
     if (qEnvironmentVariableIntValue("TZM_SALIR_AL_MOSTRAR") == 1)
         registrar->installEventFilter(new SalirAlMostrar(registrar.get()));
@@ -62,6 +64,8 @@ int main(int argc, char *argv[])
     // 4. Message loop, then freeing in reverse order.
     registrar->show();
     const int resultado = app.exec();
+    mensaje.reset();
+    confirme.reset();
     Fo_Registrar = nullptr;
     registrar.reset();
     dmTzmxxi.reset();
