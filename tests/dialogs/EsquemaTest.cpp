@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -279,6 +280,37 @@ TEST(ColoreaImagenes, CadaPixelTomaElColorYConservaSuAlfa)
             }
         }
     }
+}
+
+TEST(BotonGlow, ImagenHotBajoElRatonYApagadaSinRaton)
+{
+    ListaImagenes normal{QImage(20, 20, QImage::Format_ARGB32), QImage(20, 20, QImage::Format_ARGB32)};
+    ListaImagenes hot = normal;
+    ListaImagenes apagada = normal;
+    normal[1].fill(qRgba(10, 20, 30, 255));
+    hot[1].fill(qRgba(200, 100, 50, 255));
+    apagada[1].fill(qRgba(128, 128, 128, 120));
+    BotonGlow boton;
+    boton.AsignaImagenes(&normal, &hot, &apagada);
+    boton.AsignaImageIndex(1);
+    const auto color = [&boton](QIcon::Mode Modo) {
+        return boton.icon().pixmap(QSize(20, 20), Modo).toImage().pixel(5, 5);
+    };
+    EXPECT_EQ(color(QIcon::Normal), qRgba(10, 20, 30, 255));
+    EXPECT_EQ(color(QIcon::Active), qRgba(10, 20, 30, 255)) << "focus alone is not hot";
+    EXPECT_EQ(qAlpha(color(QIcon::Disabled)), 120);
+
+    QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&boton, &entra);
+    EXPECT_EQ(color(QIcon::Normal), qRgba(200, 100, 50, 255));
+    QEvent sale(QEvent::Leave);
+    QApplication::sendEvent(&boton, &sale);
+    EXPECT_EQ(color(QIcon::Normal), qRgba(10, 20, 30, 255));
+
+    // A tint shows after ActualizaImagen, as AplicaEsquema does.
+    ColoreaImagenes(normal, 0x0000FF);
+    boton.ActualizaImagen();
+    EXPECT_EQ(color(QIcon::Normal), qRgba(255, 0, 0, 255));
 }
 
 // ---- with the main data module: its pictures and the windows ----

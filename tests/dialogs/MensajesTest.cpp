@@ -3,6 +3,7 @@
 #include "dialogs/Controles.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "dialogs/Respuestas.h"
+#include "startup/Errores.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -313,6 +314,18 @@ TEST_F(ErroresNoAtendidos, ConElDialogoReal)
     EXPECT_EQ(texto, QStringLiteral("No se puede leer el archivo X"));
     QTest::mouseClick(boton("BB_Cuenta"), Qt::LeftButton);
     EXPECT_EQ(cuenta_, 1);
+}
+
+TEST_F(ErroresNoAtendidos, LosErroresDeArranqueVanAlMismoManejador)
+{
+    InstalaManejadorError(MuestraTextoError);
+    GuionRespuestas guion;
+    ReportaError(std::runtime_error("No se puede leer el archivo DirTemp.txt"));
+    InstalaManejadorError({});
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_EQ(guion.Preguntas()[0].Texto, QStringLiteral("No se puede leer el archivo DirTemp.txt"));
+    EXPECT_EQ(guion.Preguntas()[0].Titulo, QStringLiteral("Error"));
+    EXPECT_EQ(guion.Preguntas()[0].Tipo, 16);
 }
 
 TEST_F(ErroresNoAtendidos, UnErrorQueNoEsStdExceptionNombraDondeOcurrio)
