@@ -3,13 +3,14 @@
 #include "common/Cp1252.h"
 #include "database/BaseDatos.h"
 #include "database/DatosSistema.h"
+#include "dialogs/Esquema.h"
+#include "dialogs/Fo_MensajePer.h"
+#include "startup/Errores.h"
 #include "wizard/ui_Fo_RegimenFiscal.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
-#include <QStringDecoder>
 
 #include <string>
 #include <vector>
@@ -30,17 +31,6 @@ bd::Conexion &Datos()
     return datos->DB_Datos;
 }
 
-// Our own texts are UTF-8; the engine's come as CP1252 bytes.
-QString TextoDeError(const std::exception &E)
-{
-    const QByteArray bytes(E.what());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString texto = utf8(bytes);
-    if (utf8.hasError())
-        texto = DeCp1252(bytes.toStdString());
-    return texto;
-}
-
 // The NR of every stored row of Rfc; one query in place of one per regime.
 std::vector<int> LeeNumeros(bd::Conexion &Con, const std::string &Rfc)
 {
@@ -53,25 +43,14 @@ std::vector<int> LeeNumeros(bd::Conexion &Con, const std::string &Rfc)
     return numeros;
 }
 
-// Notices and errors of this dialog, and its colours; kept in one place so that they follow
-// the program's message service and colour scheme.
-void MuestraAviso(QWidget *Padre, const QString &Texto)
-{
-    QMessageBox::information(Padre, QStringLiteral("Información"), QString(Texto).replace(u'\r', u'\n'));
-}
+// "Aceptar" button and error icon, as the handler of unhandled errors shows them
+constexpr std::int32_t kMensajeError = 16;
 
-void MuestraError(QWidget *Padre, const QString &Texto)
-{
-    QMessageBox::critical(Padre, QStringLiteral("Error"), QString(Texto).replace(u'\r', u'\n'));
-}
-
-void AplicaEsquemaDialogo(QWidget *) {}
-
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
+struct PunteroEspera {
+    PunteroEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~PunteroEspera() { QApplication::restoreOverrideCursor(); }
+    PunteroEspera(const PunteroEspera &) = delete;
+    PunteroEspera &operator=(const PunteroEspera &) = delete;
 };
 
 }   // namespace
@@ -107,7 +86,7 @@ void TFo_RegimenFiscal::CargaRegimenes()
 
 void TFo_RegimenFiscal::GrabaRegimenes()
 {
-    Hourglass reloj;
+    PunteroEspera reloj;
     bd::Conexion &con = Datos();
     const std::string rfc = ACp1252(ui->Ed_RFC->text());
     bd::Transaccion t(con);
@@ -130,15 +109,16 @@ void TFo_RegimenFiscal::GrabaRegimenes()
 void TFo_RegimenFiscal::OKBtnClick()
 {
     if (ui->Ed_RFC->text().trimmed().isEmpty()) {
-        MuestraAviso(this, QStringLiteral("Es necesario especificar el RFC ! "));
+        MensajeInfo(QStringLiteral("Es necesario especificar el RFC ! "));
         ui->Ed_RFC->setFocus();
         return;
     }
     try {
         GrabaRegimenes();
     } catch (const std::exception &e) {
-        MuestraError(this, QStringLiteral("Error al grabar los regímenes fiscales ... \r") + TextoDeError(e)
-                     + QStringLiteral("\rLos regímenes guardados no se modificaron."));
+        MensajeDlg(QStringLiteral("Error al grabar los regímenes fiscales ... \r") + TextoDeError(e)
+                       + QStringLiteral("\rLos regímenes guardados no se modificaron."),
+                   QStringLiteral("Error"), kMensajeError);
         return;
     }
     accept();
@@ -161,13 +141,14 @@ void TFo_RegimenFiscal::showEvent(QShowEvent *Evento)
             move(marco.topLeft());
         }
     }
-    AplicaEsquemaDialogo(this);
+    AplicaEsquema(this);
     try {
         CargaRegimenes();
         ui->OKBtn->setEnabled(true);
     } catch (const std::exception &e) {
         ui->OKBtn->setEnabled(false);
-        MuestraError(this, QStringLiteral("Error al leer los regímenes fiscales ... \r") + TextoDeError(e));
+        MensajeDlg(QStringLiteral("Error al leer los regímenes fiscales ... \r") + TextoDeError(e),
+                   QStringLiteral("Error"), kMensajeError);
     }
 }
 

@@ -5,6 +5,9 @@
 #include "common/Cp1252.h"
 #include "database/BaseDatos.h"
 #include "database/DatosSistema.h"
+#include "dialogs/Aplicacion.h"
+#include "dialogs/Esquema.h"
+#include "dialogs/Respuestas.h"
 #include "tests/support/BaseDePrueba.h"
 
 #include <QApplication>
@@ -12,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -37,35 +39,6 @@ void PrintTo(const QString &Texto, std::ostream *Salida)
 namespace {
 
 using Fila = std::pair<int, std::string>;   // NR, REGIMEN (CP1252)
-
-// Every message box that opens while this lives is recorded and closed, so a failing save
-// cannot block the suite.
-class CierraMensajes {
-public:
-    struct Mensaje {
-        QString Titulo;
-        QString Texto;
-    };
-
-    CierraMensajes()
-    {
-        reloj_.setInterval(10);
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (caja == nullptr)
-                return;
-            mensajes_.push_back({caja->windowTitle(), caja->text()});
-            caja->done(QMessageBox::Ok);
-        });
-        reloj_.start();
-    }
-
-    const std::vector<Mensaje> &Mensajes() const { return mensajes_; }
-
-private:
-    QTimer reloj_;
-    std::vector<Mensaje> mensajes_;
-};
 
 class RegimenFiscalTest : public ::testing::Test {
 protected:
@@ -206,6 +179,24 @@ TEST_F(RegimenFiscalTest, MuestraLosControlesYLosVeinteRegimenes)
     EXPECT_EQ(lista->item(19)->text(), QString::fromUtf8("RÉGIMEN GENERAL DE LEY PERSONAS MORALES"));
 }
 
+TEST_F(RegimenFiscalTest, AlMostrarseTomaLosColoresDelEsquema)
+{
+    Esquema().EsquemaActual = 6;
+    AsignaPaleta();
+    AplicaColoresGenerales();
+    auto d = Abre("ESQ010101AAA");
+    const QColor fondo = ColorQt(Esquema().FondoVentanas);
+    const QColor texto = ColorQt(Esquema().ColorTexto);
+    ReiniciaEsquema();
+    EXPECT_EQ(d->palette().color(QPalette::Window), fondo);
+    for (const QLabel *l : d->findChildren<QLabel *>())
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), texto) << l->objectName().toStdString();
+    EXPECT_EQ(RfcDe(*d)->palette().color(QPalette::Text), texto);
+    EXPECT_EQ(ListaDe(*d)->palette().color(QPalette::Text), texto);
+    // The RFC box keeps its grey face under any scheme
+    EXPECT_EQ(RfcDe(*d)->palette().color(QPalette::Base), QColor(0xF0, 0xF0, 0xF0));
+}
+
 TEST_F(RegimenFiscalTest, AceptarGuardaExactamenteLosMarcadosYAlReabrirSeVenMarcados)
 {
     const std::string rfc = "QUE010101AB1";
@@ -342,7 +333,7 @@ TEST_F(RegimenFiscalTest, FalloAMitadDeLaGrabacionDejaLasFilasAnteriores)
     Siembra("FALLA010101AA", {1, 3});
     Siembra("AJENO010101AA", {12});
 
-    CierraMensajes mensajes;
+    GuionRespuestas guion;
     auto d = Abre("FALLA010101AA");
     CambiaMarca(*d, 1);
     CambiaMarca(*d, 2);
@@ -352,10 +343,11 @@ TEST_F(RegimenFiscalTest, FalloAMitadDeLaGrabacionDejaLasFilasAnteriores)
 
     EXPECT_EQ(Filas("FALLA010101AA"), (std::vector<Fila>{{1, "SEMBRADO 1"}, {3, "SEMBRADO 3"}}));
     EXPECT_EQ(Filas("AJENO010101AA"), (std::vector<Fila>{{12, "SEMBRADO 12"}}));
-    ASSERT_EQ(mensajes.Mensajes().size(), 1u);
-    EXPECT_EQ(mensajes.Mensajes()[0].Titulo, "Error");
-    EXPECT_TRUE(mensajes.Mensajes()[0].Texto.startsWith(QString::fromUtf8("Error al grabar los regímenes fiscales")));
-    EXPECT_TRUE(mensajes.Mensajes()[0].Texto.contains("REGIMEN RECHAZADO POR LA PRUEBA"));
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_EQ(guion.Preguntas()[0].Titulo, "Error");
+    EXPECT_EQ(guion.Preguntas()[0].Tipo, 16);
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.startsWith(QString::fromUtf8("Error al grabar los regímenes fiscales ... \r")));
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.contains("REGIMEN RECHAZADO POR LA PRUEBA"));
     // The dialog stays open with its ticks and the normal pointer, ready for another try
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Marcados(*d), (std::vector<int>{2, 3, 12, 14}));
@@ -374,13 +366,14 @@ TEST_F(RegimenFiscalTest, RfcEnBlancoNoSeGuarda)
     Siembra("BLA010101AAA", {6});
     for (const char *rfc : {"", "   "}) {
         SCOPED_TRACE(std::string("'") + rfc + "'");
-        CierraMensajes mensajes;
+        GuionRespuestas guion;
         auto d = Abre("BLA010101AAA");
         CambiaMarca(*d, 8);
         RfcDe(*d)->setText(rfc);
         QTest::mouseClick(BotonDe(*d, "OKBtn"), Qt::LeftButton);
-        ASSERT_EQ(mensajes.Mensajes().size(), 1u);
-        EXPECT_EQ(mensajes.Mensajes()[0].Texto, "Es necesario especificar el RFC ! ");
+        ASSERT_EQ(guion.Preguntas().size(), 1u);
+        EXPECT_EQ(guion.Preguntas()[0].Titulo, QString::fromUtf8("Información"));
+        EXPECT_EQ(guion.Preguntas()[0].Texto, "Es necesario especificar el RFC ! ");
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->focusWidget(), RfcDe(*d));
     }
@@ -392,14 +385,15 @@ TEST_F(RegimenFiscalTest, RfcEnBlancoNoSeGuarda)
 TEST_F(RegimenFiscalTest, SinBaseDeDatosAvisaYNoDejaAceptar)
 {
     Siembra("SIN010101AAA", {5});
-    CierraMensajes mensajes;
+    GuionRespuestas guion;
     bd::registraDatosSistema(nullptr);
     auto d = Abre("SIN010101AAA");
     bd::registraDatosSistema(datos_);
 
-    ASSERT_EQ(mensajes.Mensajes().size(), 1u);
-    EXPECT_TRUE(mensajes.Mensajes()[0].Texto.startsWith(QString::fromUtf8("Error al leer los regímenes fiscales")));
-    EXPECT_TRUE(mensajes.Mensajes()[0].Texto.contains(QString::fromUtf8("no está conectada")));
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_EQ(guion.Preguntas()[0].Titulo, "Error");
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.startsWith(QString::fromUtf8("Error al leer los regímenes fiscales ... \r")));
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QString::fromUtf8("no está conectada")));
     // The stored ticks are unknown: saving now would wipe them
     EXPECT_EQ(ListaDe(*d)->count(), 20);
     EXPECT_FALSE(BotonDe(*d, "OKBtn")->isEnabled());
@@ -412,7 +406,7 @@ TEST_F(RegimenFiscalTest, SinBaseDeDatosAvisaYNoDejaAceptar)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    AplicacionTzm app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
