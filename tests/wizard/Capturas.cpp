@@ -1,16 +1,16 @@
 // Takes docs/screenshots/regimen-fiscal.png: the tax-regime dialog over a fresh database, with
-// two regimes stored for the RFC it opens.
+// two regimes stored for the RFC it opens, in the scheme a workstation without a scheme file gets.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./captura_regimenfiscal <folder>
 // Only the client area is taken: under Xvfb there is no window manager to draw a frame.
 #include "wizard/Fo_RegimenFiscal.h"
 
 #include "database/BaseDatos.h"
 #include "database/DatosSistema.h"
+#include "dialogs/Aplicacion.h"
+#include "dialogs/Esquema.h"
 #include "tests/support/BaseDePrueba.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,18 +18,17 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    AplicacionTzm app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "uso: %s <carpeta>\n", argv[0]);
         return 2;
     }
     const QString archivo = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("regimen-fiscal.png"));
-    // The forms' font, drawn on Linux with DejaVu Sans
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    PreparaFuentes();
     bool guardada = false;
     try {
         prueba::BaseDePrueba base;
+        CargaEsquema(QString::fromStdString(base.carpeta()));
         bd::DatosSistema datos;
         datos.DB_Datos.abre(base.parametros());
         bd::registraDatosSistema(&datos);
