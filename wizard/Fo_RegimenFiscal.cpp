@@ -1,6 +1,7 @@
 #include "wizard/Fo_RegimenFiscal.h"
 
 #include "common/Cp1252.h"
+#include "common/Texto.h"
 #include "database/BaseDatos.h"
 #include "database/DatosSistema.h"
 #include "dialogs/Esquema.h"
@@ -108,7 +109,8 @@ void TFo_RegimenFiscal::GrabaRegimenes()
 
 void TFo_RegimenFiscal::OKBtnClick()
 {
-    if (ui->Ed_RFC->text().trimmed().isEmpty()) {
+    // Blank as the campus page counts it before opening the dialog
+    if (QuitaBlancosDer(ACp1252(ui->Ed_RFC->text())).empty()) {
         MensajeInfo(QStringLiteral("Es necesario especificar el RFC ! "));
         ui->Ed_RFC->setFocus();
         return;
