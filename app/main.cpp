@@ -6,6 +6,7 @@
 #include "dialogs/Aplicacion.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_Mensaje.h"
+#include "dialogs/Fo_MensajePer.h"
 #include "platform/Estacion.h"
 #include "startup/Dm_Sistema.h"
 #include "startup/Dm_Tzmxxi.h"
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
     // Errors of the data modules go to the application-wide handler (the system's message box
     // until the message dialog exists).
     InstalaManejadorError(MuestraTextoError);
+    // Notices of the layers without windows (the connection's failure) go to MensajeInfo
+    InstalaManejadorAviso([](const QString &texto) { MensajeInfo(texto); });
 
     // 3. Data modules and main window, in this order.
     auto dmSistema = std::make_unique<TDm_Sistema>();

@@ -85,6 +85,17 @@ public:
     // Deletes the leftover certificate work files of <program folder>/Temp[/<Estacion>].
     void BorraTemporalesCertificado();
 
+    // Opens the campus database ServerName (a local path for the embedded engine, or
+    // host:path) and runs the loads every window expects after a connection: campus record,
+    // users list, global parameters, modules 2 and 3, the optional picture database. Any
+    // failure is shown as "Error al conectarse con la Base de Datos " + CR + the error's text,
+    // closes DB_Datos and leaves Conectado false.
+    void Conecta(const std::string &ServerName);
+    // The engine session's directories as the last Conecta set them (the embedded engine does
+    // not use them; they are kept for the suite's other engines and for tests).
+    std::string DirectorioRed;       // network control directory; empty when not set
+    std::string DirectorioSesion;    // DirTrabajo2 / DirPrivado
+
     // Seams for tests: the current time, and the drawing of private-directory names.
     std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
     std::function<std::string()> GeneraNombre = NombreTemporal;
@@ -96,6 +107,10 @@ private:
 
 // The main data module of the process (set while one exists).
 extern TDm_Sistema *Dm_Sistema;
+
+// Everything of Path up to and including its last separator, then "TZMRED"; just "TZMRED"
+// when Path has none.
+std::string RutaRed(const std::string &Path);
 
 // Creation time of a directory as the file system records it (birth time where it keeps one,
 // else the last modification), as an instant; invalid when the entry cannot be read.

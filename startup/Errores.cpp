@@ -16,7 +16,26 @@ ManejadorError &manejador()
     return m;
 }
 
+ManejadorAviso &manejadorAviso()
+{
+    static ManejadorAviso m;
+    return m;
+}
+
 }   // namespace
+
+void InstalaManejadorAviso(ManejadorAviso Manejador)
+{
+    manejadorAviso() = std::move(Manejador);
+}
+
+void AvisaInformacion(const QString &Texto)
+{
+    if (manejadorAviso())
+        manejadorAviso()(Texto);
+    else
+        qWarning("%s", qUtf8Printable(Texto));
+}
 
 void InstalaManejadorError(ManejadorError Manejador)
 {

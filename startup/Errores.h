@@ -18,3 +18,9 @@ void ReportaError(const std::exception &E);
 
 // The text of E: UTF-8 when it reads as such, else CP1252 (texts of the engine and of paths).
 QString TextoDeError(const std::exception &E);
+
+// Notices of the layers without windows (the connection's failure message). The program entry
+// installs the message service's MensajeInfo; without one the text goes to the error output.
+using ManejadorAviso = std::function<void(const QString &Texto)>;
+void InstalaManejadorAviso(ManejadorAviso Manejador);
+void AvisaInformacion(const QString &Texto);

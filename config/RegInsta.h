@@ -1,0 +1,61 @@
+#pragma once
+// The campus identity record and its storage as rows of module 0 of CONFIGURACION, one row
+// per field (three for the names, two for the street address), every value scrambled.
+
+#include "config/Parametros.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Text fields are cut to their width whenever they are assigned.
+struct TReg_Insta {
+    TextoAcotado Nombre1{120};
+    TextoAcotado Nombre2{120};
+    TextoAcotado Domicilio{80};
+    TextoAcotado Colonia{50};
+    TextoAcotado CP{5};
+    TextoAcotado Ciudad{50};
+    TextoAcotado Lada{5};
+    TextoAcotado Telefonos{50};
+    TextoAcotado Fax{20};
+    TextoAcotado Email{60};
+    TextoAcotado WebSite{60};
+    TextoAcotado Registro1{25};
+    TextoAcotado Registro2{25};
+    TextoAcotado Registro3{25};
+    TextoAcotado Representante{40};
+    TextoAcotado Puesto{30};
+    TextoAcotado Ext{3};
+    TextoAcotado Version{4};
+    std::string NoExterior;   // "0" stands for no number
+    std::string NoInterior;
+    TextoAcotado Referencia_Domicilio{60};
+    TextoAcotado Municipio{40};
+    TextoAcotado Estado{30};
+    TextoAcotado Pais{50};
+    std::int32_t PaisCodigo = 0;   // list position; 0 none chosen; -1 typed, not in the list
+};
+
+// The working copy for the whole run.
+extern TReg_Insta Reg_Insta;
+
+// Width of the value column of CONFIGURACION.
+constexpr std::size_t AnchoValorConfig = 50;
+
+// Stored form of Texto that fits the value column: new key bytes are tried while the stored
+// form is too long (another key changes which bytes need escaping). Empty when no key makes
+// it fit; "" also for the empty text, so callers test Texto.empty() first.
+std::string GuardadoQueCabe(const std::string &Texto, std::size_t Ancho = AnchoValorConfig);
+
+// Reads the record from module 0 (rows arrive in ascending parameter number). Database errors
+// propagate to the caller. Returns true.
+bool LeeRegInsta();
+
+// Rewrites module 0 in one transaction: delete, then one row per field. Any error (an engine
+// error, a value whose stored form cannot fit) rolls everything back and returns false; the
+// message is left in ErrorGrabacion.
+bool GrabaRegInsta(std::string *ErrorGrabacion = nullptr);
+
+// Adds one row of module 0 through SP_Ejecuta, already named CONFIGURACION_AGREGAR and prepared.
+void AgregaParametro(int Numero, const std::string &Valor);

@@ -1,0 +1,106 @@
+// The connection to the campus database and the loads that follow it.
+#include "startup/Dm_Sistema.h"
+
+#include "common/Cp1252.h"
+#include "config/Parametros.h"
+#include "config/RegInsta.h"
+#include "platform/Sistema.h"
+#include "startup/Errores.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+std::string RutaRed(const std::string &Path)
+{
+    const auto p = Path.find_last_of(SeparadorRuta);
+    return p == std::string::npos ? std::string("TZMRED") : Path.substr(0, p + 1) + "TZMRED";
+}
+
+namespace {
+
+// Hourglass while the connection runs; also when an error leaves early.
+class RelojDeArena {
+public:
+    RelojDeArena()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        activo_ = true;
+    }
+    ~RelojDeArena() { restaura(); }
+    void restaura()
+    {
+        if (activo_ && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+        activo_ = false;
+    }
+
+private:
+    bool activo_ = false;
+};
+
+// The password must never reach a message, even if an engine text were to quote it.
+QString SinClave(QString texto, const std::string &clave)
+{
+    if (!clave.empty())
+        texto.replace(DeCp1252(clave), QStringLiteral("********"));
+    return texto;
+}
+
+bd::Conexion::Parametros ParametrosConexion(const std::string &servidor)
+{
+    bd::Conexion::Parametros p;   // USER NAME SYSDBA, ROLE NAME RDB$ADMIN, CHARSET NONE, dialect 3
+    p.servidor = servidor;
+    p.clave = Reg_Parametros.ClaveSysdba;
+    return p;
+}
+
+}   // namespace
+
+void TDm_Sistema::Conecta(const std::string &ServerName)
+{
+    RelojDeArena reloj;
+    try {
+        Conectado = true;
+        // A new session: everything the last connection opened is closed
+        DB_DatosFotos.cierra();
+        DB_Datos.cierra();
+        Qu_Configuracion.cierra();
+        Qu_Variables.cierra();
+        Qu_UsuariosCombo.cierra();
+
+        if (Reg_Parametros.NDR == 'A') {
+            std::string candidato = DirectorioActual() + "Red";
+            if (!QFileInfo(DeCp1252(candidato)).isDir()) {
+                candidato = RutaRed(candidato);
+                if (!QFileInfo(DeCp1252(candidato)).isDir())
+                    CreaDirectorios(candidato);
+            }
+            DirectorioRed = candidato;
+        }
+
+        CreaDirectorioPrivado();
+        DirectorioSesion = UneRuta(DirTrabajo2, DirPrivado);
+
+        DB_Datos.abre(ParametrosConexion(ServerName));
+        LeeRegInsta();
+        Qu_UsuariosCombo.cierra();
+        Qu_UsuariosCombo.abre();
+        CargaParametros();
+        BorraTemporalesCertificado();
+        CargaModulos23();
+        const std::string fotos = Reg_Parametros.RUTAGDBFOTOS;
+        if (!fotos.empty()) {
+            DB_DatosFotos.cierra();
+            DB_DatosFotos.abre(ParametrosConexion(fotos));
+        }
+    } catch (const std::exception &e) {
+        reloj.restaura();
+        AvisaInformacion(QStringLiteral("Error al conectarse con la Base de Datos \r")
+                         + SinClave(TextoDeError(e), Reg_Parametros.ClaveSysdba));
+        DB_Datos.cierra();
+        Conectado = false;
+    }
+}
