@@ -1,22 +1,455 @@
+// The wizard window: pages, step number, both navigation flows, window-level keys and the end.
 #include "wizard/Fo_Registrar.h"
 
-#include <QGuiApplication>
+#include "ui_Fo_Registrar.h"
+
+#include "common/Cp1252.h"
+#include "config/Parametros.h"
+#include "dialogs/Esquema.h"
+#include "dialogs/Fo_Confirme.h"
+#include "dialogs/Fo_MensajePer.h"
+#include "platform/ConfigMotor.h"
+#include "platform/Sistema.h"
+#include "startup/Dm_Sistema.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QShowEvent>
 
 TFo_Registrar *Fo_Registrar = nullptr;
+std::string DirAplicacion;
 
-TFo_Registrar::TFo_Registrar(QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+bool FlujoConteo()
 {
-    setWindowTitle(QStringLiteral("Tizamar XXI   Instalación de un Plantel"));
-    setFixedSize(596, 570);
+    return Reg_Parametros.CONTEOALU == 'S';
 }
 
-void TFo_Registrar::showEvent(QShowEvent *event)
+// Hourglass for the length of a block
+class RelojDeArena {
+public:
+    RelojDeArena() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+    RelojDeArena(const RelojDeArena &) = delete;
+    RelojDeArena &operator=(const RelojDeArena &) = delete;
+};
+
+}   // namespace
+
+TFo_Registrar::TFo_Registrar(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , ui_(std::make_unique<Ui::TFo_Registrar>())
 {
-    QWidget::showEvent(event);
+    ui_->setupUi(this);
+    setFixedSize(596, 570);
+    FormCreate();
+}
+
+TFo_Registrar::~TFo_Registrar()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TFo_Registrar::FormCreate()
+{
+    Paso = 1;
+    DirAplicacion = ACp1252(CarpetaPrograma());
+
+    // Working copies that are never shown
+    ui_->CB_DirDatAlias->hide();
+    ui_->Sg_Servidores->hide();
+    ui_->Sg_Servidores->setRowCount(100);
+    ui_->Sg_Servidores->setColumnCount(2);
+
+    auto *opciones = new QButtonGroup(this);
+    opciones->setObjectName(QStringLiteral("RG_OpcionesGrupo"));
+    opciones->addButton(ui_->RB_Opcion0, 0);
+    opciones->addButton(ui_->RB_Opcion1, 1);
+    opciones->addButton(ui_->RB_Opcion2, 2);
+
+    if (Dm_Sistema) {
+        for (BotonGlow *b : {ui_->BB_Anterior, ui_->BB_Siguiente, ui_->BB_Cancelar, ui_->BB_Conectar})
+            b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot,
+                              &Dm_Sistema->Png_EjecutaDisabled);
+        if (Dm_Sistema->Png_IconosIntegradas.size() > 1)
+            ui_->Image1->setPixmap(QPixmap::fromImage(Dm_Sistema->Png_IconosIntegradas[1]));
+    }
+
+    connect(ui_->BB_Siguiente, &QPushButton::clicked, this, &TFo_Registrar::BB_SiguienteClick);
+    connect(ui_->BB_Anterior, &QPushButton::clicked, this, &TFo_Registrar::BB_AnteriorClick);
+    connect(ui_->BB_Cancelar, &QPushButton::clicked, this, &TFo_Registrar::BB_CancelarClick);
+    connect(ui_->BB_Conectar, &QPushButton::clicked, this, &TFo_Registrar::BB_ConectarClick);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TFo_Registrar::Button1Click);
+    connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, &TFo_Registrar::CB_DirDatSelect);
+    connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, &TFo_Registrar::BB_RegimenFiscalClick);
+    // Upper-case input
+    for (QLineEdit *e : {ui_->Ed_AliasServer}) {
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+            const int cursor = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(cursor);
+        });
+    }
+    // Keyboard preview (and the controls' exits): the window sees every key before the focused control
+    qApp->installEventFilter(this);
+    OcultaPaginas();
+    ui_->Pa_Datos1->show();
+}
+
+void TFo_Registrar::showEvent(QShowEvent *Evento)
+{
+    QWidget::showEvent(Evento);
     if (!mostrado_) {
         mostrado_ = true;
-        // The hourglass has shown since the main data module was created.
-        QGuiApplication::restoreOverrideCursor();
+        FormShow();
     }
+}
+
+void TFo_Registrar::FormShow()
+{
+    CargaEsquema();
+    AplicaEsquema(this);
+    CargaServidores();
+    MuestraDirectorioDatos();
+    // The hourglass has shown since the main data module was created
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TFo_Registrar::closeEvent(QCloseEvent *Evento)
+{
+    FormClose();
+    QWidget::closeEvent(Evento);
+}
+
+void TFo_Registrar::FormClose() {}
+
+// ---- Pages ----
+
+void TFo_Registrar::OcultaPaginas()
+{
+    for (QWidget *p : {static_cast<QWidget *>(ui_->Pa_Datos1), static_cast<QWidget *>(ui_->Pa_Datos2),
+                       static_cast<QWidget *>(ui_->Pa_Datos3), static_cast<QWidget *>(ui_->Pa_Datos4),
+                       static_cast<QWidget *>(ui_->Pa_Opciones), static_cast<QWidget *>(ui_->Pa_Periodos)})
+        p->hide();
+}
+
+void TFo_Registrar::AsignaPagina(QWidget *Pagina)
+{
+    OcultaPaginas();
+    Pagina->setGeometry(0, 0, ui_->Pa_Fondo->width(), ui_->Panel1->y());
+    Pagina->show();
+}
+
+void TFo_Registrar::MuestraDirectorioDatos()
+{
+    ui_->Label1->setText(QStringLiteral("Directorio de datos del Plantel"));
+    ui_->Label2->setText(QStringLiteral("Proporcione el directorio de datos del Plantel en Tizamar XXI : "));
+    AsignaPagina(ui_->Pa_Datos1);
+    ui_->BB_Anterior->setEnabled(false);
+    ui_->BB_Siguiente->setEnabled(false);
+    ui_->CB_DirDat->setFocus();
+    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+}
+
+void TFo_Registrar::MuestraOpciones()
+{
+    ui_->Label1->setText(QStringLiteral("Opciones de configuración"));
+    ui_->Label2->setText(QStringLiteral("Seleccione una de las opciones siguientes :"));
+    AsignaPagina(ui_->Pa_Opciones);
+    ui_->BB_Anterior->setEnabled(false);
+    ui_->BB_Siguiente->setEnabled(true);
+    ui_->BB_Siguiente->setText(QStringLiteral("Siguiente"));
+    ui_->BB_Cancelar->setText(QStringLiteral("Salir"));
+    ui_->Ed_Nombre_3->setText(ui_->Ed_Nombre1->text());
+}
+
+void TFo_Registrar::MuestraFin()
+{
+    ui_->Label1->setText(QStringLiteral("La instalación ha finalizado"));
+    ui_->Label2->setText(QStringLiteral("Su Plantel ha sido registrado en Tizamar XXI"));
+    AsignaPagina(ui_->Pa_Datos4);
+    ui_->BB_Anterior->setEnabled(true);
+    ui_->BB_Siguiente->setEnabled(true);
+    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
+    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+}
+
+void TFo_Registrar::MuestraPaginaPlantel()
+{
+    ui_->Pa_Datos2->setEnabled(true);
+    MuestraDatosPlantel();
+    ui_->Ed_Nombre1->setFocus();
+    ui_->BB_Siguiente->setEnabled(true);
+}
+
+void TFo_Registrar::MuestraPeriodos()
+{
+    ui_->Label1->setText(QStringLiteral("Registro de periodos"));
+    ui_->Label2->setText(QString());
+    AsignaPagina(ui_->Pa_Periodos);
+    ui_->BB_Siguiente->setEnabled(true);
+    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
+    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+}
+
+void TFo_Registrar::ImprimeReporteEstado() {}
+
+// ---- Buttons ----
+
+void TFo_Registrar::BB_SiguienteClick()
+{
+    if (FlujoConteo())
+        SiguienteConteo();
+    else
+        SiguienteLineal();
+}
+
+void TFo_Registrar::BB_AnteriorClick()
+{
+    if (FlujoConteo())
+        AnteriorConteo();
+    else
+        AnteriorLineal();
+}
+
+void TFo_Registrar::SiguienteLineal()
+{
+    ++Paso;
+    switch (Paso) {
+    case 2:
+        GuardaServidores();
+        CargaDatosPlantel();
+        MuestraPaginaPlantel();
+        break;
+    case 3:
+        if (!ValidaDomicilio()) {
+            Paso = 2;
+            ui_->Ed_Domicilio->setFocus();
+            return;
+        }
+        if (!ValidaLargos()) {
+            Paso = 2;
+            return;
+        }
+        MuestraDatosInstalacion();
+        break;
+    case 4:
+        if (!ValidaRFC() || !ValidaLargos()) {
+            Paso = 3;
+            return;
+        }
+        if (Reg_Parametros.CONTEOALU == 'N') {
+            Paso = 5;
+            MuestraFin();
+        }
+        break;
+    case 6:
+        if (Reg_Parametros.CONTEOALU == 'N')
+            TerminaAsistente();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFo_Registrar::TerminaAsistente()
+{
+    // A failed save keeps the window on the end page, so nothing typed is lost and
+    // "Terminar" can be pressed again
+    if (!GrabaDatosPlantel()) {
+        Paso = 5;
+        return;
+    }
+    AjustaLocalShare();
+    AjustaTamanoBloque();
+    if (ui_->Ch_TzmXXI->isChecked()) {
+        RelojDeArena reloj;
+        EjecutaPrograma("TzmXXI.Exe", "");
+    }
+    close();
+}
+
+void TFo_Registrar::AnteriorLineal()
+{
+    switch (Paso) {
+    case 2:
+        MuestraDirectorioDatos();
+        break;
+    case 3:
+        MuestraPaginaPlantel();
+        break;
+    case 5:
+        Paso = 4;
+        MuestraDatosInstalacion();
+        break;
+    default:
+        break;
+    }
+    --Paso;
+}
+
+void TFo_Registrar::SiguienteConteo()
+{
+    switch (Paso) {
+    case 1:
+        Paso = 2;
+        MuestraOpciones();
+        break;
+    case 2: {
+        const int opcion = ui_->RB_Opcion0->isChecked() ? 0 : ui_->RB_Opcion1->isChecked() ? 1 : 2;
+        if (opcion == 0) {
+            Paso = 3;
+            MuestraPaginaPlantel();
+            GuardaServidores();
+        } else if (opcion == 1) {
+            Paso = 6;
+            MuestraPeriodos();
+        } else {
+            ImprimeReporteEstado();
+        }
+        ui_->BB_Anterior->setEnabled(false);
+        break;
+    }
+    case 3:
+        Paso = 4;
+        MuestraDatosInstalacion();
+        break;
+    case 4:
+        if (!ValidaDomicilio())
+            return;
+        GuardaConteo();
+        break;
+    case 6:
+        Paso = 2;
+        MuestraOpciones();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TFo_Registrar::GuardaConteo()
+{
+    if (!ValidaLargos())
+        return false;
+    // After a failed save the contact page stays, with everything typed
+    if (!GrabaDatosPlantel())
+        return false;
+    AjustaLocalShare();
+    AjustaTamanoBloque();
+    MensajeInfo(QStringLiteral(" Fin del proceso, datos actualizados ! "));
+    Paso = 2;
+    MuestraOpciones();
+    return true;
+}
+
+void TFo_Registrar::AnteriorConteo()
+{
+    if (Paso == 4) {
+        Paso = 3;
+        MuestraPaginaPlantel();
+        ui_->BB_Anterior->setEnabled(false);
+    }
+}
+
+void TFo_Registrar::BB_CancelarClick()
+{
+    TFo_Confirme *confirme = Fo_Confirme();
+    if (Reg_Parametros.CONTEOALU == 'N') {
+        if (confirme && confirme->exec() == TFo_Confirme::kSi)
+            close();
+    } else if (Paso == 2) {
+        if (confirme) {
+            confirme->AsignaPregunta(QStringLiteral("¿Desea salir del proceso de instalación?"));
+            if (confirme->exec() == TFo_Confirme::kSi)
+                close();
+        }
+    } else if (Paso >= 3 && Paso <= 8) {
+        Paso = 2;
+        MuestraOpciones();
+    }
+}
+
+void TFo_Registrar::AjustaLocalShare()
+{
+    const std::string unidad = UnidadDe(ACp1252(ui_->CB_DirDat->currentText()));
+    AsignaLocalShare(EsDiscoFijo(unidad.empty() ? unidad : unidad + SeparadorRuta) ? "True" : "False");
+}
+
+void TFo_Registrar::AjustaTamanoBloque()
+{
+    AsignaTamanoBloque("16384");
+}
+
+// ---- Keys ----
+
+bool TFo_Registrar::ComboAbierto(QWidget *Control) const
+{
+    auto *combo = qobject_cast<QComboBox *>(Control);
+    return combo && combo->view() && combo->view()->isVisible();
+}
+
+void TFo_Registrar::FormKeyDown(QWidget *Receptor, int Tecla)
+{
+    const bool enter = Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter;
+    if (enter || Tecla == Qt::Key_Down) {
+        if (Paso == 1 || Paso == 3 || Paso == 4)
+            focusNextPrevChild(true);
+        else if (Paso == 2 && !ComboAbierto(Receptor))
+            focusNextPrevChild(true);
+    } else if (Tecla == Qt::Key_Up) {
+        if (!(Paso == 2 && ComboAbierto(Receptor)))
+            focusNextPrevChild(false);
+    }
+}
+
+void TFo_Registrar::CB_DirDatKeyDown(int Tecla)
+{
+    if (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter)
+        ui_->BB_Conectar->setFocus();
+}
+
+bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
+{
+    if (Evento->type() == QEvent::FocusOut) {
+        // Leaving a control for another control of this window, not for another window
+        const auto razon = static_cast<QFocusEvent *>(Evento)->reason();
+        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+            return false;
+        if (Objeto == ui_->Ed_AliasServer && ui_->Ed_AliasServer->isEnabled())
+            Ed_AliasServerExit();
+        else if (Objeto == ui_->Ed_Puesto)
+            Ed_PuestoExit();
+        return false;
+    }
+    if (Evento->type() != QEvent::KeyPress)
+        return false;
+    auto *receptor = qobject_cast<QWidget *>(Objeto);
+    // Only the first delivery of a key to a control of this window (not its propagation to
+    // the parents, nor keys of other windows and open lists)
+    if (!receptor || receptor->window() != this || receptor != QApplication::focusWidget())
+        return false;
+    auto *tecla = static_cast<QKeyEvent *>(Evento);
+    const int codigo = tecla->key();
+    if (codigo == Qt::Key_Escape) {
+        if (ui_->BB_Cancelar->isEnabled() && ui_->BB_Cancelar->isVisible())
+            ui_->BB_Cancelar->click();
+        return true;
+    }
+    FormKeyDown(receptor, codigo);
+    if (receptor == ui_->CB_DirDat)
+        CB_DirDatKeyDown(codigo);
+    if (receptor == ui_->Co_Pais)
+        return Co_PaisKeyDown(codigo);
+    return false;
 }

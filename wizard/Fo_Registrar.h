@@ -1,20 +1,100 @@
-// wizard/: the installation wizard TFo_Registrar, the program's main window. For now an empty
-// window of the final caption and size; the pages come with the wizard itself.
+// wizard/: the installation wizard TFo_Registrar, the program's main window. One page at a time
+// under a fixed title band, above the buttons "Anterior", "Siguiente" and "Cancelar"; the step
+// number Paso and the parameter TZM_CONTEOALU decide where each button leads (linear flow, or
+// the counting flow around the options page). The connect step opens the campus database
+// (Dm_Sistema->Conecta); the campus pages copy Reg_Insta to and from their controls, and the
+// record is written only when the wizard finishes (linear) or leaves the contact page
+// (counting). Files: Fo_Registrar.cpp (shell and flows), Fo_Registrar_Conexion.cpp (connect
+// step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus pages).
 #pragma once
 
 #include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TFo_Registrar;
+}
 
 class TFo_Registrar : public QWidget {
     Q_OBJECT
 
 public:
     explicit TFo_Registrar(QWidget *parent = nullptr);
+    ~TFo_Registrar() override;
+
+    Ui::TFo_Registrar *ui() const { return ui_.get(); }
+    int Paso = 1;
+
+    // Shell (Fo_Registrar.cpp)
+    void OcultaPaginas();
+    void MuestraDirectorioDatos();
+    void MuestraOpciones();
+    void MuestraFin();
+    void MuestraPaginaPlantel();   // the campus page as the flows show it: editable, focus, Siguiente on
+    void SiguienteLineal();
+    void AnteriorLineal();
+    void SiguienteConteo();
+    void AnteriorConteo();
+    void TerminaAsistente();       // end of the linear flow
+    bool GuardaConteo();           // save sequence of the counting flow
+    void AjustaLocalShare();
+    void AjustaTamanoBloque();
+    void MuestraPeriodos();
+    void ImprimeReporteEstado();
+
+    // Connect step (Fo_Registrar_Conexion.cpp)
+    void CargaServidores();
+    void GuardaServidores();
+    void EscribeServidores();
+
+    // Campus pages (Fo_Registrar_Plantel.cpp)
+    void CargaPaises();
+    void LlenaDatosPlantel();
+    void TomaDatosPlantel();
+    bool CargaDatosPlantel();
+    bool GrabaDatosPlantel();
+    void MuestraDatosPlantel();
+    void MuestraDatosInstalacion();
+    bool ValidaDomicilio();
+    bool ValidaRFC();
+    // Every field of both pages must be storable: its scrambled form fits the value column.
+    // On the first that cannot, a message names it and the focus goes to it.
+    bool ValidaLargos();
+
+public slots:
+    void BB_SiguienteClick();
+    void BB_AnteriorClick();
+    void BB_CancelarClick();
+    void BB_ConectarClick();
+    void Button1Click();
+    void CB_DirDatSelect(int Indice);
+    void Ed_AliasServerExit();
+    void BB_RegimenFiscalClick();
+    void Ed_PuestoExit();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent *Evento) override;
+    void closeEvent(QCloseEvent *Evento) override;
+    bool eventFilter(QObject *Objeto, QEvent *Evento) override;
 
 private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    // Window-level keys, seen before the focused control; never consumes them
+    void FormKeyDown(QWidget *Receptor, int Tecla);
+    void CB_DirDatKeyDown(int Tecla);
+    bool Co_PaisKeyDown(int Tecla);   // true: the key must not reach the closed list
+    void AsignaPagina(QWidget *Pagina);
+    bool ComboAbierto(QWidget *Control) const;
+
+    std::unique_ptr<Ui::TFo_Registrar> ui_;
     bool mostrado_ = false;
 };
 
 extern TFo_Registrar *Fo_Registrar;
+
+// Folder of the program file, no trailing separator (CP1252).
+extern std::string DirAplicacion;
