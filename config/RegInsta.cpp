@@ -26,33 +26,33 @@ std::string rellena(const std::string &s, std::size_t n)
 }
 
 // Single-row fields by parameter number
-template <typename F>
-void porCampoSimple(TReg_Insta &r, F &&f)
+template <typename R, typename F>
+void porCampoSimple(R &r, F &&f)
 {
-    f(1040, r.Colonia);
-    f(1050, r.CP);
-    f(1060, r.Ciudad);
-    f(1070, r.Lada);
-    f(1080, r.Telefonos);
-    f(1090, r.Fax);
-    f(1100, r.Email);
-    f(1110, r.WebSite);
-    f(1120, r.Registro1);
-    f(1130, r.Registro2);
-    f(1140, r.Registro3);
-    f(1150, r.Representante);
-    f(1160, r.Puesto);
-    f(1170, r.Ext);
-    f(1180, r.Version);
+    f(1040, "Colonia", r.Colonia);
+    f(1050, "CP", r.CP);
+    f(1060, "Ciudad", r.Ciudad);
+    f(1070, "Lada", r.Lada);
+    f(1080, "Telefonos", r.Telefonos);
+    f(1090, "Fax", r.Fax);
+    f(1100, "Email", r.Email);
+    f(1110, "WebSite", r.WebSite);
+    f(1120, "Registro1", r.Registro1);
+    f(1130, "Registro2", r.Registro2);
+    f(1140, "Registro3", r.Registro3);
+    f(1150, "Representante", r.Representante);
+    f(1160, "Puesto", r.Puesto);
+    f(1170, "Ext", r.Ext);
+    f(1180, "Version", r.Version);
 }
 
-template <typename F>
-void porCampoDomicilio(TReg_Insta &r, F &&f)
+template <typename R, typename F>
+void porCampoDomicilio(R &r, F &&f)
 {
-    f(1303, r.Referencia_Domicilio);
-    f(1304, r.Municipio);
-    f(1305, r.Estado);
-    f(1306, r.Pais);
+    f(1303, "Referencia_Domicilio", r.Referencia_Domicilio);
+    f(1304, "Municipio", r.Municipio);
+    f(1305, "Estado", r.Estado);
+    f(1306, "Pais", r.Pais);
 }
 
 }   // namespace
@@ -65,23 +65,38 @@ std::string GuardadoQueCabe(const std::string &Texto, std::size_t Ancho)
     // Try every key byte, from a random start so that stored forms still vary
     static thread_local std::mt19937 azar{std::random_device{}()};
     const int inicio = std::uniform_int_distribution<int>(0, 254)(azar);
-    std::string sinSalto;
+    std::string conSalto;   // a fitting form with a line feed, only if nothing better turns up
     for (int i = 0; i < 255; ++i) {
         const auto clave = static_cast<std::uint8_t>(1 + (inicio + i) % 255);
         std::string intento = ScrambleValue(Texto, clave);
         if (intento.size() <= Ancho) {
             if (intento.find('\n') == std::string::npos)
                 return intento;
-            if (sinSalto.empty())
-                sinSalto = std::move(intento);
+            if (conSalto.empty())
+                conSalto = std::move(intento);
         }
     }
-    return sinSalto;   // empty when nothing fits
+    return conSalto;   // empty when nothing fits
+}
+
+std::vector<std::string> PiezasDeCampo(const std::string &Texto, std::size_t Ancho)
+{
+    const std::string relleno = rellena(Texto, Ancho);
+    std::vector<std::string> piezas;
+    for (std::size_t i = 0; i < relleno.size(); i += AnchoPieza)
+        piezas.push_back(relleno.substr(i, AnchoPieza));
+    return piezas;
+}
+
+bool CabeEnValor(const std::string &Texto)
+{
+    return Texto.empty() || !GuardadoQueCabe(Texto).empty();
 }
 
 bool LeeRegInsta()
 {
-    TReg_Insta &r = Reg_Insta;
+    // Filled on a copy: a failed read leaves the working record as it was
+    TReg_Insta r = Reg_Insta;
     r.Nombre1 = "";
     r.Nombre2 = "";
     r.Domicilio = "";
@@ -89,7 +104,8 @@ bool LeeRegInsta()
     auto &q = datos().Qu_Configuracion;
     for (q.primero(); !q.fin(); q.siguiente()) {
         const int n = static_cast<int>(q.campo("NUMEROPARAMETRO").comoEntero());
-        const std::string v = UnscrambleValue(q.campo("VALOR").comoTexto());
+        // A stored form holds no blank: the trailing ones are the fixed-width column's padding
+        const std::string v = UnscrambleValue(QuitaBlancosDer(q.campo("VALOR").comoTexto()));
         if (n >= 1011 && n <= 1013)
             r.Nombre1 = r.Nombre1.texto() + v;
         else if (n >= 1021 && n <= 1023)
@@ -103,7 +119,7 @@ bool LeeRegInsta()
         else if (n == 1307)
             r.PaisCodigo = TextoAEnteroCero(v);
         else {
-            auto asigna = [&](int numero, auto &campo) {
+            auto asigna = [&](int numero, const char *, TextoAcotado &campo) {
                 if (numero == n)
                     campo = v;
             };
@@ -114,6 +130,7 @@ bool LeeRegInsta()
     r.Nombre1 = QuitaBlancosDer(r.Nombre1);
     r.Nombre2 = QuitaBlancosDer(r.Nombre2);
     r.Domicilio = QuitaBlancosDer(r.Domicilio);
+    Reg_Insta = r;
     return true;
 }
 
@@ -131,8 +148,8 @@ void AgregaParametro(int Numero, const std::string &Valor)
 bool GrabaRegInsta(std::string *ErrorGrabacion)
 {
     TReg_Insta &r = Reg_Insta;
-    auto &d = datos();
     try {
+        auto &d = datos();
         bd::Transaccion t(d.DB_Datos);
         auto &sp = d.SP_Ejecuta;
         sp.nombre("CONFIGURACION_BORRAR");
@@ -142,32 +159,35 @@ bool GrabaRegInsta(std::string *ErrorGrabacion)
         sp.nombre("CONFIGURACION_AGREGAR");
         sp.prepara();
 
-        auto agrega = [&](int numero, const std::string &texto) {
+        // Never cut: a value that cannot fit stops the whole rewrite
+        auto agrega = [&](int numero, const char *campo, const std::string &texto) {
             std::string g = GuardadoQueCabe(texto);
             if (g.empty() && !texto.empty())
-                throw bd::Error("El valor del parámetro " + std::to_string(numero)
-                                + " no cabe en la columna VALOR");
+                throw bd::Error(std::string("El valor del campo ") + campo + " (parámetro "
+                                + std::to_string(numero) + ") no cabe en la columna VALOR");
             AgregaParametro(numero, g);
         };
-        r.Nombre1 = rellena(r.Nombre1, 120);
-        r.Nombre2 = rellena(r.Nombre2, 120);
-        r.Domicilio = rellena(r.Domicilio, 80);
-        for (int i = 0; i < 3; ++i)
-            agrega(1011 + i, r.Nombre1.texto().substr(static_cast<std::size_t>(i) * 40, 40));
-        for (int i = 0; i < 3; ++i)
-            agrega(1021 + i, r.Nombre2.texto().substr(static_cast<std::size_t>(i) * 40, 40));
-        for (int i = 0; i < 2; ++i)
-            agrega(1031 + i, r.Domicilio.texto().substr(static_cast<std::size_t>(i) * 40, 40));
-        porCampoSimple(r, [&](int n, const auto &campo) { agrega(n, campo.texto()); });
+        auto agregaPiezas = [&](int primero, const char *campo, TextoAcotado &texto) {
+            texto = rellena(texto, texto.ancho());   // the working record keeps the padded text
+            int numero = primero;
+            for (const std::string &pieza : PiezasDeCampo(texto, texto.ancho()))
+                agrega(numero++, campo, pieza);
+        };
+        agregaPiezas(1011, "Nombre1", r.Nombre1);
+        agregaPiezas(1021, "Nombre2", r.Nombre2);
+        agregaPiezas(1031, "Domicilio", r.Domicilio);
+        porCampoSimple(r, [&](int n, const char *campo, const TextoAcotado &texto) { agrega(n, campo, texto); });
         // "0" (no number) is stored as an empty value, unscrambled
-        for (auto [n, campo] : {std::pair{1301, &r.NoExterior}, std::pair{1302, &r.NoInterior}}) {
-            if (*campo == "0")
+        auto agregaNumero = [&](int n, const char *campo, const std::string &texto) {
+            if (texto == "0")
                 AgregaParametro(n, std::string());
             else
-                agrega(n, *campo);
-        }
-        porCampoDomicilio(r, [&](int n, const auto &campo) { agrega(n, campo.texto()); });
-        agrega(1307, std::to_string(r.PaisCodigo));
+                agrega(n, campo, texto);
+        };
+        agregaNumero(1301, "NoExterior", r.NoExterior);
+        agregaNumero(1302, "NoInterior", r.NoInterior);
+        porCampoDomicilio(r, [&](int n, const char *campo, const TextoAcotado &texto) { agrega(n, campo, texto); });
+        agrega(1307, "PaisCodigo", std::to_string(r.PaisCodigo));
         t.confirma();
         return true;
     } catch (const std::exception &e) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Text fields are cut to their width whenever they are assigned.
 struct TReg_Insta {
@@ -42,14 +43,24 @@ extern TReg_Insta Reg_Insta;
 
 // Width of the value column of CONFIGURACION.
 constexpr std::size_t AnchoValorConfig = 50;
+// The names and the street address are stored in pieces of this many bytes.
+constexpr std::size_t AnchoPieza = 40;
 
 // Stored form of Texto that fits the value column: new key bytes are tried while the stored
 // form is too long (another key changes which bytes need escaping). Empty when no key makes
 // it fit; "" also for the empty text, so callers test Texto.empty() first.
 std::string GuardadoQueCabe(const std::string &Texto, std::size_t Ancho = AnchoValorConfig);
 
-// Reads the record from module 0 (rows arrive in ascending parameter number). Database errors
-// propagate to the caller. Returns true.
+// The row texts of a pieced field: Texto padded with blanks to Ancho (120 for the names, 80
+// for the street address), in pieces of AnchoPieza bytes.
+std::vector<std::string> PiezasDeCampo(const std::string &Texto, std::size_t Ancho);
+
+// True when Texto (one row) can be stored: empty, or GuardadoQueCabe finds a form.
+bool CabeEnValor(const std::string &Texto);
+
+// Reads the record from module 0 (rows arrive in ascending parameter number). The value
+// column's trailing blanks are padding, never part of a stored form. Database errors
+// propagate to the caller and leave Reg_Insta as it was. Returns true.
 bool LeeRegInsta();
 
 // Rewrites module 0 in one transaction: delete, then one row per field. Any error (an engine
