@@ -1,18 +1,404 @@
-// The campus pages: identity data, contact and tax data, and the record behind them.
+// The campus pages: identity data (Pa_Datos2), contact and tax data (Pa_Datos3), and the record
+// behind them. Controls hold QStrings; the record holds CP1252 bytes, and every text crosses
+// through DeCp1252/ACp1252 here. Leaving a page never writes: only GrabaDatosPlantel does.
 #include "wizard/Fo_Registrar.h"
 
 #include "ui_Fo_Registrar.h"
 
-void TFo_Registrar::CargaPaises() {}
-void TFo_Registrar::LlenaDatosPlantel() {}
-void TFo_Registrar::TomaDatosPlantel() {}
-bool TFo_Registrar::CargaDatosPlantel() { return true; }
-bool TFo_Registrar::GrabaDatosPlantel() { return true; }
-void TFo_Registrar::MuestraDatosPlantel() {}
-void TFo_Registrar::MuestraDatosInstalacion() {}
-bool TFo_Registrar::ValidaDomicilio() { return true; }
-bool TFo_Registrar::ValidaRFC() { return true; }
-bool TFo_Registrar::ValidaLargos() { return true; }
-void TFo_Registrar::BB_RegimenFiscalClick() {}
-void TFo_Registrar::Ed_PuestoExit() {}
-bool TFo_Registrar::Co_PaisKeyDown(int) { return false; }
+#include "common/Cp1252.h"
+#include "common/Texto.h"
+#include "config/Parametros.h"
+#include "config/RegInsta.h"
+#include "database/DatosSistema.h"
+#include "dialogs/Aplicacion.h"
+#include "dialogs/Fo_MensajePer.h"
+#include "startup/Errores.h"
+#include "wizard/Fo_RegimenFiscal.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Position of MEXICO in PAISES, the country of a record that has none
+constexpr int kPosicionPaisDefecto = 163;
+const char *const kPaisDefecto = "MEXICO";
+// Written by every save
+const char *const kExt = "DEW";
+const char *const kVersionPrograma = "5";
+
+class Reloj {
+public:
+    Reloj() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~Reloj() { QApplication::restoreOverrideCursor(); }
+    Reloj(const Reloj &) = delete;
+    Reloj &operator=(const Reloj &) = delete;
+};
+
+std::string Cp(const QString &Texto)
+{
+    return ACp1252(Texto);
+}
+
+// Blank means byte 32, as everywhere in the suite
+bool Vacio(const QString &Texto)
+{
+    return QuitaBlancosDer(Cp(Texto)).empty();
+}
+
+// Position Pos of the list, or nothing selected and no text when Pos is outside it
+void PonPais(QComboBox *Co, int Pos)
+{
+    if (Pos >= 0 && Pos < Co->count()) {
+        Co->setCurrentIndex(Pos);
+    } else {
+        Co->setCurrentIndex(-1);
+        Co->setEditText(QString());
+    }
+}
+
+// How a control's text becomes the rows it is stored in
+enum class Forma {
+    Simple,   // one row, the text cut to the width
+    Piezas,   // padded to the width, in pieces of AnchoPieza
+    Numero,   // NoExterior/NoInterior: the whole text, nothing when blank ("0")
+};
+
+struct CampoPagina {
+    QLineEdit *Control;
+    QLabel *Etiqueta;
+    std::size_t Ancho;
+    Forma Como;
+};
+
+std::vector<std::string> FilasDe(const CampoPagina &C, const std::string &Texto)
+{
+    switch (C.Como) {
+    case Forma::Piezas:
+        return PiezasDeCampo(Texto.substr(0, C.Ancho), C.Ancho);
+    case Forma::Numero:
+        return {QuitaBlancosDer(Texto).empty() ? std::string() : Texto};
+    case Forma::Simple:
+        break;
+    }
+    return {Texto.substr(0, C.Ancho)};
+}
+
+bool Cabe(const CampoPagina &C, const std::string &Texto)
+{
+    const std::vector<std::string> filas = FilasDe(C, Texto);
+    return std::all_of(filas.begin(), filas.end(), CabeEnValor);
+}
+
+// The longest start of Texto that can be stored. Whether a text fits depends on its bytes
+// (escapes, packed runs), not only on its length, so each shorter start is tried.
+std::size_t MasLargoQueCabe(const CampoPagina &C, const std::string &Texto)
+{
+    std::size_t largo = C.Como == Forma::Numero ? Texto.size() : std::min(Texto.size(), C.Ancho);
+    while (largo > 0 && !Cabe(C, Texto.substr(0, largo)))
+        --largo;
+    return largo;
+}
+
+QString NombreDeCampo(const QLabel *Etiqueta)
+{
+    QString nombre = Etiqueta->text().trimmed();
+    while (nombre.endsWith(QLatin1Char(':')))
+        nombre = nombre.chopped(1).trimmed();
+    return nombre;
+}
+
+// The first field of the list that cannot be stored: its message is shown and it is returned
+const CampoPagina *PrimeroQueNoCabe(const std::vector<CampoPagina> &Campos)
+{
+    for (const CampoPagina &c : Campos) {
+        const std::string texto = Cp(c.Control->text());
+        if (Cabe(c, texto))
+            continue;
+        const auto cabe = static_cast<qsizetype>(MasLargoQueCabe(c, texto));
+        MensajeInfo(QStringLiteral("El texto de \"%1\" no se puede guardar completo.\r"
+                                   "De este texto caben a lo más %2 %3.")
+                        .arg(NombreDeCampo(c.Etiqueta))
+                        .arg(cabe)
+                        .arg(cabe == 1 ? QStringLiteral("carácter") : QStringLiteral("caracteres")));
+        return &c;
+    }
+    return nullptr;
+}
+
+}   // namespace
+
+void TFo_Registrar::CargaPaises()
+{
+    ui_->Co_Pais->clear();
+    bd::DatosSistema *datos = bd::datosSistema();
+    if (!datos)
+        throw bd::Error("No existe el módulo de datos del sistema");
+    bd::Consulta q(datos->DB_Datos, "Select \"Clave\", \"Descripcion\" From PAISES");
+    q.abre();
+    QStringList paises;
+    paises.reserve(static_cast<qsizetype>(q.numFilas()));
+    for (q.primero(); !q.fin(); q.siguiente())
+        paises << DeCp1252(q.campo("Descripcion").comoTexto());
+    ui_->Co_Pais->addItems(paises);
+}
+
+void TFo_Registrar::LlenaDatosPlantel()
+{
+    TReg_Insta &r = Reg_Insta;
+    const auto pon = [](QLineEdit *Ed, const std::string &Texto) { Ed->setText(DeCp1252(Texto)); };
+    pon(ui_->Ed_Nombre1, r.Nombre1);
+    pon(ui_->Ed_Nombre2, r.Nombre2);
+    pon(ui_->Ed_Domicilio, r.Domicilio);
+    pon(ui_->Ed_Colonia, r.Colonia);
+    pon(ui_->Ed_CP, r.CP);
+    pon(ui_->Ed_Ciudad, r.Ciudad);
+    pon(ui_->Ed_Lada, r.Lada);
+    pon(ui_->Ed_Telefonos, r.Telefonos);
+    pon(ui_->Ed_Fax, r.Fax);
+    pon(ui_->Ed_Email, r.Email);
+    pon(ui_->Ed_WebSite, r.WebSite);
+    pon(ui_->Ed_Registro1, r.Registro1);
+    pon(ui_->Ed_Registro2, r.Registro2);
+    pon(ui_->Ed_Registro3, r.Registro3);
+    pon(ui_->Ed_Representante, r.Representante);
+    pon(ui_->Ed_Puesto, r.Puesto);
+    if (r.NoExterior != "0")
+        pon(ui_->Ed_NoExt, r.NoExterior);
+    if (r.NoInterior != "0")
+        pon(ui_->Ed_NoInt, r.NoInterior);
+    pon(ui_->Ed_RefDom, r.Referencia_Domicilio);
+    pon(ui_->Ed_Municipio, r.Municipio);
+    pon(ui_->Ed_Estado, r.Estado);
+
+    // 0 stands for "no country chosen" but is also the first entry's position: the stored
+    // name tells them apart, so a campus in the first country keeps it
+    const bool primero = r.PaisCodigo == 0 && ui_->Co_Pais->count() > 0 && !QuitaBlancosDer(r.Pais).empty()
+        && ui_->Co_Pais->itemText(0).compare(DeCp1252(r.Pais), Qt::CaseInsensitive) == 0;
+    if (r.PaisCodigo != 0 || primero) {
+        PonPais(ui_->Co_Pais, r.PaisCodigo);
+        pon(ui_->Ed_Pais, r.Pais);
+    } else {
+        PonPais(ui_->Co_Pais, kPosicionPaisDefecto);
+        ui_->Ed_Pais->setText(QString::fromLatin1(kPaisDefecto));
+        r.Pais = kPaisDefecto;
+    }
+}
+
+void TFo_Registrar::TomaDatosPlantel()
+{
+    TReg_Insta &r = Reg_Insta;
+    r.Nombre1 = Cp(ui_->Ed_Nombre1->text());
+    r.Nombre2 = Cp(ui_->Ed_Nombre2->text());
+    r.Domicilio = Cp(ui_->Ed_Domicilio->text());
+    r.Colonia = Cp(ui_->Ed_Colonia->text());
+    r.CP = Cp(ui_->Ed_CP->text());
+    r.Ciudad = Cp(ui_->Ed_Ciudad->text());
+    r.Lada = Cp(ui_->Ed_Lada->text());
+    r.Telefonos = Cp(ui_->Ed_Telefonos->text());
+    r.Fax = Cp(ui_->Ed_Fax->text());
+    r.Email = Cp(ui_->Ed_Email->text());
+    r.WebSite = Cp(ui_->Ed_WebSite->text());
+    r.Registro1 = Cp(ui_->Ed_Registro1->text());
+    r.Registro2 = Cp(ui_->Ed_Registro2->text());
+    r.Registro3 = Cp(ui_->Ed_Registro3->text());
+    r.Representante = Cp(ui_->Ed_Representante->text());
+    r.Puesto = Cp(ui_->Ed_Puesto->text());
+    const auto numero = [](const QLineEdit *Ed) { return Vacio(Ed->text()) ? std::string("0") : Cp(Ed->text()); };
+    r.NoExterior = numero(ui_->Ed_NoExt);
+    r.NoInterior = numero(ui_->Ed_NoInt);
+    r.Referencia_Domicilio = Cp(ui_->Ed_RefDom->text());
+    r.Municipio = Cp(ui_->Ed_Municipio->text());
+    r.Estado = Cp(ui_->Ed_Estado->text());
+    r.Pais = Cp(ui_->Ed_Pais->text());   // the copy on the contact page, not the list
+    r.PaisCodigo = ui_->Co_Pais->findText(ui_->Co_Pais->currentText(), Qt::MatchFixedString);
+    r.Ext = kExt;
+    r.Version = kVersionPrograma;
+}
+
+bool TFo_Registrar::CargaDatosPlantel()
+{
+    // A failed read is shown by the application's error handler; the pages keep what they had
+    try {
+        Reloj reloj;
+        LeeRegInsta();
+    } catch (const std::exception &e) {
+        MuestraExcepcion(this, e);
+        return false;
+    }
+    LlenaDatosPlantel();
+    return true;
+}
+
+bool TFo_Registrar::GrabaDatosPlantel()
+{
+    TomaDatosPlantel();
+    std::string error;
+    bool grabado = false;
+    {
+        Reloj reloj;
+        grabado = GrabaRegInsta(&error);
+    }
+    if (!grabado) {
+        // The reason goes on a line of its own, below the notice
+        QString texto = QStringLiteral("Error al grabar los datos ... ");
+        if (!error.empty())
+            texto += QStringLiteral("\r") + TextoDeError(std::runtime_error(error));
+        MensajeInfo(texto);
+    }
+    return grabado;
+}
+
+void TFo_Registrar::MuestraDatosPlantel()
+{
+    ui_->Label1->setText(QStringLiteral("Registro de datos del Plantel"));
+    ui_->Label2->setText(QStringLiteral("Favor de proporcionar los datos que se solicitan :"));
+    AsignaPagina(ui_->Pa_Datos2);
+    ui_->BB_Anterior->setEnabled(true);
+    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    if (ui_->Pa_Datos2->isEnabled())
+        ui_->Ed_Nombre1->setFocus();
+}
+
+void TFo_Registrar::MuestraDatosInstalacion()
+{
+    ui_->Label1->setText(QStringLiteral("Datos de Instalación"));
+    ui_->Label2->setText(QStringLiteral("Lea su licencia de uso de software y proporcione los datos siguientes :"));
+    AsignaPagina(ui_->Pa_Datos3);
+    ui_->BB_Anterior->setEnabled(true);
+    ui_->BB_Siguiente->setEnabled(true);
+    ui_->BB_Siguiente->setText(QStringLiteral("Siguiente"));
+    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+
+    ui_->Ed_Nombre_1->setText(ui_->Ed_Nombre1->text());
+    ui_->Ed_Nombre_2->setText(ui_->Ed_Nombre2->text());
+    ui_->Ed_Domicilio_->setText(ui_->Ed_Domicilio->text());
+    ui_->Ed_RefDom2->setText(ui_->Ed_RefDom->text());
+    ui_->Ed_CP2->setText(ui_->Ed_CP->text());
+    ui_->Ed_Colonia2->setText(ui_->Ed_Colonia->text());
+    ui_->Ed_Municipio2->setText(ui_->Ed_Municipio->text());
+    ui_->Ed_Ciudad2->setText(ui_->Ed_Ciudad->text());
+    ui_->Ed_Estado2->setText(ui_->Ed_Estado->text());
+    ui_->Ed_Pais->setText(ui_->Co_Pais->currentText());
+
+    // The copies are grey: the window's colour behind their text
+    const QColor gris = ui_->Pa_Datos3->palette().color(QPalette::Window);
+    for (QLineEdit *copia : ui_->Pa_Datos3->findChildren<QLineEdit *>()) {
+        if (!copia->property("copia").toBool())
+            continue;
+        QPalette p = copia->palette();
+        p.setColor(QPalette::Base, gris);
+        copia->setPalette(p);
+    }
+    ui_->Ed_Lada->setFocus();
+}
+
+bool TFo_Registrar::ValidaDomicilio()
+{
+    for (const QString &texto : {ui_->Ed_Domicilio->text(), ui_->Ed_Municipio->text(), ui_->Ed_Estado->text(),
+                                 ui_->Co_Pais->currentText(), ui_->Ed_CP->text()}) {
+        if (Vacio(texto)) {
+            MensajeInfo(QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, "
+                                       "Estado, País y Codigo Postal"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFo_Registrar::ValidaRFC()
+{
+    if (!Vacio(ui_->Ed_Registro1->text()))
+        return true;
+    MensajeInfo(QStringLiteral("El registro del sistema no continuará si no se captura el RFC"));
+    ui_->Ed_Registro1->setFocus();
+    return false;
+}
+
+bool TFo_Registrar::ValidaLargos()
+{
+    const std::vector<CampoPagina> plantel = {
+        {ui_->Ed_Nombre1, ui_->La_1, 120, Forma::Piezas},
+        {ui_->Ed_Nombre2, ui_->La_2, 120, Forma::Piezas},
+        {ui_->Ed_Domicilio, ui_->La_3, 80, Forma::Piezas},
+        {ui_->Ed_NoExt, ui_->La_4, 0, Forma::Numero},
+        {ui_->Ed_NoInt, ui_->La_5, 0, Forma::Numero},
+        {ui_->Ed_RefDom, ui_->La_6, 60, Forma::Simple},
+        {ui_->Ed_CP, ui_->La_7, 5, Forma::Simple},
+        {ui_->Ed_Colonia, ui_->La_8, 50, Forma::Simple},
+        {ui_->Ed_Municipio, ui_->La_9, 40, Forma::Simple},
+        {ui_->Ed_Ciudad, ui_->La_10, 50, Forma::Simple},
+        {ui_->Ed_Estado, ui_->La_11, 30, Forma::Simple},
+    };
+    const std::vector<CampoPagina> contacto = {
+        {ui_->Ed_Pais, ui_->La_22, 50, Forma::Simple},
+        {ui_->Ed_Lada, ui_->La_23, 5, Forma::Simple},
+        {ui_->Ed_Telefonos, ui_->La_24, 50, Forma::Simple},
+        {ui_->Ed_Fax, ui_->La_25, 20, Forma::Simple},
+        {ui_->Ed_Email, ui_->La_26, 60, Forma::Simple},
+        {ui_->Ed_WebSite, ui_->La_27, 60, Forma::Simple},
+        {ui_->Ed_Registro1, ui_->La_28, 25, Forma::Simple},
+        {ui_->Ed_Registro2, ui_->La_29, 25, Forma::Simple},
+        {ui_->Ed_Registro3, ui_->La_30, 25, Forma::Simple},
+        {ui_->Ed_Representante, ui_->La_31, 40, Forma::Simple},
+        {ui_->Ed_Puesto, ui_->La_32, 30, Forma::Simple},
+    };
+
+    if (ui_->Pa_Datos3->isHidden()) {
+        // Leaving the campus page
+        if (const CampoPagina *c = PrimeroQueNoCabe(plantel)) {
+            c->Control->setFocus();
+            return false;
+        }
+        return true;
+    }
+    // Leaving the contact page; the counting flow saves from it, so the campus page counts too
+    if (const CampoPagina *c = PrimeroQueNoCabe(contacto)) {
+        c->Control->setFocus();
+        return false;
+    }
+    if (Reg_Parametros.CONTEOALU != 'S')
+        return true;
+    if (const CampoPagina *c = PrimeroQueNoCabe(plantel)) {
+        Paso = 3;
+        MuestraPaginaPlantel();
+        ui_->BB_Anterior->setEnabled(false);
+        c->Control->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFo_Registrar::BB_RegimenFiscalClick()
+{
+    if (Vacio(ui_->Ed_Registro1->text())) {
+        MensajeInfo(QStringLiteral("Es necesario especificar el RFC ! "));
+        ui_->Ed_Registro1->setFocus();
+        return;
+    }
+    AbreRegimenFiscal(this, ui_->Ed_Registro1->text());
+}
+
+void TFo_Registrar::Ed_PuestoExit()
+{
+    ui_->BB_Siguiente->setFocus();
+}
+
+bool TFo_Registrar::Co_PaisKeyDown(int Tecla)
+{
+    if (Tecla == Qt::Key_F9) {
+        ui_->Co_Pais->showPopup();
+        return true;
+    }
+    // A closed list never changes its entry with the arrows: the window moves the focus instead
+    return (Tecla == Qt::Key_Up || Tecla == Qt::Key_Down) && !ComboAbierto(ui_->Co_Pais);
+}
