@@ -29,17 +29,24 @@ std::string mayusculas(std::string s)
     return s;
 }
 
-// SOCI's connect string takes name=value pairs; quote every value and double inner quotes
-// so that a path or password with blanks or quotes cannot add pairs of its own.
-std::string valorConexion(const std::string &v)
+// SOCI's connect string takes name="value" pairs. A double quote cannot be passed inside a
+// value, so it is refused here rather than letting it end the value and start another pair.
+std::string valorConexion(const std::string &v, const char *nombre)
 {
-    std::string r = "\"";
-    for (char c : v) {
-        if (c == '"')
-            r += '\'';
-        r += c;
-    }
-    return r + "\"";
+    if (v.find('"') != std::string::npos)
+        throw Error(std::string("El valor de ") + nombre
+                    + " contiene comillas dobles (\"), que el cliente de la base de datos no admite");
+    return "\"" + v + "\"";
+}
+
+// An engine or client message must never carry the password
+std::string sinClave(std::string texto, const std::string &clave)
+{
+    if (clave.empty())
+        return texto;
+    for (auto p = texto.find(clave); p != std::string::npos; p = texto.find(clave, p + 8))
+        texto.replace(p, clave.size(), "********");
+    return texto;
 }
 
 [[noreturn]] void relanza(const std::exception &e)
@@ -235,14 +242,16 @@ Conexion::Impl &Conexion::impl()
 void Conexion::abre(const Parametros &p)
 {
     cierra();
-    std::string cadena = "service=" + valorConexion(p.servidor) + " user=" + valorConexion(p.usuario)
-        + " password=" + valorConexion(p.clave) + " charset=" + valorConexion(p.juegoCaracteres);
+    std::string cadena = "service=" + valorConexion(p.servidor, "la ruta de la base de datos")
+        + " user=" + valorConexion(p.usuario, "el usuario")
+        + " password=" + valorConexion(p.clave, "la contraseña")
+        + " charset=" + valorConexion(p.juegoCaracteres, "el juego de caracteres");
     if (!p.rol.empty())
-        cadena += " role=" + valorConexion(p.rol);
+        cadena += " role=" + valorConexion(p.rol, "el rol");
     try {
         impl_->sesion.open(*factory_firebird(), cadena);
     } catch (const std::exception &e) {
-        relanza(e);
+        throw Error(sinClave(e.what(), p.clave));
     }
 }
 

@@ -316,4 +316,26 @@ TEST(ConexionTest, ClaveNoApareceEnElError)
     }
 }
 
+TEST(ConexionTest, ComillasDoblesSeRechazanSinMostrarLaClave)
+{
+    BaseDePrueba base;
+    struct Caso {
+        std::string servidor, clave;
+    } casos[] = {{base.servidor(), "cla\"ve secreta"}, {base.servidor() + "\"x", "otra"}};
+    for (const auto &c : casos) {
+        auto p = base.parametros();
+        p.servidor = c.servidor;
+        p.clave = c.clave;
+        bd::Conexion con;
+        try {
+            con.abre(p);
+            FAIL() << "debió rechazarse: " << c.servidor;
+        } catch (const bd::Error &e) {
+            EXPECT_EQ(std::string(e.what()).find(c.clave), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("comillas"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(con.conectada());
+    }
+}
+
 }   // namespace
