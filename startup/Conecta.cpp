@@ -8,6 +8,7 @@
 #include "startup/Errores.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
@@ -52,7 +53,8 @@ QString SinClave(QString texto, const std::string &clave)
 bd::Conexion::Parametros ParametrosConexion(const std::string &servidor)
 {
     bd::Conexion::Parametros p;   // USER NAME SYSDBA, ROLE NAME RDB$ADMIN, CHARSET NONE, dialect 3
-    p.servidor = servidor;
+    // The engine opens the file by the bytes of its name: those of the file system, not CP1252
+    p.servidor = QFile::encodeName(DeCp1252(servidor)).toStdString();
     p.clave = Reg_Parametros.ClaveSysdba;
     return p;
 }
@@ -100,7 +102,11 @@ void TDm_Sistema::Conecta(const std::string &ServerName)
         reloj.restaura();
         AvisaInformacion(QStringLiteral("Error al conectarse con la Base de Datos \r")
                          + SinClave(TextoDeError(e), Reg_Parametros.ClaveSysdba));
-        DB_Datos.cierra();
+        try {
+            DB_Datos.cierra();
+        } catch (const std::exception &) {
+            // a connection that broke half-way cannot roll back; it is gone all the same
+        }
         Conectado = false;
     }
 }

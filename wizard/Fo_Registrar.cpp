@@ -5,6 +5,7 @@
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
+#include "dialogs/Aplicacion.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_MensajePer.h"
@@ -21,7 +22,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
+
+#include <exception>
 
 TFo_Registrar *Fo_Registrar = nullptr;
 std::string DirAplicacion;
@@ -31,6 +35,18 @@ namespace {
 bool FlujoConteo()
 {
     return Reg_Parametros.CONTEOALU == 'S';
+}
+
+// A list of known databases that cannot be read or written is reported, but does not keep
+// the user from the campus pages (a program folder without write permission is common).
+template <typename F>
+void SinDetenerse(QObject *Origen, F &&Accion)
+{
+    try {
+        Accion();
+    } catch (const std::exception &e) {
+        MuestraExcepcion(Origen, e);
+    }
 }
 
 // Hourglass for the length of a block
@@ -91,7 +107,9 @@ void TFo_Registrar::FormCreate()
     connect(ui_->Button1, &QPushButton::clicked, this, &TFo_Registrar::Button1Click);
     connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, &TFo_Registrar::CB_DirDatSelect);
     connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, &TFo_Registrar::BB_RegimenFiscalClick);
-    // Upper-case input
+    // Upper-case input. No ";" in a server name: SERVER.TXT separates the path with it.
+    ui_->Ed_AliasServer->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), ui_->Ed_AliasServer));
     for (QLineEdit *e : {ui_->Ed_AliasServer}) {
         connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
             const int cursor = e->cursorPosition();
@@ -118,7 +136,7 @@ void TFo_Registrar::FormShow()
 {
     CargaEsquema();
     AplicaEsquema(this);
-    CargaServidores();
+    SinDetenerse(this, [this] { CargaServidores(); });
     MuestraDirectorioDatos();
     // The hourglass has shown since the main data module was created
     while (QApplication::overrideCursor())
@@ -227,8 +245,14 @@ void TFo_Registrar::SiguienteLineal()
     ++Paso;
     switch (Paso) {
     case 2:
-        GuardaServidores();
-        CargaDatosPlantel();
+        SinDetenerse(this, [this] { GuardaServidores(); });
+        try {
+            CargaDatosPlantel();
+        } catch (...) {
+            // The application's handler reports it; the wizard stays where it is shown
+            Paso = 1;
+            throw;
+        }
         MuestraPaginaPlantel();
         break;
     case 3:
@@ -310,7 +334,7 @@ void TFo_Registrar::SiguienteConteo()
         if (opcion == 0) {
             Paso = 3;
             MuestraPaginaPlantel();
-            GuardaServidores();
+            SinDetenerse(this, [this] { GuardaServidores(); });
         } else if (opcion == 1) {
             Paso = 6;
             MuestraPeriodos();

@@ -1,12 +1,209 @@
 // The connect step: the database path, "Conectar", the server name, and SERVER.TXT.
+// Sg_Servidores is the working copy of SERVER.TXT: column 0 the server name, column 1 the
+// path, entries from row 1 on. It keeps 100 rows and grows when the file holds more entries,
+// so that no line of a longer list is lost when the list is written again.
 #include "wizard/Fo_Registrar.h"
 
 #include "ui_Fo_Registrar.h"
 
-void TFo_Registrar::CargaServidores() {}
-void TFo_Registrar::GuardaServidores() {}
-void TFo_Registrar::EscribeServidores() {}
-void TFo_Registrar::BB_ConectarClick() {}
-void TFo_Registrar::Button1Click() {}
-void TFo_Registrar::CB_DirDatSelect(int) {}
-void TFo_Registrar::Ed_AliasServerExit() {}
+#include "common/Cp1252.h"
+#include "common/Texto.h"
+#include "config/Parametros.h"
+#include "dialogs/Fo_MensajePer.h"
+#include "platform/Registro.h"
+#include "platform/Sistema.h"
+#include "startup/Dm_Sistema.h"
+#include "wizard/Servidores.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTableWidget>
+
+namespace {
+
+// Where the engine driver keeps the dialect it opens databases with.
+constexpr const char *ClaveDialecto = "\\Software\\Borland\\DataBase Engine\\Settings\\Drivers\\IntrBase\\DB Open";
+
+QString ArchivoServidores()
+{
+    return UneRuta(DeCp1252(DirAplicacion), QStringLiteral("SERVER.TXT"));
+}
+
+QString Celda(const QTableWidget *Rejilla, int Fila, int Columna)
+{
+    const QTableWidgetItem *c = Rejilla->item(Fila, Columna);
+    return c ? c->text() : QString();
+}
+
+void PonCelda(QTableWidget *Rejilla, int Fila, int Columna, const QString &Texto)
+{
+    if (QTableWidgetItem *c = Rejilla->item(Fila, Columna))
+        c->setText(Texto);
+    else
+        Rejilla->setItem(Fila, Columna, new QTableWidgetItem(Texto));
+}
+
+// A name of blanks only is no name: the list ends at the first row without one.
+bool SinNombre(const QString &Nombre)
+{
+    for (const QChar c : Nombre)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+// First row of the list that has no name.
+int FinDeLista(const QTableWidget *Rejilla)
+{
+    int fila = 1;
+    while (fila < Rejilla->rowCount() && !SinNombre(Celda(Rejilla, fila, 0)))
+        ++fila;
+    return fila;
+}
+
+}   // namespace
+
+void TFo_Registrar::CargaServidores()
+{
+    const QString archivo = ArchivoServidores();
+    if (!QFileInfo::exists(archivo))
+        return;
+    const std::vector<EntradaServidor> entradas = LeeArchivoServidores(archivo);
+
+    // Emptying the lists must not lose the path in the box
+    const QString ruta = ui_->CB_DirDat->currentText();
+    ui_->CB_DirDatAlias->clear();
+    ui_->CB_DirDat->clear();
+    ui_->CB_DirDat->setEditText(ruta);
+
+    QTableWidget *g = ui_->Sg_Servidores;
+    int fila = 1;
+    for (const EntradaServidor &e : entradas) {
+        const QString nombre = DeCp1252(e.nombre);
+        // A line without a name (empty, or damaged) is not an entry; kept in the grid it would
+        // end the list there and every entry after it would be dropped on the next write.
+        if (SinNombre(nombre))
+            continue;
+        if (fila >= g->rowCount())
+            g->setRowCount(fila + 1);
+        PonCelda(g, fila, 0, nombre);
+        PonCelda(g, fila, 1, DeCp1252(e.ruta));
+        ui_->CB_DirDatAlias->addItem(nombre);
+        ui_->CB_DirDat->addItem(DeCp1252(e.ruta));
+        ++fila;
+    }
+    // The grid holds what the file holds: rows left from an earlier, longer read would bring
+    // back entries that are no longer in the file.
+    for (; fila < g->rowCount(); ++fila) {
+        PonCelda(g, fila, 0, QString());
+        PonCelda(g, fila, 1, QString());
+    }
+}
+
+void TFo_Registrar::GuardaServidores()
+{
+    CargaServidores();
+    QTableWidget *g = ui_->Sg_Servidores;
+    const QString nombre = ui_->Ed_AliasServer->text();
+    const QString ruta = ui_->CB_DirDat->currentText();
+    const int fin = FinDeLista(g);
+    bool hallado = false;
+    for (int fila = 1; fila < fin; ++fila) {
+        if (Celda(g, fila, 0).toUpper() == nombre.toUpper()) {
+            PonCelda(g, fila, 1, ruta);
+            hallado = true;
+        }
+    }
+    if (!hallado) {
+        // An empty name lands on the row that ends the list, so nothing is recorded
+        if (fin >= g->rowCount())
+            g->setRowCount(fin + 1);
+        PonCelda(g, fin, 0, nombre);
+        PonCelda(g, fin, 1, ruta);
+    }
+    EscribeServidores();
+}
+
+void TFo_Registrar::EscribeServidores()
+{
+    const QTableWidget *g = ui_->Sg_Servidores;
+    std::vector<EntradaServidor> entradas;
+    const int fin = FinDeLista(g);
+    for (int fila = 1; fila < fin; ++fila)
+        entradas.push_back({ACp1252(Celda(g, fila, 0)), ACp1252(Celda(g, fila, 1))});
+    EscribeArchivoServidores(ArchivoServidores(), entradas);
+}
+
+void TFo_Registrar::BB_ConectarClick()
+{
+    const QString ruta = ui_->CB_DirDat->currentText();
+    if (QuitaBlancosDer(ACp1252(ruta)).empty()) {
+        MensajeInfo(QStringLiteral(" ¡Indique la ruta de la base de datos! "));
+        ui_->CB_DirDat->setFocus();
+        ui_->CB_DirDat->showPopup();
+        return;
+    }
+    EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveDialecto, "SQLDIALECT", "3");
+    if (!Dm_Sistema)
+        return;
+    Dm_Sistema->Conecta(ACp1252(ruta));
+    if (!Dm_Sistema->Conectado) {
+        ui_->BB_Siguiente->setEnabled(false);
+        ui_->CB_DirDat->setFocus();
+        return;
+    }
+    // Enabled, the box takes the normal window colour again
+    ui_->Ed_AliasServer->setEnabled(true);
+    CargaPaises();
+    ui_->Ed_AliasServer->setFocus();
+    if (Reg_Parametros.CONTEOALU != 'N')
+        LlenaDatosPlantel();
+}
+
+void TFo_Registrar::Button1Click()
+{
+    QFileDialog dialogo(this, QStringLiteral("Ruta del Archivo GDB"));
+    dialogo.setObjectName(QStringLiteral("OpenDialog1"));
+    // Qt's own dialog: a native one may match the patterns with regard to case, and database
+    // files copied from Windows are named in any case.
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilters({QStringLiteral("Base de datos FireBird (*.EDB)"),
+                            QStringLiteral("Base de datos Interbase (*.GDB)")});
+    dialogo.setDefaultSuffix(QStringLiteral("GDB"));
+    // Opens where the path in the box points, when that folder exists
+    const QFileInfo actual(ui_->CB_DirDat->currentText().trimmed());
+    if (!actual.filePath().isEmpty() && actual.absoluteDir().exists()) {
+        dialogo.setDirectory(actual.absoluteDir());
+        if (actual.isFile())
+            dialogo.selectFile(actual.fileName());
+    } else {
+        dialogo.setDirectory(QDir::current());
+    }
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    const QFileInfo elegido(dialogo.selectedFiles().constFirst());
+    ui_->CB_DirDat->setEditText(QDir::toNativeSeparators(elegido.absoluteFilePath()));
+    // As the system's file dialog does: the next connection derives its network control
+    // directory from this folder
+    QDir::setCurrent(elegido.absolutePath());
+}
+
+void TFo_Registrar::CB_DirDatSelect(int Indice)
+{
+    if (Indice >= 0 && Indice < ui_->CB_DirDatAlias->count())
+        ui_->Ed_AliasServer->setText(ui_->CB_DirDatAlias->itemText(Indice));
+}
+
+void TFo_Registrar::Ed_AliasServerExit()
+{
+    // Only a database that is connected now leads on: after a failed second attempt the box
+    // stays enabled, and leaving it must not offer "Siguiente" on a closed connection.
+    if (!Dm_Sistema || !Dm_Sistema->Conectado)
+        return;
+    ui_->BB_Siguiente->setEnabled(true);
+    ui_->BB_Siguiente->setFocus();
+}
