@@ -150,8 +150,14 @@ bool GrabaRegInsta(std::string *ErrorGrabacion)
     TReg_Insta &r = Reg_Insta;
     try {
         auto &d = datos();
-        bd::Transaccion t(d.DB_Datos);
         auto &sp = d.SP_Ejecuta;
+        // Unprepared again before leaving, after the rollback: a prepared call cannot be freed
+        // once Conecta has closed the session it was prepared on
+        struct Desprepara {
+            bd::Procedimiento &sp;
+            ~Desprepara() { sp.nombre(std::string()); }
+        } desprepara{sp};
+        bd::Transaccion t(d.DB_Datos);
         sp.nombre("CONFIGURACION_BORRAR");
         sp.prepara();
         sp.asigna("P_MODULO", 0);
