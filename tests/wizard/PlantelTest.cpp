@@ -1,0 +1,766 @@
+// The campus pages driven through their controls on a fresh demo database: what a finished
+// wizard stores in module 0 of CONFIGURACION and what the next run shows of it, the checks
+// that keep a page, the country list and its keys, the grey copies, values that cannot be
+// stored, and a save that fails half-way.
+#include "tests/wizard/Asistente.h"
+
+#include "common/Scrambler.h"
+#include "common/Texto.h"
+#include "database/BaseDatos.h"
+
+#include <QAbstractItemView>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failures for the texts shown
+void PrintTo(const QString &Texto, std::ostream *Salida)
+{
+    *Salida << '"' << Texto.toStdString() << '"';
+}
+
+namespace {
+
+using prueba::BaseDePrueba;
+
+const QString kAvisoDomicilio =
+    QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
+const QString kAvisoRfc = QStringLiteral("El registro del sistema no continuará si no se captura el RFC");
+const QString kAvisoGrabar = QStringLiteral("Error al grabar los datos ... ");
+
+// What a user types on both pages; the country by its text in the list's line
+struct Captura {
+    QString Nombre1 = QStringLiteral("Colegio Benito Juárez");
+    QString Nombre2 = QStringLiteral("Educación Integral del Norte, S.C.");
+    QString Domicilio = QStringLiteral("Av. Constitución");
+    QString NoExt = QStringLiteral("1520");
+    QString NoInt = QStringLiteral("B");
+    QString RefDom = QStringLiteral("Frente al parque Niños Héroes");
+    QString CP = QStringLiteral("64000");
+    QString Colonia = QStringLiteral("Centro");
+    QString Municipio = QStringLiteral("Monterrey");
+    QString Ciudad = QStringLiteral("Monterrey");
+    QString Estado = QStringLiteral("Nuevo León");
+    QString Pais = QStringLiteral("MEXICO");
+    QString Lada = QStringLiteral("81");
+    QString Telefonos = QStringLiteral("8342-1100, 8342-1101");
+    QString Fax = QStringLiteral("8342-1102");
+    QString Email = QStringLiteral("direccion@colegiojuarez.edu.mx");
+    QString WebSite = QStringLiteral("www.colegiojuarez.edu.mx");
+    QString Registro1 = QStringLiteral("CBJ850101AB1");
+    QString Registro2 = QStringLiteral("SEP-19-0042");
+    QString Registro3 = QStringLiteral("");
+    QString Representante = QStringLiteral("María Guadalupe Treviño");
+    QString Puesto = QStringLiteral("Directora General");
+};
+
+// Parameter number -> stored form (trailing blanks of the fixed-width column removed)
+using Filas = std::map<int, std::string>;
+
+class Plantel : public Asistente {
+protected:
+    void TearDown() override
+    {
+        lector_.cierra();
+        qunsetenv("TZM_CONTEOALU");
+        Asistente::TearDown();
+    }
+
+    // Connects as "Conectar" does, fills the country list and moves on to the campus page
+    void Entra()
+    {
+        Muestra();
+        registrar_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(registrar_.get()));
+        Dm_Sistema->Conecta(base_->servidor());
+        ASSERT_TRUE(Dm_Sistema->Conectado);
+        registrar_->CargaPaises();
+        ui().BB_Siguiente->setEnabled(true);
+        Siguiente();
+        ASSERT_TRUE(ui().Pa_Datos2->isVisible());
+    }
+
+    // A new window and an empty working record, as the next run of the program has them
+    void Reinicia()
+    {
+        Fo_Registrar = nullptr;
+        registrar_.reset();
+        Reg_Insta = TReg_Insta{};
+        registrar_ = std::make_unique<TFo_Registrar>();
+        Fo_Registrar = registrar_.get();
+        Entra();
+    }
+
+    void Siguiente() { QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton); }
+
+    void LlenaPlantel(const Captura &C)
+    {
+        ui().Ed_Nombre1->setText(C.Nombre1);
+        ui().Ed_Nombre2->setText(C.Nombre2);
+        ui().Ed_Domicilio->setText(C.Domicilio);
+        ui().Ed_NoExt->setText(C.NoExt);
+        ui().Ed_NoInt->setText(C.NoInt);
+        ui().Ed_RefDom->setText(C.RefDom);
+        ui().Ed_CP->setText(C.CP);
+        ui().Ed_Colonia->setText(C.Colonia);
+        ui().Ed_Municipio->setText(C.Municipio);
+        ui().Ed_Ciudad->setText(C.Ciudad);
+        ui().Ed_Estado->setText(C.Estado);
+        ui().Co_Pais->setEditText(C.Pais);
+    }
+
+    void LlenaContacto(const Captura &C)
+    {
+        ui().Ed_Lada->setText(C.Lada);
+        ui().Ed_Telefonos->setText(C.Telefonos);
+        ui().Ed_Fax->setText(C.Fax);
+        ui().Ed_Email->setText(C.Email);
+        ui().Ed_WebSite->setText(C.WebSite);
+        ui().Ed_Registro1->setText(C.Registro1);
+        ui().Ed_Registro2->setText(C.Registro2);
+        ui().Ed_Registro3->setText(C.Registro3);
+        ui().Ed_Representante->setText(C.Representante);
+        ui().Ed_Puesto->setText(C.Puesto);
+    }
+
+    // From the campus page through the linear flow to "&Terminar", without starting the suite
+    void Termina(const Captura &C)
+    {
+        LlenaPlantel(C);
+        Siguiente();
+        ASSERT_TRUE(ui().Pa_Datos3->isVisible()) << "la página del plantel no dejó pasar";
+        LlenaContacto(C);
+        Siguiente();
+        ASSERT_TRUE(ui().Pa_Datos4->isVisible()) << "la página de contacto no dejó pasar";
+        ui().Ch_TzmXXI->setChecked(false);
+        Siguiente();
+    }
+
+    // The rows of module 0 as committed, on a connection of the test's own
+    Filas Guardadas()
+    {
+        if (!lector_.conectada())
+            lector_.abre(base_->parametros());
+        bd::Consulta q(lector_, "SELECT NUMEROPARAMETRO, VALOR FROM CONFIGURACION WHERE MODULO = 0");
+        q.abre();
+        Filas filas;
+        for (q.primero(); !q.fin(); q.siguiente())
+            filas[static_cast<int>(q.campo("NUMEROPARAMETRO").comoEntero())] =
+                QuitaBlancosDer(q.campo("VALOR").comoTexto());
+        lector_.cierra();
+        return filas;
+    }
+
+    void Ejecuta(const std::string &Sql)
+    {
+        bd::Conexion c;
+        c.abre(base_->parametros());
+        bd::Consulta(c, Sql).ejecuta();
+    }
+
+    std::vector<QString> Avisos() const
+    {
+        std::vector<QString> textos;
+        for (const Pregunta &p : guion_.Preguntas())
+            textos.push_back(p.Texto);
+        return textos;
+    }
+
+    GuionRespuestas guion_;
+    bd::Conexion lector_;
+};
+
+std::string Cp(const QString &Texto)
+{
+    return ACp1252(Texto);
+}
+
+// ---- What is stored and what the next run shows ----
+
+TEST_F(Plantel, LosNombresSobrevivenGrabarYLeer)
+{
+    struct Caso {
+        const char *Que;
+        QString Escrito;
+        QString Leido;
+    };
+    const QString n40 = QStringLiteral("Instituto de Educación Media Superior ñ.");
+    ASSERT_EQ(n40.size(), 40);
+    const std::vector<Caso> casos = {
+        {"41 caracteres", n40 + QStringLiteral("A"), n40 + QStringLiteral("A")},
+        {"80 con blancos dobles", n40 + QStringLiteral("  del Estado de Nuevo León, Campus Sur"),
+         n40 + QStringLiteral("  del Estado de Nuevo León, Campus Sur")},
+        {"120 justos", n40 + n40 + n40, n40 + n40 + n40},
+        {"blancos al final", QStringLiteral("  Colegio Juárez   "), QStringLiteral("  Colegio Juárez")},
+        {"más de 120", n40 + n40 + n40 + QStringLiteral("XYZ"), n40 + n40 + n40},
+        {"un blanco a la mitad de una pieza", QString(39, QLatin1Char('a')) + QStringLiteral(" b"),
+         QString(39, QLatin1Char('a')) + QStringLiteral(" b")},
+    };
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        Captura c;
+        c.Nombre1 = caso.Escrito;
+        c.Nombre2 = caso.Escrito;
+        c.Domicilio = caso.Escrito;
+        ASSERT_NO_FATAL_FAILURE(Termina(c));
+        EXPECT_FALSE(registrar_->isVisible()) << "el asistente no terminó";
+
+        ASSERT_NO_FATAL_FAILURE(Reinicia());
+        EXPECT_EQ(DeCp1252(Reg_Insta.Nombre1), caso.Leido);
+        EXPECT_EQ(DeCp1252(Reg_Insta.Nombre2), caso.Leido);
+        EXPECT_EQ(DeCp1252(Reg_Insta.Domicilio), caso.Leido.left(80));
+        EXPECT_EQ(ui().Ed_Nombre1->text(), caso.Leido);
+        EXPECT_EQ(ui().Ed_Nombre2->text(), caso.Leido);
+        EXPECT_EQ(ui().Ed_Domicilio->text(), caso.Leido.left(80));
+    }
+}
+
+TEST_F(Plantel, TodosLosCamposSobrevivenYElNumeroVacioEsCero)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    Captura c;
+    c.NoExt = QStringLiteral("   ");   // blanks only: no number
+    c.NoInt = QStringLiteral("12-B ");
+    c.Email = QStringLiteral("coordinacion.academica.norte@colegiojuarez.mx");   // 45
+    ASSERT_EQ(c.Email.size(), 45);
+    ASSERT_NO_FATAL_FAILURE(Termina(c));
+    EXPECT_TRUE(guion_.Preguntas().empty());
+
+    // In memory after the save
+    EXPECT_EQ(Reg_Insta.NoExterior, "0");
+    EXPECT_EQ(Reg_Insta.NoInterior, "12-B ");
+    EXPECT_EQ(Reg_Insta.Ext, "DEW");
+    EXPECT_EQ(Reg_Insta.Version, "5");
+    EXPECT_EQ(Reg_Insta.PaisCodigo, 163);
+
+    // In the table: no number is an empty row, not a scrambled "0"
+    const Filas filas = Guardadas();
+    ASSERT_EQ(filas.count(1301), 1u);
+    EXPECT_EQ(filas.at(1301), "");
+    EXPECT_EQ(UnscrambleValue(filas.at(1302)), "12-B ");
+
+    // Next run
+    ASSERT_NO_FATAL_FAILURE(Reinicia());
+    EXPECT_EQ(ui().Ed_NoExt->text(), QString());
+    EXPECT_EQ(ui().Ed_NoInt->text(), QStringLiteral("12-B "));
+    const std::vector<std::pair<QLineEdit *, QString>> campos = {
+        {ui().Ed_RefDom, c.RefDom},       {ui().Ed_CP, c.CP},
+        {ui().Ed_Colonia, c.Colonia},     {ui().Ed_Municipio, c.Municipio},
+        {ui().Ed_Ciudad, c.Ciudad},       {ui().Ed_Estado, c.Estado},
+        {ui().Ed_Lada, c.Lada},           {ui().Ed_Telefonos, c.Telefonos},
+        {ui().Ed_Fax, c.Fax},             {ui().Ed_Email, c.Email},
+        {ui().Ed_WebSite, c.WebSite},     {ui().Ed_Registro1, c.Registro1},
+        {ui().Ed_Registro2, c.Registro2}, {ui().Ed_Registro3, c.Registro3},
+        {ui().Ed_Representante, c.Representante}, {ui().Ed_Puesto, c.Puesto},
+        {ui().Ed_Pais, QStringLiteral("MEXICO")},
+    };
+    for (const auto &[control, texto] : campos)
+        EXPECT_EQ(control->text(), texto) << control->objectName().toStdString();
+    EXPECT_EQ(ui().Co_Pais->currentIndex(), 163);
+}
+
+TEST_F(Plantel, FilasLeidasConIsqlDanElRegistro)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    Captura c;
+    c.Nombre1 = QStringLiteral("Colegio   con blancos, ÿÿ y 100%");
+    c.Representante = QStringLiteral("    ");
+    c.WebSite = QStringLiteral("https://www.colegiojuarez.edu.mx/inscripcione");   // 45
+    ASSERT_EQ(c.WebSite.size(), 45);
+    ASSERT_NO_FATAL_FAILURE(Termina(c));
+    ASSERT_FALSE(registrar_->isVisible());
+    const TReg_Insta r = Reg_Insta;
+
+    // The embedded engine holds the file while this process has it open
+    Dm_Sistema->DB_Datos.cierra();
+    const QString lista = QStringLiteral(
+        "SET LIST ON;\n"
+        "SELECT NUMEROPARAMETRO, CAST(VALOR AS VARCHAR(50) CHARACTER SET OCTETS) AS V\n"
+        "  FROM CONFIGURACION WHERE MODULO = 0 ORDER BY NUMEROPARAMETRO;\n");
+    QStringList argumentos = {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+    if (const char *clave = std::getenv("TZM_PRUEBA_CLAVE"); clave && *clave)
+        argumentos << QStringLiteral("-password") << QString::fromLocal8Bit(clave);
+    argumentos << QString::fromStdString(base_->servidor());
+    QProcess isql;
+    isql.setProcessEnvironment(QProcessEnvironment::systemEnvironment());   // FIREBIRD_LOCK
+    isql.start(QStringLiteral("isql-fb"), argumentos);
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write(lista.toLatin1());
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
+    const QString salida = QString::fromLatin1(isql.readAllStandardOutput());
+
+    Filas filas;
+    const QRegularExpression fila(QStringLiteral("NUMEROPARAMETRO\\s+(\\d+)\\s*\\nV\\s+([0-9A-F]*)"));
+    for (auto it = fila.globalMatch(salida); it.hasNext();) {
+        const auto m = it.next();
+        std::string valor = QByteArray::fromHex(m.captured(2).toLatin1()).toStdString();
+        valor = QuitaBlancosDer(valor);   // the padding of the fixed-width column
+        filas[m.captured(1).toInt()] = valor;
+    }
+    std::vector<int> numeros = {1011, 1012, 1013, 1021, 1022, 1023, 1031, 1032};
+    for (int n = 1040; n <= 1180; n += 10)
+        numeros.push_back(n);
+    for (int n = 1301; n <= 1307; ++n)
+        numeros.push_back(n);
+    std::vector<int> leidos;
+    for (const auto &[n, v] : filas)
+        leidos.push_back(n);
+    ASSERT_EQ(leidos, numeros) << salida.toStdString();
+
+    for (const auto &[n, v] : filas) {
+        for (char b : v)
+            EXPECT_TRUE(b != '\r' && b != '\0' && b != 26 && b != ' ')
+                << "fila " << n << " guarda el byte " << static_cast<int>(static_cast<unsigned char>(b));
+        EXPECT_LE(v.size(), 50u);
+    }
+    auto texto = [&](int n) { return UnscrambleValue(filas.at(n)); };
+    EXPECT_EQ(texto(1011) + texto(1012) + texto(1013), r.Nombre1.texto());
+    EXPECT_EQ(QuitaBlancosDer(r.Nombre1), Cp(c.Nombre1));
+    EXPECT_EQ(texto(1021) + texto(1022) + texto(1023), r.Nombre2.texto());
+    EXPECT_EQ(texto(1031) + texto(1032), r.Domicilio.texto());
+    const std::vector<std::pair<int, std::string>> simples = {
+        {1040, r.Colonia},   {1050, r.CP},        {1060, r.Ciudad},       {1070, r.Lada},
+        {1080, r.Telefonos}, {1090, r.Fax},       {1100, r.Email},        {1110, r.WebSite},
+        {1120, r.Registro1}, {1130, r.Registro2}, {1140, r.Registro3},    {1150, r.Representante},
+        {1160, r.Puesto},    {1170, "DEW"},       {1180, "5"},            {1301, r.NoExterior},
+        {1302, r.NoInterior}, {1303, r.Referencia_Domicilio}, {1304, r.Municipio},
+        {1305, r.Estado},    {1306, r.Pais},      {1307, "163"},
+    };
+    for (const auto &[n, esperado] : simples)
+        EXPECT_EQ(texto(n), esperado) << "fila " << n;
+    EXPECT_EQ(texto(1150), "    ");
+    EXPECT_EQ(texto(1110), Cp(c.WebSite));
+}
+
+// ---- Country ----
+
+TEST_F(Plantel, SinPaisGuardadoMuestraMexicoYLoGuardaPorSuPosicion)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());   // the demo database has no campus record
+    ASSERT_EQ(ui().Co_Pais->count(), 254);
+    EXPECT_EQ(ui().Co_Pais->currentIndex(), 163);
+    EXPECT_EQ(ui().Co_Pais->currentText(), QStringLiteral("MEXICO"));
+    EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICO"));
+    EXPECT_EQ(Reg_Insta.Pais, "MEXICO");
+
+    Captura c;
+    c.Pais = QStringLiteral("MEXICO");   // untouched
+    ASSERT_NO_FATAL_FAILURE(Termina(c));
+    EXPECT_EQ(UnscrambleValue(Guardadas().at(1307)), "163");
+}
+
+TEST_F(Plantel, PaisEscritoSeGuardaPorSuPosicionSinImportarMayusculas)
+{
+    struct Caso {
+        QString Escrito;
+        int Codigo;
+        QString Mostrado;   // the list's text on the next run
+    };
+    const std::vector<Caso> casos = {
+        {QStringLiteral("Mexico"), 163, QStringLiteral("MEXICO")},
+        {QStringLiteral("argentina"), 11, QStringLiteral("ARGENTINA")},
+        // the first entry is position 0, which also means "none chosen": its stored name
+        // keeps it from turning into MEXICO on the next run
+        {QString(), 0, QString()},
+    };
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    const QString primero = ui().Co_Pais->itemText(0);
+    for (const Caso &caso : casos) {
+        const QString escrito = caso.Codigo == 0 ? primero.toLower() : caso.Escrito;
+        const QString mostrado = caso.Codigo == 0 ? primero : caso.Mostrado;
+        SCOPED_TRACE(escrito.toStdString());
+        Captura c;
+        c.Pais = escrito;
+        ASSERT_NO_FATAL_FAILURE(Termina(c));
+        EXPECT_EQ(Reg_Insta.PaisCodigo, caso.Codigo);
+        ASSERT_NO_FATAL_FAILURE(Reinicia());
+        EXPECT_EQ(ui().Co_Pais->currentIndex(), caso.Codigo);
+        EXPECT_EQ(ui().Co_Pais->currentText(), mostrado);
+    }
+}
+
+TEST_F(Plantel, PaisFueraDeLaListaGuardaMenosUnoYSuNombre)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    Captura c;
+    c.Pais = QStringLiteral("Atlántida");
+    ASSERT_NO_FATAL_FAILURE(Termina(c));
+    const Filas filas = Guardadas();
+    EXPECT_EQ(UnscrambleValue(filas.at(1307)), "-1");
+    EXPECT_EQ(UnscrambleValue(filas.at(1306)), Cp(QStringLiteral("Atlántida")));
+
+    // Next run: the list shows nothing, the copy the stored name, and the address check fails
+    ASSERT_NO_FATAL_FAILURE(Reinicia());
+    EXPECT_EQ(Reg_Insta.PaisCodigo, -1);
+    EXPECT_EQ(ui().Co_Pais->currentIndex(), -1);
+    EXPECT_EQ(ui().Co_Pais->currentText(), QString());
+    EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("Atlántida"));
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_TRUE(ui().Pa_Datos2->isVisible());
+    EXPECT_EQ(Avisos(), std::vector<QString>{kAvisoDomicilio});
+
+    // Choosing a country again lets it through
+    ui().Co_Pais->setCurrentIndex(163);
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 3);
+}
+
+TEST_F(Plantel, FlechasEnLaListaCerradaNoCambianElPaisYF9LaAbre)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    for (int tecla : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
+        ui().Co_Pais->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), ui().Co_Pais);
+        QTest::keyClick(ui().Co_Pais, static_cast<Qt::Key>(tecla));
+        EXPECT_EQ(ui().Co_Pais->currentIndex(), 163);
+        EXPECT_EQ(ui().Co_Pais->currentText(), QStringLiteral("MEXICO"));
+        // The window moves the focus instead
+        EXPECT_NE(QApplication::focusWidget(), ui().Co_Pais);
+    }
+    ui().Co_Pais->setFocus();
+    QTest::keyClick(ui().Co_Pais, Qt::Key_F9);
+    EXPECT_TRUE(ui().Co_Pais->view()->isVisible());
+    ui().Co_Pais->hidePopup();
+    EXPECT_EQ(ui().Co_Pais->currentIndex(), 163);
+}
+
+// ---- Checks that keep a page ----
+
+TEST_F(Plantel, ElDomicilioIncompletoDetieneLaPaginaDelPlantel)
+{
+    struct Caso {
+        const char *Que;
+        QLineEdit *Ui::TFo_Registrar::*Control;   // nullptr: the country
+        QString Texto;
+    };
+    const std::vector<Caso> casos = {
+        {"domicilio vacío", &Ui::TFo_Registrar::Ed_Domicilio, QString()},
+        {"municipio vacío", &Ui::TFo_Registrar::Ed_Municipio, QString()},
+        {"estado en blanco", &Ui::TFo_Registrar::Ed_Estado, QStringLiteral("   ")},
+        {"país vacío", nullptr, QString()},
+        {"país en blanco", nullptr, QStringLiteral("  ")},
+        {"código postal en blanco", &Ui::TFo_Registrar::Ed_CP, QStringLiteral(" ")},
+    };
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        LlenaPlantel(Captura{});
+        if (caso.Control)
+            (ui().*caso.Control)->setText(caso.Texto);
+        else
+            ui().Co_Pais->setEditText(caso.Texto);
+        const std::size_t antes = guion_.Preguntas().size();
+        Siguiente();
+        EXPECT_EQ(registrar_->Paso, 2);
+        EXPECT_TRUE(ui().Pa_Datos2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Domicilio);
+        ASSERT_EQ(guion_.Preguntas().size(), antes + 1);
+        EXPECT_EQ(guion_.Preguntas().back().Texto, kAvisoDomicilio);
+        EXPECT_EQ(guion_.Preguntas().back().Titulo, QStringLiteral("Información"));
+    }
+    LlenaPlantel(Captura{});
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_TRUE(ui().Pa_Datos3->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Lada);
+    EXPECT_EQ(ui().Label1->text(), QStringLiteral("Datos de Instalación"));
+}
+
+TEST_F(Plantel, SinRfcNoSeAvanzaNiSeAbrenLosRegimenes)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    LlenaPlantel(Captura{});
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 3);
+    Captura c;
+    c.Registro1 = QStringLiteral("   ");
+    LlenaContacto(c);
+
+    QTest::mouseClick(ui().BB_RegimenFiscal, Qt::LeftButton);
+    EXPECT_EQ(Avisos(), std::vector<QString>{QStringLiteral("Es necesario especificar el RFC ! ")});
+    EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Registro1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_TRUE(ui().Pa_Datos3->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Registro1);
+    EXPECT_EQ(Avisos().back(), kAvisoRfc);
+
+    // With an RFC the dialog opens on it
+    ui().Ed_Registro1->setText(QStringLiteral("CBJ850101AB1"));
+    QString rfcDelDialogo;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            if (auto *rfc = w->findChild<QLineEdit *>(QStringLiteral("Ed_RFC")))
+                rfcDelDialogo = rfc->text();
+            w->close();
+        }
+    });
+    QTest::mouseClick(ui().BB_RegimenFiscal, Qt::LeftButton);
+    EXPECT_EQ(rfcDelDialogo, QStringLiteral("CBJ850101AB1"));
+}
+
+TEST_F(Plantel, LasCopiasGrisesNoCambianElRegistroSalvoElPais)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    const Captura c;
+    LlenaPlantel(c);
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 3);
+    LlenaContacto(c);
+
+    // Refreshed from the campus page, grey, the first three read-only
+    EXPECT_EQ(ui().Ed_Nombre_1->text(), c.Nombre1);
+    EXPECT_EQ(ui().Ed_Colonia2->text(), c.Colonia);
+    EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICO"));
+    const QColor gris = ui().Pa_Datos3->palette().color(QPalette::Window);
+    std::vector<QLineEdit *> copias;
+    for (QLineEdit *e : ui().Pa_Datos3->findChildren<QLineEdit *>())
+        if (e->property("copia").toBool())
+            copias.push_back(e);
+    ASSERT_EQ(copias.size(), 10u);
+    for (QLineEdit *e : copias)
+        EXPECT_EQ(e->palette().color(QPalette::Base), gris) << e->objectName().toStdString();
+    EXPECT_TRUE(ui().Ed_Nombre_1->isReadOnly());
+    EXPECT_TRUE(ui().Ed_Nombre_2->isReadOnly());
+    EXPECT_TRUE(ui().Ed_Domicilio_->isReadOnly());
+
+    for (QLineEdit *e : copias) {
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, QStringLiteral("Z"));
+    }
+    EXPECT_EQ(ui().Ed_Nombre_1->text(), c.Nombre1);   // read-only: typing did nothing
+    EXPECT_EQ(ui().Ed_Estado2->text(), c.Estado + QStringLiteral("Z"));
+    EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICOZ"));
+
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 5);
+    ui().Ch_TzmXXI->setChecked(false);
+    Siguiente();
+    const TReg_Insta &r = Reg_Insta;
+    EXPECT_EQ(QuitaBlancosDer(r.Nombre1), Cp(c.Nombre1));
+    EXPECT_EQ(QuitaBlancosDer(r.Domicilio), Cp(c.Domicilio));
+    EXPECT_EQ(r.Referencia_Domicilio, Cp(c.RefDom));
+    EXPECT_EQ(r.CP, Cp(c.CP));
+    EXPECT_EQ(r.Colonia, Cp(c.Colonia));
+    EXPECT_EQ(r.Municipio, Cp(c.Municipio));
+    EXPECT_EQ(r.Ciudad, Cp(c.Ciudad));
+    EXPECT_EQ(r.Estado, Cp(c.Estado));
+    EXPECT_EQ(r.PaisCodigo, 163);   // from the list, not from the copy
+    EXPECT_EQ(r.Pais, "MEXICOZ");
+
+    // Showing the page again overwrites the copies from the campus page
+    EXPECT_EQ(guion_.Preguntas().size(), 0u);
+}
+
+TEST_F(Plantel, PuestoLlevaElFocoASiguiente)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    LlenaPlantel(Captura{});
+    Siguiente();
+    ui().Ed_Puesto->setFocus();
+    QTest::keyClick(ui().Ed_Puesto, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui().BB_Siguiente);
+}
+
+// ---- Values that cannot be stored ----
+
+// Every stored row holds at most 50 bytes, and a scrambled text is one byte longer than its
+// packed form: 60 plain characters can never fit.
+TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
+{
+    struct Caso {
+        const char *Que;
+        QLineEdit *Ui::TFo_Registrar::*Control;
+        bool Contacto;   // the field is on the contact page
+        QString Texto;
+        QString Campo;   // as the message names it
+    };
+    const QString web60 = QStringLiteral("https://www.colegiojuarez.edu.mx/inscripciones/2024/aviso.ht");
+    const QString pares = QStringLiteral("ÿa").repeated(20);   // a single 255 packs to two bytes
+    const std::vector<Caso> casos = {
+        {"sitio de 60", &Ui::TFo_Registrar::Ed_WebSite, true, web60, QStringLiteral("Dirección de sitio en Internet")},
+        {"correo de 60", &Ui::TFo_Registrar::Ed_Email, true, web60, QStringLiteral("Dirección de Correo electrónico")},
+        {"pieza del nombre", &Ui::TFo_Registrar::Ed_Nombre2, false, pares, QStringLiteral("Razón Social del Plantel")},
+        {"número exterior largo", &Ui::TFo_Registrar::Ed_NoExt, false, web60, QStringLiteral("No. Exterior")},
+    };
+    ASSERT_EQ(web60.size(), 60);
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        // Back on the campus page with every field storable
+        if (registrar_->Paso == 3)
+            QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
+        ASSERT_EQ(registrar_->Paso, 2);
+        LlenaPlantel(Captura{});
+        if (caso.Contacto) {
+            Siguiente();
+            ASSERT_EQ(registrar_->Paso, 3);
+            LlenaContacto(Captura{});
+        }
+        QLineEdit *control = ui().*caso.Control;
+        control->setText(caso.Texto);
+        const int paso = registrar_->Paso;
+        const std::size_t antes = guion_.Preguntas().size();
+        Siguiente();
+        EXPECT_EQ(registrar_->Paso, paso);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        ASSERT_EQ(guion_.Preguntas().size(), antes + 1);
+        const QString aviso = guion_.Preguntas().back().Texto;
+        EXPECT_TRUE(aviso.contains(QStringLiteral("\"") + caso.Campo + QStringLiteral("\""))) << aviso.toStdString();
+
+        // The figure it gives is what does fit
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) caracter")).match(aviso);
+        ASSERT_TRUE(m.hasMatch()) << aviso.toStdString();
+        const int cabe = m.captured(1).toInt();
+        EXPECT_GT(cabe, 20);
+        EXPECT_LT(cabe, caso.Texto.size());
+        control->setText(caso.Texto.left(cabe));
+        Siguiente();
+        EXPECT_EQ(registrar_->Paso, paso + (caso.Contacto ? 2 : 1)) << "no pasó con " << cabe << " caracteres";
+        EXPECT_EQ(guion_.Preguntas().size(), antes + 1);
+        if (registrar_->Paso == 5)
+            QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
+    }
+}
+
+TEST_F(Plantel, UnSitioDe45CaracteresSeGuarda)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    Captura c;
+    c.WebSite = QStringLiteral("https://www.colegiojuarez.edu.mx/inscripcione");
+    c.Email = c.WebSite;
+    c.Colonia = QStringLiteral("Fraccionamiento Residencial Lomas del Valle Sur 1");
+    ASSERT_EQ(c.WebSite.size(), 45);
+    ASSERT_NO_FATAL_FAILURE(Termina(c));
+    EXPECT_TRUE(guion_.Preguntas().empty());
+    ASSERT_NO_FATAL_FAILURE(Reinicia());
+    EXPECT_EQ(ui().Ed_WebSite->text(), c.WebSite);
+    EXPECT_EQ(ui().Ed_Email->text(), c.WebSite);
+    EXPECT_EQ(ui().Ed_Colonia->text(), c.Colonia);
+}
+
+TEST_F(Plantel, GrabaRegInstaRechazaPorSiMismoUnValorQueNoCabe)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    ASSERT_NO_FATAL_FAILURE(Termina(Captura{}));
+    const Filas antes = Guardadas();
+    ASSERT_EQ(antes.size(), 30u);
+
+    Reg_Insta.WebSite = Cp(QStringLiteral("https://www.colegiojuarez.edu.mx/inscripciones/2024/aviso.ht"));
+    std::string error;
+    EXPECT_FALSE(GrabaRegInsta(&error));
+    EXPECT_NE(error.find("WebSite"), std::string::npos) << error;
+    EXPECT_EQ(Guardadas(), antes);
+}
+
+TEST_F(Plantel, ConteoRegresaALaPaginaDelPlantelSiAhiEstaElCampoQueNoCabe)
+{
+    qputenv("TZM_CONTEOALU", "S");
+    ASSERT_NO_FATAL_FAILURE(Muestra());
+    registrar_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(registrar_.get()));
+    Dm_Sistema->Conecta(base_->servidor());
+    ASSERT_TRUE(Dm_Sistema->Conectado);
+    ASSERT_EQ(Reg_Parametros.CONTEOALU, 'S');
+    registrar_->CargaPaises();
+    ui().BB_Siguiente->setEnabled(true);
+    Siguiente();                         // options
+    ASSERT_EQ(registrar_->Paso, 2);
+    registrar_->LlenaDatosPlantel();     // what the connect step does in this flow
+    Siguiente();                         // "Datos de Instalación"
+    ASSERT_EQ(registrar_->Paso, 3);
+    Captura c;
+    c.Nombre1 = QStringLiteral("ÿa").repeated(20);
+    LlenaPlantel(c);
+    Siguiente();                         // no check on leaving the campus page here
+    ASSERT_EQ(registrar_->Paso, 4);
+    LlenaContacto(c);
+    Siguiente();                         // the save checks both pages
+    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_TRUE(ui().Pa_Datos2->isVisible());
+    EXPECT_FALSE(ui().BB_Anterior->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Nombre1);
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_TRUE(guion_.Preguntas()[0].Texto.contains(QStringLiteral("\"Nombre del Plantel\"")));
+    EXPECT_TRUE(Guardadas().empty());
+
+    ui().Ed_Nombre1->setText(QStringLiteral("Colegio Juárez"));
+    Siguiente();
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(guion_.Preguntas().back().Texto, QStringLiteral(" Fin del proceso, datos actualizados ! "));
+    EXPECT_EQ(Guardadas().size(), 30u);
+}
+
+// ---- A save that fails half-way ----
+
+TEST_F(Plantel, UnaGrabacionQueFallaALaMitadDejaElRegistroAnterior)
+{
+    // Raises on the web address row while the switch table has a row
+    Ejecuta("CREATE TABLE PRUEBA_FALLA (X INTEGER)");
+    Ejecuta("CREATE EXCEPTION PRUEBA_FALLA 'falla provocada por la prueba'");
+    Ejecuta("CREATE TRIGGER PRUEBA_FALLA_BI FOR CONFIGURACION BEFORE INSERT AS BEGIN "
+            "IF (NEW.MODULO = 0 AND NEW.NUMEROPARAMETRO = 1110 AND EXISTS (SELECT 1 FROM PRUEBA_FALLA)) "
+            "THEN EXCEPTION PRUEBA_FALLA; END");
+
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    ASSERT_NO_FATAL_FAILURE(Termina(Captura{}));
+    ASSERT_FALSE(registrar_->isVisible());
+    const Filas antes = Guardadas();
+    ASSERT_EQ(antes.size(), 30u);
+
+    Ejecuta("INSERT INTO PRUEBA_FALLA VALUES (1)");
+    ASSERT_NO_FATAL_FAILURE(Reinicia());
+    Captura otro;
+    otro.Nombre1 = QStringLiteral("Otro nombre que no debe quedar");
+    otro.Colonia = QStringLiteral("Otra colonia");
+    ASSERT_NO_FATAL_FAILURE(Termina(otro));
+
+    EXPECT_EQ(Guardadas(), antes);   // byte for byte: not even re-scrambled
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_TRUE(guion_.Preguntas()[0].Texto.startsWith(kAvisoGrabar + QStringLiteral("\r")))
+        << guion_.Preguntas()[0].Texto.toStdString();
+    EXPECT_TRUE(guion_.Preguntas()[0].Texto.contains(QStringLiteral("falla provocada por la prueba")));
+    // The window stays on the end page with what was typed, and the working record keeps it
+    EXPECT_TRUE(registrar_->isVisible());
+    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(QuitaBlancosDer(Reg_Insta.Nombre1), Cp(otro.Nombre1));
+    EXPECT_EQ(Reg_Insta.Colonia, "Otra colonia");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Once the cause is gone, "Terminar" again stores it
+    Ejecuta("DELETE FROM PRUEBA_FALLA");
+    Siguiente();
+    EXPECT_FALSE(registrar_->isVisible());
+    EXPECT_EQ(UnscrambleValue(Guardadas().at(1040)), "Otra colonia");
+}
+
+TEST_F(Plantel, UnErrorAlLeerSeMuestraYNoLlenaLasPaginas)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    ui().Ed_Nombre1->setText(QStringLiteral("Lo que ya había"));
+    Reg_Insta.Nombre1 = "En memoria";
+    MensajePer();   // the application's error handler, as after any earlier notice
+    Dm_Sistema->DB_Datos.cierra();
+    EXPECT_FALSE(registrar_->CargaDatosPlantel());
+    EXPECT_EQ(ui().Ed_Nombre1->text(), QStringLiteral("Lo que ya había"));
+    EXPECT_EQ(Reg_Insta.Nombre1, "En memoria");
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Error"));
+}
+
+}   // namespace
