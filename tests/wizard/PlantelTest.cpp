@@ -73,18 +73,23 @@ protected:
         Asistente::TearDown();
     }
 
-    // Connects as "Conectar" does, fills the country list and moves on to the campus page
+    // "Conectar" on the demo database, a server name, and on to the campus page (the options
+    // page in the counting flow)
     void Entra()
     {
         Muestra();
         registrar_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(registrar_.get()));
-        Dm_Sistema->Conecta(base_->servidor());
+        ConectaDemo();
         ASSERT_TRUE(Dm_Sistema->Conectado);
-        registrar_->CargaPaises();
-        ui().BB_Siguiente->setEnabled(true);
+        ASSERT_EQ(QApplication::focusWidget(), ui().Ed_AliasServer);
+        QTest::keyClicks(ui().Ed_AliasServer, QStringLiteral("PLANTEL"));
+        QTest::keyClick(ui().Ed_AliasServer, Qt::Key_Tab);   // leaving it offers "Siguiente"
+        ASSERT_TRUE(ui().BB_Siguiente->isEnabled());
         Siguiente();
-        ASSERT_TRUE(ui().Pa_Datos2->isVisible());
+        if (Reg_Parametros.CONTEOALU != 'S') {
+            ASSERT_TRUE(ui().Pa_Datos2->isVisible());
+        }
     }
 
     // A new window and an empty working record, as the next run of the program has them
@@ -670,17 +675,10 @@ TEST_F(Plantel, GrabaRegInstaRechazaPorSiMismoUnValorQueNoCabe)
 TEST_F(Plantel, ConteoRegresaALaPaginaDelPlantelSiAhiEstaElCampoQueNoCabe)
 {
     qputenv("TZM_CONTEOALU", "S");
-    ASSERT_NO_FATAL_FAILURE(Muestra());
-    registrar_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(registrar_.get()));
-    Dm_Sistema->Conecta(base_->servidor());
-    ASSERT_TRUE(Dm_Sistema->Conectado);
+    ASSERT_NO_FATAL_FAILURE(Entra());   // to the options page
     ASSERT_EQ(Reg_Parametros.CONTEOALU, 'S');
-    registrar_->CargaPaises();
-    ui().BB_Siguiente->setEnabled(true);
-    Siguiente();                         // options
     ASSERT_EQ(registrar_->Paso, 2);
-    registrar_->LlenaDatosPlantel();     // what the connect step does in this flow
+    EXPECT_EQ(ui().Co_Pais->currentText(), QStringLiteral("MEXICO"));   // filled by the connect step
     Siguiente();                         // "Datos de Instalación"
     ASSERT_EQ(registrar_->Paso, 3);
     Captura c;
