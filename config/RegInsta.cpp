@@ -1,6 +1,7 @@
 #include "config/RegInsta.h"
 
 #include "common/Scrambler.h"
+#include "common/ScramblerEtapas.h"
 #include "common/Texto.h"
 #include "config/Configuracion.h"
 #include "database/DatosSistema.h"
@@ -57,8 +58,19 @@ void porCampoDomicilio(R &r, F &&f)
 
 }   // namespace
 
+std::size_t LargoMinimoGuardado(const std::string &Texto)
+{
+    if (Texto.empty())
+        return 0;
+    std::string empacado;
+    etapas::EmpacaRachas(Texto, empacado);
+    return empacado.size() + 1;
+}
+
 std::string GuardadoQueCabe(const std::string &Texto, std::size_t Ancho)
 {
+    if (LargoMinimoGuardado(Texto) > Ancho)
+        return {};   // no key can help
     std::string g = ScrambleValue(Texto);
     if (g.size() <= Ancho)
         return g;

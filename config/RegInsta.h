@@ -58,6 +58,10 @@ std::vector<std::string> PiezasDeCampo(const std::string &Texto, std::size_t Anc
 // True when Texto (one row) can be stored: empty, or GuardadoQueCabe finds a form.
 bool CabeEnValor(const std::string &Texto);
 
+// No key gives a stored form of Texto shorter than this (its packed runs and the key byte);
+// 0 for the empty text. It never shrinks when bytes are added at the end of Texto.
+std::size_t LargoMinimoGuardado(const std::string &Texto);
+
 // Reads the record from module 0 (rows arrive in ascending parameter number). The value
 // column's trailing blanks are padding, never part of a stored form. Database errors
 // propagate to the caller and leave Reg_Insta as it was. Returns true.
