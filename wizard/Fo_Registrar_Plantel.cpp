@@ -104,6 +104,17 @@ bool Cabe(const CampoPagina &C, const std::string &Texto)
 std::size_t MasLargoQueCabe(const CampoPagina &C, const std::string &Texto)
 {
     std::size_t largo = C.Como == Forma::Numero ? Texto.size() : std::min(Texto.size(), C.Ancho);
+    if (C.Como == Forma::Numero) {
+        // Unbounded and possibly pasted: skip at once the starts that no key could fit
+        std::size_t bajo = 0;
+        while (bajo < largo) {
+            const std::size_t medio = bajo + (largo - bajo + 1) / 2;
+            if (LargoMinimoGuardado(Texto.substr(0, medio)) <= AnchoValorConfig)
+                bajo = medio;
+            else
+                largo = medio - 1;
+        }
+    }
     while (largo > 0 && !Cabe(C, Texto.substr(0, largo)))
         --largo;
     return largo;
