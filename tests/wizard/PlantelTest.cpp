@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -601,6 +602,8 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
         {"correo de 60", &Ui::TFo_Registrar::Ed_Email, true, web60, QStringLiteral("Dirección de Correo electrónico")},
         {"pieza del nombre", &Ui::TFo_Registrar::Ed_Nombre2, false, pares, QStringLiteral("Razón Social del Plantel")},
         {"número exterior largo", &Ui::TFo_Registrar::Ed_NoExt, false, web60, QStringLiteral("No. Exterior")},
+        {"número exterior pegado", &Ui::TFo_Registrar::Ed_NoInt, false, QStringLiteral("0123456789").repeated(2000),
+         QStringLiteral("No. Interior")},
     };
     ASSERT_EQ(web60.size(), 60);
     ASSERT_NO_FATAL_FAILURE(Entra());
@@ -640,6 +643,43 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
         if (registrar_->Paso == 5)
             QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
     }
+}
+
+// What the capture check and the save rely on, without a database
+TEST(GuardadoQueCabe, OtraClaveHaceCaberLoQueLaPrimeraNo)
+{
+    std::mt19937 azar(20240611);
+    std::uniform_int_distribution<int> byte(1, 255);
+    int conClaveQueNoCabe = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::string texto;
+        for (int j = 0; j < 49; ++j)   // packs to 49 (no runs), stored in 50 only without escapes
+            texto += static_cast<char>(j % 2 ? ' ' + j : byte(azar));
+        if (LargoMinimoGuardado(texto) != 50)
+            continue;
+        for (int clave = 1; clave <= 255; ++clave)
+            if (ScrambleValue(texto, static_cast<std::uint8_t>(clave)).size() > 50) {
+                ++conClaveQueNoCabe;
+                break;
+            }
+        const std::string g = GuardadoQueCabe(texto);
+        ASSERT_FALSE(g.empty()) << i;
+        EXPECT_LE(g.size(), 50u);
+        EXPECT_EQ(UnscrambleValue(g), texto);
+        for (char b : g)
+            EXPECT_TRUE(b != '\r' && b != '\0' && b != 26 && b != ' ');
+    }
+    EXPECT_GT(conClaveQueNoCabe, 0);   // the retries were needed
+
+    const std::string cincuentaYUno = "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij" "k";
+    EXPECT_EQ(LargoMinimoGuardado(cincuentaYUno), 52u);
+    EXPECT_EQ(GuardadoQueCabe(cincuentaYUno), "");
+    EXPECT_EQ(LargoMinimoGuardado("abcdefghij"), 11u);
+    EXPECT_EQ(LargoMinimoGuardado(std::string(200, 'a')), 4u);   // one packed run
+    EXPECT_FALSE(GuardadoQueCabe(std::string(200, 'a')).empty());
+    EXPECT_TRUE(CabeEnValor(""));
+    EXPECT_EQ(PiezasDeCampo("abc", 120), (std::vector<std::string>{"abc" + std::string(37, ' '),
+                                                                    std::string(40, ' '), std::string(40, ' ')}));
 }
 
 TEST_F(Plantel, UnSitioDe45CaracteresSeGuarda)
