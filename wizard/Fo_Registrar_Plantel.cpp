@@ -15,7 +15,6 @@
 #include "startup/Errores.h"
 #include "wizard/Fo_RegimenFiscal.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
