@@ -205,6 +205,8 @@ FechaHora Valor::comoFecha() const
 struct Conexion::Impl {
     soci::session sesion;
     bool transaccion = false;
+    // Procedures prepared on this session: their statements must go before the session does
+    std::vector<Procedimiento *> preparados;
 
     // The backend keeps one transaction open per session; outside an explicit transaction
     // each statement is committed (or undone) right after it runs, like shared auto-commit.
@@ -261,6 +263,8 @@ void Conexion::cierra()
         return;
     if (impl_->transaccion)
         deshace();
+    for (Procedimiento *p : std::vector<Procedimiento *>(impl_->preparados))
+        p->despreparar();
     impl_->sesion.close();
 }
 
@@ -458,11 +462,27 @@ struct Procedimiento::Preparado {
 };
 
 Procedimiento::Procedimiento(Conexion &c) : con_(c) {}
-Procedimiento::~Procedimiento() = default;
+Procedimiento::~Procedimiento()
+{
+    despreparar();
+}
+
+void Procedimiento::despreparar()
+{
+    if (!prep_)
+        return;
+    auto &lista = con_.impl().preparados;
+    lista.erase(std::remove(lista.begin(), lista.end(), this), lista.end());
+    try {
+        prep_.reset();
+    } catch (...) {
+        // the engine drops a statement with its session anyway
+    }
+}
 
 void Procedimiento::nombre(std::string n)
 {
-    prep_.reset();
+    despreparar();
     nombre_ = std::move(n);
 }
 
@@ -473,7 +493,7 @@ bool Procedimiento::preparado() const
 
 void Procedimiento::prepara()
 {
-    prep_.reset();
+    despreparar();
     // Input parameters and their types, as the engine declares them
     Consulta meta(con_,
                   "SELECT TRIM(P.RDB$PARAMETER_NAME) AS NOMBRE, F.RDB$FIELD_TYPE AS TIPO, "
@@ -522,6 +542,7 @@ void Procedimiento::prepara()
         relanza(e);
     }
     prep_ = std::move(p);
+    con_.impl().preparados.push_back(this);
 }
 
 void Procedimiento::asigna(std::string_view parametro, Valor v)

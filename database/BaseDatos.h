@@ -153,6 +153,9 @@ public:
     bool preparado() const;
     void asigna(std::string_view parametro, Valor v);   // Error for a name the procedure lacks
     void ejecuta();
+    // Drops the prepared statement (the connection does this before it closes, so a
+    // procedure prepared on one session is prepared anew on the next).
+    void despreparar();
 
     struct Preparado;
 

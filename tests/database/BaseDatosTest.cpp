@@ -215,6 +215,29 @@ TEST_F(BaseDatosTest, PaisEnLaPosicion163EsMexico)
     q.abre();
     ASSERT_GT(q.numFilas(), 163u);
     EXPECT_EQ(q.valor(163, "Descripcion").comoTexto(), "MEXICO");
+    // Names keep their CP1252 letters byte for byte
+    bool espana = false;
+    for (q.primero(); !q.fin(); q.siguiente())
+        espana = espana || q.campo("Descripcion").comoTexto() == "ESPA\xD1" "A";
+    EXPECT_TRUE(espana);
+}
+
+TEST_F(BaseDatosTest, ProcedimientoPreparadoSobreviveAUnaReconexion)
+{
+    borraModulo(16);
+    Procedimiento sp(con);
+    sp.nombre("CONFIGURACION_AGREGAR");
+    sp.prepara();
+    con.cierra();
+    EXPECT_FALSE(sp.preparado());
+    con.abre(base_->parametros());
+    sp.asigna("P_MODULO", 16);
+    sp.asigna("P_ESTACION", 0);
+    sp.asigna("P_NUMEROPARAMETRO", 1);
+    sp.asigna("P_NOMBREPARAMETRO", "");
+    sp.asigna("P_VALOR", "DESPUES");
+    sp.ejecuta();
+    EXPECT_EQ(obten(16).numFilas(), 1u);
 }
 
 TEST_F(BaseDatosTest, ExistePeriodo)
