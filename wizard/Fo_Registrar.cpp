@@ -13,6 +13,7 @@
 #include "platform/Sistema.h"
 #include "startup/Dm_Sistema.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
@@ -246,13 +247,7 @@ void TFo_Registrar::SiguienteLineal()
     switch (Paso) {
     case 2:
         SinDetenerse(this, [this] { GuardaServidores(); });
-        try {
-            CargaDatosPlantel();
-        } catch (...) {
-            // The application's handler reports it; the wizard stays where it is shown
-            Paso = 1;
-            throw;
-        }
+        CargaDatosPlantel();
         MuestraPaginaPlantel();
         break;
     case 3:
@@ -475,5 +470,8 @@ bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
         CB_DirDatKeyDown(codigo);
     if (receptor == ui_->Co_Pais)
         return Co_PaisKeyDown(codigo);
+    // Qt's buttons move the focus with the arrows themselves; here the window alone does
+    if ((codigo == Qt::Key_Up || codigo == Qt::Key_Down) && qobject_cast<QAbstractButton *>(receptor))
+        return true;
     return false;
 }

@@ -71,11 +71,11 @@ void TFo_Registrar::CargaServidores()
         return;
     const std::vector<EntradaServidor> entradas = LeeArchivoServidores(archivo);
 
-    // Emptying the lists must not lose the path in the box
+    // Filling the lists must not change the path in the box (the first entry added would
+    // become the current one)
     const QString ruta = ui_->CB_DirDat->currentText();
     ui_->CB_DirDatAlias->clear();
     ui_->CB_DirDat->clear();
-    ui_->CB_DirDat->setEditText(ruta);
 
     QTableWidget *g = ui_->Sg_Servidores;
     int fila = 1;
@@ -93,6 +93,8 @@ void TFo_Registrar::CargaServidores()
         ui_->CB_DirDat->addItem(DeCp1252(e.ruta));
         ++fila;
     }
+    ui_->CB_DirDat->setCurrentIndex(-1);
+    ui_->CB_DirDat->setEditText(ruta);
     // The grid holds what the file holds: rows left from an earlier, longer read would bring
     // back entries that are no longer in the file.
     for (; fila < g->rowCount(); ++fila) {

@@ -1,0 +1,462 @@
+// Both navigation flows of the wizard, step by step through the real window on a real
+// database: step number, page shown, button states and captions after each press; Esc and
+// "Cancelar"; the window-level focus keys; TZM_CONTEOALU switching the flow after a second
+// connection; and the end of the wizard (engine settings, starting TzmXXI.Exe, failed saves).
+#include "tests/wizard/Conexion.h"
+
+#include "platform/ConfigMotor.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Pagina = QFrame *Ui::TFo_Registrar::*;
+
+const Pagina kPaginas[] = {&Ui::TFo_Registrar::Pa_Datos1, &Ui::TFo_Registrar::Pa_Datos2,
+                           &Ui::TFo_Registrar::Pa_Datos3, &Ui::TFo_Registrar::Pa_Datos4,
+                           &Ui::TFo_Registrar::Pa_Opciones, &Ui::TFo_Registrar::Pa_Periodos};
+
+const QString kFaltaDomicilio =
+    QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
+const QString kFaltaRfc = QStringLiteral("El registro del sistema no continuará si no se captura el RFC");
+const QString kFinConteo = QStringLiteral(" Fin del proceso, datos actualizados ! ");
+const QString kCancelar = QStringLiteral("¿Desea cancelar el proceso de instalación?");
+const QString kSalir = QStringLiteral("¿Desea salir del proceso de instalación?");
+
+// What the window shows after a press
+struct Esperado {
+    int paso;
+    Pagina pagina;
+    bool anterior;
+    bool siguiente;
+    const char *textoSiguiente;
+    const char *textoCancelar;
+    const char *titulo;           // nullptr: not checked (pages of other parts)
+    const char *foco = nullptr;   // object name of the focused control, when it matters
+};
+
+struct Etapa {
+    const char *accion;
+    std::function<void()> hace;
+    Esperado esperado;
+};
+
+class Flujos : public Conexion {
+protected:
+    void Pulsa(QAbstractButton *Boton) { QTest::mouseClick(Boton, Qt::LeftButton); }
+    void Siguiente() { Pulsa(ui().BB_Siguiente); }
+    void Anterior() { Pulsa(ui().BB_Anterior); }
+    void Esc()
+    {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key_Escape);
+    }
+    void Opcion(QRadioButton *Boton)
+    {
+        // On the round mark: the caption's click area is only as wide as its text
+        QTest::mouseClick(Boton, Qt::LeftButton, {}, QPoint(8, Boton->height() / 2));
+        ASSERT_TRUE(Boton->isChecked());
+    }
+
+    // The fields both checks require, and a name for the options page to copy
+    void LlenaObligatorios()
+    {
+        ui().Ed_Nombre1->setText(QStringLiteral("COLEGIO DEMOSTRACION"));
+        ui().Ed_Domicilio->setText(QStringLiteral("AV. JUAREZ 100"));
+        ui().Ed_Municipio->setText(QStringLiteral("GUADALAJARA"));
+        ui().Ed_Estado->setText(QStringLiteral("JALISCO"));
+        ui().Ed_CP->setText(QStringLiteral("44100"));
+        if (ui().Co_Pais->currentText().isEmpty())
+            ui().Co_Pais->setCurrentIndex(0);
+        ui().Ed_Registro1->setText(QStringLiteral("CDE850101AB1"));
+    }
+
+    void Comprueba(const Esperado &E)
+    {
+        EXPECT_EQ(registrar_->Paso, E.paso);
+        for (Pagina p : kPaginas)
+            EXPECT_EQ((ui().*p)->isVisible(), p == E.pagina) << (ui().*p)->objectName().toStdString();
+        EXPECT_EQ(ui().BB_Anterior->isEnabled(), E.anterior);
+        EXPECT_EQ(ui().BB_Siguiente->isEnabled(), E.siguiente);
+        EXPECT_EQ(ui().BB_Siguiente->text(), QString::fromUtf8(E.textoSiguiente));
+        EXPECT_EQ(ui().BB_Cancelar->text(), QString::fromUtf8(E.textoCancelar));
+        if (E.titulo) {
+            EXPECT_EQ(ui().Label1->text(), QString::fromUtf8(E.titulo));
+        }
+        if (E.foco) {
+            QWidget *foco = QApplication::focusWidget();
+            EXPECT_EQ(foco ? foco->objectName() : QString(), QString::fromLatin1(E.foco));
+        }
+    }
+
+    void Recorre(const std::vector<Etapa> &Etapas)
+    {
+        for (const Etapa &e : Etapas) {
+            SCOPED_TRACE(e.accion);
+            e.hace();
+            Comprueba(e.esperado);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // Rows of the campus record stored in module 0, read on a connection of its own
+    static long long FilasDelPlantel(const prueba::BaseDePrueba &Base)
+    {
+        bd::Conexion c;
+        c.abre(Base.parametros());
+        bd::Consulta q(c, "SELECT COUNT(*) AS N FROM CONFIGURACION WHERE MODULO = 0");
+        q.abre();
+        return q.valor(0, "N").comoEntero();
+    }
+
+    // Every insert of a module-0 row fails from now on
+    static void ImpideGrabar(const prueba::BaseDePrueba &Base)
+    {
+        bd::Conexion c;
+        c.abre(Base.parametros());
+        bd::Consulta(c, "CREATE EXCEPTION E_SIN_GRABAR 'grabacion impedida'").ejecuta();
+        bd::Consulta(c, "CREATE TRIGGER T_SIN_GRABAR FOR CONFIGURACION BEFORE INSERT AS "
+                        "BEGIN IF (NEW.MODULO = 0) THEN EXCEPTION E_SIN_GRABAR; END")
+            .ejecuta();
+    }
+
+    // The linear flow up to its end page
+    void LlegaAlFinal()
+    {
+        Muestra();
+        ConectaComo(Demo(), QStringLiteral("DEMO"));
+        Siguiente();
+        LlenaObligatorios();
+        Siguiente();
+        Siguiente();
+        ASSERT_EQ(registrar_->Paso, 5);
+        ASSERT_TRUE(ui().Pa_Datos4->isVisible());
+    }
+
+    QByteArray ConfigMotor() const
+    {
+        QFile f(ArchivoConfigMotor());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+using P = Ui::TFo_Registrar;
+
+TEST_F(Flujos, Lineal)
+{
+    Muestra();
+    Recorre({
+        {"al mostrarse", [] {},
+         {1, &P::Pa_Datos1, false, false, "Siguiente", "Cancelar", "Directorio de datos del Plantel", "CB_DirDat"}},
+        {"conectar y dejar el nombre", [&] { ConectaComo(Demo(), QStringLiteral("DEMO")); },
+         {1, &P::Pa_Datos1, false, true, "Siguiente", "Cancelar", "Directorio de datos del Plantel", "BB_Siguiente"}},
+        {"Siguiente", [&] { Siguiente(); },
+         {2, &P::Pa_Datos2, true, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Nombre1"}},
+        {"Siguiente sin domicilio", [&] { Siguiente(); },
+         {2, &P::Pa_Datos2, true, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Domicilio"}},
+        {"Siguiente con domicilio", [&] { LlenaObligatorios(); ui().Ed_Registro1->clear(); Siguiente(); },
+         {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación", "Ed_Lada"}},
+        {"Siguiente sin RFC", [&] { Siguiente(); },
+         {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación", "Ed_Registro1"}},
+        {"Siguiente con RFC", [&] { ui().Ed_Registro1->setText(QStringLiteral("CDE850101AB1")); Siguiente(); },
+         {5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"}},
+        {"Anterior desde el final", [&] { Anterior(); },
+         {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"}},
+        {"Siguiente otra vez", [&] { Siguiente(); },
+         {5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"}},
+        {"Anterior", [&] { Anterior(); }, {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", nullptr}},
+        {"Anterior", [&] { Anterior(); },
+         {2, &P::Pa_Datos2, true, true, "Siguiente", "Cancelar", "Registro de datos del Plantel"}},
+        {"Anterior a la conexión", [&] { Anterior(); },
+         {1, &P::Pa_Datos1, false, false, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
+    });
+    EXPECT_EQ(Textos(), (std::vector<QString>{kFaltaDomicilio, kFaltaRfc}));
+    // Moving between pages never saves
+    EXPECT_EQ(FilasDelPlantel(*base_), 0);
+    EXPECT_TRUE(registrar_->isVisible());
+}
+
+TEST_F(Flujos, Conteo)
+{
+    const auto conteo = OtraBase("S");
+    Muestra();
+    Recorre({
+        {"al mostrarse", [] {},
+         {1, &P::Pa_Datos1, false, false, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
+        {"conectar y dejar el nombre", [&] { ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO")); },
+         {1, &P::Pa_Datos1, false, true, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
+        {"Esc en la conexión no hace nada", [&] { Esc(); },
+         {1, &P::Pa_Datos1, false, true, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
+        {"Siguiente", [&] { Siguiente(); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+        {"Datos de Instalación", [&] { Opcion(ui().RB_Opcion0); Siguiente(); },
+         {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Nombre1"}},
+        {"Siguiente", [&] { Siguiente(); },
+         {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación", "Ed_Lada"}},
+        {"Anterior", [&] { Anterior(); },
+         {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", "Registro de datos del Plantel"}},
+        {"Siguiente", [&] { Siguiente(); }, {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", nullptr}},
+        {"Siguiente sin domicilio: la misma página", [&] { Siguiente(); },
+         {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"}},
+        {"Siguiente con domicilio: guarda y vuelve", [&] { LlenaObligatorios(); Siguiente(); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+        {"Salir respondido que no", [&] { guion_.Responde(7); Pulsa(ui().BB_Cancelar); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+        {"Definir periodos", [&] { Opcion(ui().RB_Opcion1); Siguiente(); },
+         {6, &P::Pa_Periodos, false, true, "&Terminar", "Cancelar", nullptr}},
+        {"Terminar en periodos vuelve", [&] { Siguiente(); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+        {"Reporte de Estado se queda", [&] { Opcion(ui().RB_Opcion2); Siguiente(); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+        {"Datos de Instalación", [&] { Opcion(ui().RB_Opcion0); Siguiente(); },
+         {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", nullptr}},
+        {"Cancelar vuelve sin preguntar", [&] { Pulsa(ui().BB_Cancelar); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+        {"a contacto", [&] { Opcion(ui().RB_Opcion0); Siguiente(); Siguiente(); },
+         {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", nullptr}},
+        {"Esc vuelve sin preguntar", [&] { Esc(); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+        {"a periodos", [&] { Opcion(ui().RB_Opcion1); Siguiente(); },
+         {6, &P::Pa_Periodos, false, true, "&Terminar", "Cancelar", nullptr}},
+        {"Esc en periodos vuelve", [&] { Esc(); },
+         {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
+    });
+    EXPECT_EQ(ui().Ed_Nombre_3->text(), QStringLiteral("COLEGIO DEMOSTRACION"));
+    EXPECT_EQ(Textos(), (std::vector<QString>{kFaltaDomicilio, kFinConteo, kSalir}));
+    EXPECT_GT(FilasDelPlantel(*conteo), 0);
+    EXPECT_EQ(FilasDelPlantel(*base_), 0);
+
+    // "Salir" answered yes: the window closes
+    guion_.Responde(6);
+    Esc();
+    EXPECT_EQ(Textos().back(), kSalir);
+    EXPECT_FALSE(registrar_->isVisible());
+}
+
+TEST_F(Flujos, EscEnElFlujoLinealPreguntaYCierraConSi)
+{
+    Muestra();
+    guion_.Responde(7);
+    Esc();
+    EXPECT_TRUE(registrar_->isVisible());
+    ConectaComo(Demo(), QStringLiteral("DEMO"));
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 2);
+    guion_.Responde(6);
+    Esc();
+    ASSERT_EQ(guion_.Preguntas().size(), 2u);
+    for (const Pregunta &p : guion_.Preguntas()) {
+        EXPECT_EQ(p.De, Pregunta::Dialogo::Confirme);
+        EXPECT_EQ(p.Texto, kCancelar);
+    }
+    EXPECT_FALSE(registrar_->isVisible());
+    // Nothing is saved on cancelling
+    EXPECT_EQ(FilasDelPlantel(*base_), 0);
+}
+
+// TZM_CONTEOALU is read at every press: a second connection to a database that says "S"
+// switches the following presses to the counting flow.
+TEST_F(Flujos, ConteoaluCambiaElFlujoTrasUnaSegundaConexion)
+{
+    const auto conteo = OtraBase("S");
+    Muestra();
+    ConectaComo(Demo(), QStringLiteral("DEMO"));
+    // The linear flow fills the campus pages only when it enters them
+    EXPECT_EQ(ui().Ed_Pais->text(), QString());
+    guion_.Responde(7);
+    Esc();
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_TRUE(ui().Pa_Datos2->isVisible());
+    Anterior();
+    ASSERT_EQ(registrar_->Paso, 1);
+
+    ui().Ed_Pais->clear();
+    ui().Ed_AliasServer->clear();
+    ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
+    EXPECT_EQ(Reg_Parametros.CONTEOALU, 'S');
+    // The counting flow fills them on connecting
+    EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICO"));
+    EXPECT_EQ(registrar_->Paso, 1);
+    Esc();   // no question at step 1 of the counting flow
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_TRUE(ui().Pa_Opciones->isVisible());
+    EXPECT_EQ(ui().BB_Cancelar->text(), QStringLiteral("Salir"));
+    guion_.Responde(7);
+    Esc();
+    EXPECT_EQ(Textos(), (std::vector<QString>{kCancelar, kSalir}));
+    EXPECT_TRUE(registrar_->isVisible());
+}
+
+// Enter and Down move to the next tab stop, Up to the previous one, at the steps that allow it
+TEST_F(Flujos, TeclasMuevenElFoco)
+{
+    struct Tecla {
+        const char *desde;
+        int tecla;
+        const char *hasta;
+    };
+    const auto prueba = [&](const char *Donde, std::initializer_list<Tecla> Teclas) {
+        for (const Tecla &t : Teclas) {
+            SCOPED_TRACE(std::string(Donde) + ": " + t.desde + " " + std::to_string(t.tecla));
+            auto *desde = registrar_->findChild<QWidget *>(QString::fromLatin1(t.desde));
+            ASSERT_NE(desde, nullptr);
+            desde->setFocus();
+            ASSERT_TRUE(desde->hasFocus());
+            QTest::keyClick(desde, static_cast<Qt::Key>(t.tecla));
+            QWidget *foco = QApplication::focusWidget();
+            EXPECT_EQ(foco ? foco->objectName() : QString(), QString::fromLatin1(t.hasta));
+        }
+    };
+    Muestra();
+    prueba("conexión", {
+                           {"CB_DirDat", Qt::Key_Return, "BB_Conectar"},
+                           {"CB_DirDat", Qt::Key_Enter, "BB_Conectar"},
+                           {"BB_Conectar", Qt::Key_Down, "Button1"},   // the server name is still disabled
+                           {"Button1", Qt::Key_Up, "BB_Conectar"},
+                           {"CB_DirDat", Qt::Key_Up, "BB_Cancelar"},   // around the window
+                           {"BB_Cancelar", Qt::Key_Down, "CB_DirDat"},
+                           {"CB_DirDat", Qt::Key_Left, "CB_DirDat"},
+                       });
+    ConectaComo(Demo(), QStringLiteral("DEMO"));
+    prueba("conectado", {{"BB_Conectar", Qt::Key_Down, "Ed_AliasServer"}});
+    Siguiente();
+    prueba("plantel", {
+                          {"Ed_Nombre1", Qt::Key_Return, "Ed_Nombre2"},
+                          {"Ed_Nombre2", Qt::Key_Up, "Ed_Nombre1"},
+                          {"Ed_Estado", Qt::Key_Down, "Co_Pais"},
+                      });
+    // An open list takes Enter for itself: the entry is picked and the focus stays
+    ui().Co_Pais->setFocus();
+    ui().Co_Pais->showPopup();
+    QAbstractItemView *lista = ui().Co_Pais->view();
+    lista->setCurrentIndex(lista->model()->index(5, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(ui().Co_Pais->currentIndex(), 5);
+    EXPECT_TRUE(ui().Co_Pais->hasFocus());
+
+    LlenaObligatorios();
+    Siguiente();
+    prueba("contacto", {
+                           {"Ed_Lada", Qt::Key_Down, "Ed_Telefonos"},
+                           {"Ed_Fax", Qt::Key_Return, "Ed_Email"},
+                           {"Ed_Email", Qt::Key_Up, "Ed_Fax"},
+                       });
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 5);
+    prueba("fin", {
+                      {"BB_Anterior", Qt::Key_Down, "BB_Anterior"},
+                      {"BB_Anterior", Qt::Key_Return, "BB_Anterior"},
+                      {"BB_Siguiente", Qt::Key_Up, "BB_Anterior"},
+                  });
+    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_TRUE(registrar_->isVisible());
+}
+
+// ---- The end of the linear flow ----
+
+struct CasoFin {
+    const char *nombre;
+    bool marcado;       // "Ejecutar Tizamar XXI"
+    bool conPrograma;   // a TzmXXI.Exe on the search path
+    bool iniciado;
+    bool cierra;
+};
+
+const CasoFin kCasosFin[] = {
+    {"MarcadoIniciaElPrograma", true, true, true, true},
+    {"SinMarcarNoIniciaNada", false, true, false, true},
+    {"ProgramaQueNoSePuedeIniciarSeAvisaYLaVentanaSigue", true, false, false, false},
+};
+
+class FinDelAsistente : public Flujos, public ::testing::WithParamInterface<CasoFin> {};
+
+TEST_P(FinDelAsistente, GuardaAjustaElMotorYTermina)
+{
+    const CasoFin &caso = GetParam();
+    const QString bin = carpeta_.filePath(QStringLiteral("bin"));
+    const QString marca = carpeta_.filePath(QStringLiteral("iniciado"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    if (caso.conPrograma) {
+        // A stand-in for the suite's main program
+        QFile programa(QDir(bin).filePath(QStringLiteral("TzmXXI.Exe")));
+        ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+        programa.write("#!/bin/sh\n: > '" + marca.toLocal8Bit() + "'\n");
+        programa.close();
+        programa.setPermissions(programa.permissions() | QFileDevice::ExeOwner);
+    }
+    Entorno("PATH", bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    LlegaAlFinal();
+    ui().Ch_TzmXXI->setChecked(caso.marcado);
+    if (!caso.conPrograma)
+        guion_.Responde(1);
+    Siguiente();
+
+    if (caso.iniciado) {
+        EXPECT_TRUE(Espera([&] { return QFileInfo::exists(marca); }));
+    } else {
+        QTest::qWait(300);
+        EXPECT_FALSE(QFileInfo::exists(marca));
+    }
+    EXPECT_EQ(registrar_->isVisible(), !caso.cierra);
+    if (caso.conPrograma) {
+        EXPECT_TRUE(guion_.Preguntas().empty());
+    } else {
+        ASSERT_EQ(guion_.Preguntas().size(), 1u);
+        EXPECT_EQ(guion_.Preguntas()[0].Texto, QStringLiteral("No se puede iniciar la aplicación"));
+        EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Error"));
+    }
+    // Saved, and the engine settings written, in every case
+    EXPECT_GT(FilasDelPlantel(*base_), 0);
+    const QByteArray config = ConfigMotor();
+    EXPECT_TRUE(config.contains("BLOCK SIZE=16384")) << config.toStdString();
+    const QByteArray compartido = EsDiscoFijo("") ? "LOCAL SHARE=True" : "LOCAL SHARE=False";
+    EXPECT_TRUE(config.contains(compartido)) << config.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FinDelAsistente, ::testing::ValuesIn(kCasosFin),
+                         [](const ::testing::TestParamInfo<CasoFin> &i) { return std::string(i.param.nombre); });
+
+TEST_F(Flujos, GrabacionFallidaAlTerminarSeQuedaEnLaPaginaFinal)
+{
+    ImpideGrabar(*base_);
+    const QString marca = carpeta_.filePath(QStringLiteral("iniciado"));
+    LlegaAlFinal();
+    guion_.Responde(1);
+    Siguiente();
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_TRUE(guion_.Preguntas()[0].Texto.startsWith(QStringLiteral("Error al grabar los datos ... ")));
+    Comprueba({5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"});
+    EXPECT_TRUE(registrar_->isVisible());
+    EXPECT_FALSE(ConfigMotor().contains("BLOCK SIZE=16384"));
+    EXPECT_EQ(FilasDelPlantel(*base_), 0);
+}
+
+TEST_F(Flujos, GrabacionFallidaDelConteoSeQuedaEnContacto)
+{
+    const auto conteo = OtraBase("S");
+    ImpideGrabar(*conteo);
+    Muestra();
+    ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
+    Siguiente();
+    Siguiente();
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 4);
+    LlenaObligatorios();
+    Siguiente();
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_TRUE(guion_.Preguntas()[0].Texto.startsWith(QStringLiteral("Error al grabar los datos ... ")));
+    Comprueba({4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"});
+    EXPECT_FALSE(ConfigMotor().contains("BLOCK SIZE=16384"));
+    EXPECT_EQ(FilasDelPlantel(*conteo), 0);
+}
+
+}   // namespace
