@@ -190,6 +190,10 @@ void TFo_Registrar::MuestraOpciones()
     ui_->BB_Siguiente->setText(QStringLiteral("Siguiente"));
     ui_->BB_Cancelar->setText(QStringLiteral("Salir"));
     ui_->Ed_Nombre_3->setText(ui_->Ed_Nombre1->text());
+    // A grey box: the name is shown, not edited here
+    QPalette gris = ui_->Ed_Nombre_3->palette();
+    gris.setColor(QPalette::Base, ui_->Pa_Opciones->palette().color(QPalette::Window));
+    ui_->Ed_Nombre_3->setPalette(gris);
 }
 
 void TFo_Registrar::MuestraFin()
