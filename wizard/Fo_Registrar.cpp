@@ -81,6 +81,8 @@ void TFo_Registrar::FormCreate()
     Paso = 1;
     DirAplicacion = ACp1252(CarpetaPrograma());
 
+    // The path is typed as it is: no completion from the known paths
+    ui_->CB_DirDat->setCompleter(nullptr);
     // Working copies that are never shown
     ui_->CB_DirDatAlias->hide();
     ui_->Sg_Servidores->hide();

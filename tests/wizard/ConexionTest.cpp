@@ -245,6 +245,9 @@ TEST_F(Conexion, ElegirLaTerceraRutaDaElTercerNombre)
     ASSERT_EQ(ui().CB_DirDat->count(), 3);
     ASSERT_EQ(ui().CB_DirDatAlias->count(), 3);
     EXPECT_EQ(ui().CB_DirDat->itemText(1), QStringLiteral("/datos/dos.fdb"));
+    EXPECT_EQ(ui().CB_DirDat->completer(), nullptr);
+    // Listing the paths leaves the box as it was
+    EXPECT_EQ(ui().CB_DirDat->currentText(), QString());
     EXPECT_FALSE(ui().CB_DirDatAlias->isVisible());
     EXPECT_FALSE(ui().Sg_Servidores->isVisible());
     EligeRuta(2);
