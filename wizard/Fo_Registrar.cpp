@@ -253,7 +253,12 @@ void TFo_Registrar::SiguienteLineal()
     switch (Paso) {
     case 2:
         SinDetenerse(this, [this] { GuardaServidores(); });
-        CargaDatosPlantel();
+        // A record that could not be read must not reach the pages: finishing would store
+        // empty boxes over it
+        if (!CargaDatosPlantel()) {
+            Paso = 1;
+            return;
+        }
         MuestraPaginaPlantel();
         break;
     case 3:

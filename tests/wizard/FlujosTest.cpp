@@ -182,6 +182,18 @@ TEST_F(Flujos, Lineal)
     EXPECT_TRUE(registrar_->isVisible());
 }
 
+TEST_F(Flujos, RegistroIlegibleNoPasaALasPaginasDelPlantel)
+{
+    Muestra();
+    ConectaComo(Demo(), QStringLiteral("DEMO"));
+    MensajePer();   // the application's error handler shows the failed read
+    Dm_Sistema->DB_Datos.cierra();
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 1);
+    EXPECT_TRUE(ui().Pa_Datos1->isVisible());
+    EXPECT_FALSE(ui().Pa_Datos2->isVisible());
+}
+
 TEST_F(Flujos, Conteo)
 {
     const auto conteo = OtraBase("S");
