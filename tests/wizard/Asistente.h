@@ -1,5 +1,7 @@
 // What the wizard tests share: the program's application object, a temporary program folder
-// that is also the current directory, the settings stores redirected into it, the data
+// (current directory while the parameters are read; creating the data module then moves it to
+// the test program's folder, as it does for the program), the settings stores redirected
+// into it, the data
 // module, TFo_Confirme and the wizard window created as the program entry creates them, and a
 // fresh demo campus database. Questions and notices are answered through GuionRespuestas.
 #pragma once
