@@ -1,6 +1,6 @@
-// Not a test: gives a program folder its first list of known databases, as ./run does for the
-// two demo databases.
-//   registra_servidores <SERVER.TXT> NOMBRE=ruta [NOMBRE=ruta ...]
+// Gives a program folder its first list of known databases, as ./run does for the two demo
+// databases.
+//   RegistraServidores <SERVER.TXT> NOMBRE=ruta [NOMBRE=ruta ...]
 // An existing file is left alone: a list the user has built is never replaced.
 #include "common/Cp1252.h"
 #include "wizard/Servidores.h"
@@ -25,7 +25,8 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString entrada = QString::fromLocal8Bit(argv[i]);
         const qsizetype igual = entrada.indexOf(QLatin1Char('='));
-        if (igual <= 0 || entrada.left(igual).contains(QLatin1Char(';'))) {
+        // The list's lines are split on ';': neither the name nor the path may hold one
+        if (igual <= 0 || entrada.contains(QLatin1Char(';'))) {
             std::fprintf(stderr, "entrada no válida: %s\n", argv[i]);
             return 2;
         }
