@@ -107,11 +107,10 @@ bool CabeEnValor(const std::string &Texto)
 
 bool LeeRegInsta()
 {
-    // Filled on a copy: a failed read leaves the working record as it was
-    TReg_Insta r = Reg_Insta;
-    r.Nombre1 = "";
-    r.Nombre2 = "";
-    r.Domicilio = "";
+    // Filled on a copy: a failed read leaves the working record as it was. The copy starts
+    // empty: after a connection to another database, a field without a row must not keep the
+    // value read from the previous campus (it would be shown, and saved, as this one's).
+    TReg_Insta r{};
     AbreModulo(0);
     auto &q = datos().Qu_Configuracion;
     for (q.primero(); !q.fin(); q.siguiente()) {

@@ -62,9 +62,10 @@ bool CabeEnValor(const std::string &Texto);
 // 0 for the empty text. It never shrinks when bytes are added at the end of Texto.
 std::size_t LargoMinimoGuardado(const std::string &Texto);
 
-// Reads the record from module 0 (rows arrive in ascending parameter number). The value
-// column's trailing blanks are padding, never part of a stored form. Database errors
-// propagate to the caller and leave Reg_Insta as it was. Returns true.
+// Reads the record from module 0 (rows arrive in ascending parameter number) into an empty
+// record: a field without a row is empty (0 for PaisCodigo). The value column's trailing
+// blanks are padding, never part of a stored form. Database errors propagate to the caller
+// and leave Reg_Insta as it was. Returns true.
 bool LeeRegInsta();
 
 // Rewrites module 0 in one transaction: delete, then one row per field. Any error (an engine

@@ -109,6 +109,7 @@ void TFo_Registrar::FormCreate()
     connect(ui_->BB_Conectar, &QPushButton::clicked, this, &TFo_Registrar::BB_ConectarClick);
     connect(ui_->Button1, &QPushButton::clicked, this, &TFo_Registrar::Button1Click);
     connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, &TFo_Registrar::CB_DirDatSelect);
+    connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, &TFo_Registrar::CB_DirDatChange);
     connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, &TFo_Registrar::BB_RegimenFiscalClick);
     // Upper-case input. No ";" in a server name: SERVER.TXT separates the path with it.
     ui_->Ed_AliasServer->setValidator(
@@ -148,6 +149,11 @@ void TFo_Registrar::FormShow()
 
 void TFo_Registrar::closeEvent(QCloseEvent *Evento)
 {
+    // The close box throws away what was typed just as "Cancelar" does: it asks the same
+    if (!cierreConfirmado_ && !ConfirmaCancelar(true)) {
+        Evento->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(Evento);
 }
@@ -233,6 +239,9 @@ void TFo_Registrar::ImprimeReporteEstado() {}
 
 void TFo_Registrar::BB_SiguienteClick()
 {
+    // Only the database the path box shows leads on
+    if (Paso == 1 && !ConectadoALaRuta())
+        return;
     if (FlujoConteo())
         SiguienteConteo();
     else
@@ -306,7 +315,7 @@ void TFo_Registrar::TerminaAsistente()
         RelojDeArena reloj;
         EjecutaPrograma("TzmXXI.Exe", "");
     }
-    close();
+    Cierra();
 }
 
 void TFo_Registrar::AnteriorLineal()
@@ -394,20 +403,32 @@ void TFo_Registrar::AnteriorConteo()
 
 void TFo_Registrar::BB_CancelarClick()
 {
+    if (ConfirmaCancelar(false))
+        Cierra();
+}
+
+bool TFo_Registrar::ConfirmaCancelar(bool CierreDeVentana)
+{
     TFo_Confirme *confirme = Fo_Confirme();
-    if (Reg_Parametros.CONTEOALU == 'N') {
-        if (confirme && confirme->exec() == TFo_Confirme::kSi)
-            close();
-    } else if (Paso == 2) {
-        if (confirme) {
-            confirme->AsignaPregunta(QStringLiteral("¿Desea salir del proceso de instalación?"));
-            if (confirme->exec() == TFo_Confirme::kSi)
-                close();
-        }
-    } else if (Paso >= 3 && Paso <= 8) {
+    if (Reg_Parametros.CONTEOALU == 'N')
+        return confirme ? confirme->exec() == TFo_Confirme::kSi : CierreDeVentana;
+    if (Paso == 2 || (CierreDeVentana && (Paso < 3 || Paso > 8))) {
+        if (!confirme)
+            return CierreDeVentana;
+        confirme->AsignaPregunta(QStringLiteral("¿Desea salir del proceso de instalación?"));
+        return confirme->exec() == TFo_Confirme::kSi;
+    }
+    if (Paso >= 3 && Paso <= 8) {
         Paso = 2;
         MuestraOpciones();
     }
+    return false;
+}
+
+void TFo_Registrar::Cierra()
+{
+    cierreConfirmado_ = true;
+    close();
 }
 
 void TFo_Registrar::AjustaLocalShare()

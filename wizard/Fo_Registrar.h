@@ -70,6 +70,7 @@ public slots:
     void BB_ConectarClick();
     void Button1Click();
     void CB_DirDatSelect(int Indice);
+    void CB_DirDatChange(const QString &Texto);
     void Ed_AliasServerExit();
     void BB_RegimenFiscalClick();
     void Ed_PuestoExit();
@@ -89,9 +90,19 @@ private:
     bool Co_PaisKeyDown(int Tecla);   // true: the key must not reach the closed list
     void AsignaPagina(QWidget *Pagina);
     bool ComboAbierto(QWidget *Control) const;
+    // The database is open and the path box still shows the path it was opened with
+    bool ConectadoALaRuta() const;
+    // What "Cancelar" asks and does at this step; true when the window is to close. The close
+    // box asks the same, and also where "Cancelar" does nothing (the window must close somehow).
+    bool ConfirmaCancelar(bool CierreDeVentana);
+    // Closes the window without asking again
+    void Cierra();
 
     std::unique_ptr<Ui::TFo_Registrar> ui_;
     bool mostrado_ = false;
+    bool cierreConfirmado_ = false;
+    // Path of the last successful "Conectar"; null once the box shows another one
+    QString rutaConectada_;
 };
 
 extern TFo_Registrar *Fo_Registrar;

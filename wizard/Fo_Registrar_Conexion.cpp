@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -74,6 +75,8 @@ void TFo_Registrar::CargaServidores()
     // Filling the lists must not change the path in the box (the first entry added would
     // become the current one)
     const QString ruta = ui_->CB_DirDat->currentText();
+    // The box shows the same path before and after: no change of path to react to
+    const QSignalBlocker bloqueo(ui_->CB_DirDat);
     ui_->CB_DirDatAlias->clear();
     ui_->CB_DirDat->clear();
 
@@ -149,12 +152,14 @@ void TFo_Registrar::BB_ConectarClick()
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveDialecto, "SQLDIALECT", "3");
     if (!Dm_Sistema)
         return;
+    rutaConectada_ = QString();
     Dm_Sistema->Conecta(ACp1252(ruta));
     if (!Dm_Sistema->Conectado) {
         ui_->BB_Siguiente->setEnabled(false);
         ui_->CB_DirDat->setFocus();
         return;
     }
+    rutaConectada_ = ruta;
     // Enabled, the box takes the normal window colour again
     ui_->Ed_AliasServer->setEnabled(true);
     CargaPaises();
@@ -200,11 +205,29 @@ void TFo_Registrar::CB_DirDatSelect(int Indice)
         ui_->Ed_AliasServer->setText(ui_->CB_DirDatAlias->itemText(Indice));
 }
 
+void TFo_Registrar::CB_DirDatChange(const QString &Texto)
+{
+    // Another path in the box: the open database is not the one shown any more, and the
+    // campus pages must not lead into it until "Conectar" is pressed again
+    if (rutaConectada_.isNull() || Texto == rutaConectada_)
+        return;
+    rutaConectada_ = QString();
+    if (Paso == 1)
+        ui_->BB_Siguiente->setEnabled(false);
+}
+
+bool TFo_Registrar::ConectadoALaRuta() const
+{
+    return Dm_Sistema && Dm_Sistema->Conectado && !rutaConectada_.isNull()
+        && ui_->CB_DirDat->currentText() == rutaConectada_;
+}
+
 void TFo_Registrar::Ed_AliasServerExit()
 {
-    // Only a database that is connected now leads on: after a failed second attempt the box
-    // stays enabled, and leaving it must not offer "Siguiente" on a closed connection.
-    if (!Dm_Sistema || !Dm_Sistema->Conectado)
+    // Only a database that is connected now, and whose path the box still shows, leads on:
+    // after a failed second attempt the box stays enabled, and leaving it must not offer
+    // "Siguiente" on a closed connection or on another database than the one shown.
+    if (!ConectadoALaRuta())
         return;
     ui_->BB_Siguiente->setEnabled(true);
     ui_->BB_Siguiente->setFocus();

@@ -4,6 +4,8 @@
 // connection; and the end of the wizard (engine settings, starting TzmXXI.Exe, failed saves).
 #include "tests/wizard/Conexion.h"
 
+#include "common/Scrambler.h"
+#include "common/Texto.h"
 #include "platform/ConfigMotor.h"
 
 #include <QCheckBox>
@@ -470,5 +472,174 @@ TEST_F(Flujos, GrabacionFallidaDelConteoSeQuedaEnContacto)
     EXPECT_FALSE(ConfigMotor().contains("BLOCK SIZE=16384"));
     EXPECT_EQ(FilasDelPlantel(*conteo), 0);
 }
+
+// ---- Another database after the first ----
+
+// Stored fields of a campus record, written as the wizard writes them
+void GuardaRegistro(const prueba::BaseDePrueba &Base, const std::vector<std::pair<int, std::string>> &Filas)
+{
+    bd::Conexion c;
+    c.abre(Base.parametros());
+    for (const auto &[numero, texto] : Filas) {
+        bd::Consulta q(c, "INSERT INTO CONFIGURACION VALUES (0, 0, :N, '', :V)");
+        q.asigna("N", numero);
+        q.asigna("V", texto.empty() ? texto : ScrambleValue(texto));
+        q.ejecuta();
+    }
+}
+
+std::string Guardado(const prueba::BaseDePrueba &Base, int Numero)
+{
+    bd::Conexion c;
+    c.abre(Base.parametros());
+    bd::Consulta q(c, "SELECT VALOR FROM CONFIGURACION WHERE MODULO = 0 AND NUMEROPARAMETRO = :N");
+    q.asigna("N", Numero);
+    q.abre();
+    if (q.numFilas() == 0)
+        return "(sin fila)";
+    return UnscrambleValue(QuitaBlancosDer(q.valor(0, "VALOR").comoTexto()));
+}
+
+// A campus without a row for a field shows it empty, not with the value of the campus read
+// before it; and finishing stores nothing of the other campus
+TEST_F(Flujos, LosDatosDeUnPlantelNoPasanAOtraBase)
+{
+    GuardaRegistro(*base_, {{1011, "COLEGIO UNO"}, {1040, "CENTRO"}, {1160, "DIRECTOR"}, {1301, "12"},
+                            {1303, "FRENTE AL PARQUE"}, {1306, "ESPAÑA"}, {1307, "5"}});
+    const auto conteo = OtraBase("S");
+    Muestra();
+    ConectaComo(Demo(), QStringLiteral("DEMO"));
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(ui().Ed_Colonia->text(), QStringLiteral("CENTRO"));
+    ASSERT_EQ(ui().Ed_NoExt->text(), QStringLiteral("12"));
+    Anterior();
+    ASSERT_EQ(registrar_->Paso, 1);
+
+    ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
+    ASSERT_TRUE(dm_->Conectado);
+    for (QLineEdit *e : {ui().Ed_Nombre1, ui().Ed_Colonia, ui().Ed_Puesto, ui().Ed_NoExt, ui().Ed_RefDom})
+        EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+    EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICO"));
+    EXPECT_EQ(ui().Co_Pais->currentIndex(), 163);
+
+    Siguiente();
+    Opcion(ui().RB_Opcion0);
+    Siguiente();
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 4);
+    LlenaObligatorios();
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(Guardado(*conteo, 1040), "");
+    EXPECT_EQ(Guardado(*conteo, 1160), "");
+    EXPECT_EQ(Guardado(*conteo, 1303), "");
+    EXPECT_EQ(Guardado(*conteo, 1306), "MEXICO");
+    EXPECT_EQ(Guardado(*conteo, 1301), "");
+    // The first campus keeps its record
+    EXPECT_EQ(Guardado(*base_, 1040), "CENTRO");
+}
+
+// "Siguiente" leads only into the database the path box shows
+TEST_F(Flujos, OtraRutaEnLaCajaPideConectarDeNuevo)
+{
+    EscribeCrudo(QByteArray::fromStdString(ScrambleValue("DEMO;" + base_->servidor()) + "\r\n"
+                                           + ScrambleValue("OTRA;/datos/otra.fdb") + "\r\n"));
+    Muestra();
+    ConectaComo(Demo(), QStringLiteral("DEMO"));
+    ASSERT_TRUE(ui().BB_Siguiente->isEnabled());
+
+    const std::vector<std::pair<const char *, std::function<void()>>> cambios = {
+        {"elegida de la lista", [&] { EligeRuta(1); }},
+        {"escrita", [&] { ui().CB_DirDat->setFocus(); QTest::keyClick(ui().CB_DirDat, Qt::Key_Backspace); }},
+        {"escrita y vuelta a escribir", [&] {
+             ui().CB_DirDat->setFocus();
+             QTest::keyClick(ui().CB_DirDat, Qt::Key_Backspace);
+             QTest::keyClicks(ui().CB_DirDat, Demo().right(1));
+         }},
+    };
+    for (const auto &[como, cambia] : cambios) {
+        SCOPED_TRACE(como);
+        ui().CB_DirDat->setEditText(Demo());
+        Conecta(Demo());
+        QTest::keyClick(ui().Ed_AliasServer, Qt::Key_Tab);
+        ASSERT_TRUE(ui().BB_Siguiente->isEnabled());
+        cambia();
+        EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
+        // Leaving the server name does not offer it either
+        ui().Ed_AliasServer->setFocus();
+        QTest::keyClick(ui().Ed_AliasServer, Qt::Key_Tab);
+        EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
+        registrar_->BB_SiguienteClick();
+        EXPECT_EQ(registrar_->Paso, 1);
+        EXPECT_TRUE(ui().Pa_Datos1->isVisible());
+    }
+    // "Conectar" again on the path shown leads on
+    ConectaComo(Demo(), QString());
+    EXPECT_TRUE(ui().BB_Siguiente->isEnabled());
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_TRUE(guion_.Preguntas().empty());
+}
+
+// ---- The close box asks what "Cancelar" asks ----
+
+struct CasoCierre {
+    const char *nombre;
+    const char *conteo;      // TZM_CONTEOALU of the database
+    int siguientes;          // presses of "Siguiente" after connecting
+    int respuesta;           // to the question, if one is asked
+    const char *pregunta;    // nullptr: no question
+    bool cierra;
+    int pasoFinal;
+};
+
+const CasoCierre kCasosCierre[] = {
+    {"LinealAlConectarConNo", "N", 0, 7, "¿Desea cancelar el proceso de instalación?", false, 1},
+    {"LinealEnElPlantelConNo", "N", 1, 7, "¿Desea cancelar el proceso de instalación?", false, 2},
+    {"LinealEnElPlantelConSi", "N", 1, 6, "¿Desea cancelar el proceso de instalación?", true, 2},
+    {"ConteoEnOpcionesConNo", "S", 1, 7, "¿Desea salir del proceso de instalación?", false, 2},
+    {"ConteoEnOpcionesConSi", "S", 1, 6, "¿Desea salir del proceso de instalación?", true, 2},
+    {"ConteoEnElPlantelVuelveAOpciones", "S", 2, 6, nullptr, false, 2},
+    {"ConteoAlConectarPreguntaSiSale", "S", 0, 6, "¿Desea salir del proceso de instalación?", true, 1},
+};
+
+void PrintTo(const CasoCierre &Caso, std::ostream *Salida)
+{
+    *Salida << Caso.nombre;
+}
+
+class Cierre : public Flujos, public ::testing::WithParamInterface<CasoCierre> {};
+
+TEST_P(Cierre, ComoCancelar)
+{
+    const CasoCierre &caso = GetParam();
+    const auto base = OtraBase(caso.conteo);
+    Muestra();
+    ConectaComo(DeCp1252(base->servidor()), QStringLiteral("PLANTEL"));
+    for (int i = 0; i < caso.siguientes; ++i)
+        Siguiente();
+    ui().Ed_Nombre1->setText(QStringLiteral("ESCRITO"));
+    guion_.Responde(caso.respuesta);
+    // What the window manager sends for the close box
+    QCloseEvent cierre;
+    QApplication::sendEvent(registrar_.get(), &cierre);
+    if (caso.pregunta) {
+        ASSERT_EQ(guion_.Preguntas().size(), 1u);
+        EXPECT_EQ(guion_.Preguntas()[0].De, Pregunta::Dialogo::Confirme);
+        EXPECT_EQ(guion_.Preguntas()[0].Texto, QString::fromUtf8(caso.pregunta));
+    } else {
+        EXPECT_TRUE(guion_.Preguntas().empty());
+    }
+    EXPECT_EQ(cierre.isAccepted(), caso.cierra);
+    EXPECT_EQ(registrar_->Paso, caso.pasoFinal);
+    if (!caso.cierra) {
+        EXPECT_EQ(ui().Ed_Nombre1->text(), QStringLiteral("ESCRITO"));
+    }
+    EXPECT_EQ(FilasDelPlantel(*base), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Cierre, ::testing::ValuesIn(kCasosCierre),
+                         [](const ::testing::TestParamInfo<CasoCierre> &i) { return std::string(i.param.nombre); });
 
 }   // namespace
