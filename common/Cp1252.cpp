@@ -66,3 +66,19 @@ std::string ACp1252(const QString& Texto)
     }
     return r;
 }
+
+QStringList FueraDeCp1252(const QString& Texto)
+{
+    QStringList fuera;
+    const qsizetype n = Texto.size();
+    for (qsizetype i = 0; i < n;) {
+        // One character: a surrogate pair is taken whole
+        const qsizetype largo =
+            Texto.at(i).isHighSurrogate() && i + 1 < n && Texto.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString caracter = Texto.mid(i, largo);
+        i += largo;
+        if (DeCp1252(ACp1252(caracter)) != caracter && !fuera.contains(caracter))
+            fuera << caracter;
+    }
+    return fuera;
+}

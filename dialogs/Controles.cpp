@@ -1,7 +1,9 @@
 #include "dialogs/Controles.h"
 
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 
 int TagDe(const QWidget *Control)
 {
@@ -12,6 +14,25 @@ int TagDe(const QWidget *Control)
 void AsignaTag(QWidget *Control, int Tag)
 {
     Control->setProperty(kPropiedadTag, Tag);
+}
+
+void UnaSolaLinea(QLineEdit *Caja)
+{
+    QObject::connect(Caja, &QLineEdit::textEdited, Caja, [Caja] {
+        static const QRegularExpression saltos(QStringLiteral(R"(\r\n|[\r\n\x{2028}\x{2029}])"));
+        const QString texto = Caja->text();
+        if (!texto.contains(saltos))
+            return;
+        // The cursor stays after what was pasted: it moves back by what the breaks lost
+        const int cursor = Caja->cursorPosition();
+        const QString antes = texto.left(cursor);
+        QString corregido = texto;
+        corregido.replace(saltos, QStringLiteral(" "));
+        QString antesCorregido = antes;
+        antesCorregido.replace(saltos, QStringLiteral(" "));
+        Caja->setText(corregido);
+        Caja->setCursorPosition(static_cast<int>(antesCorregido.size()));
+    });
 }
 
 Panel::Panel(QWidget *parent) : QLabel(parent)

@@ -20,6 +20,11 @@ inline constexpr char kPropiedadTag[] = "Tag";
 int TagDe(const QWidget *Control);
 void AsignaTag(QWidget *Control, int Tag);
 
+class QLineEdit;
+// A one-line box keeps one line: every line break typed or pasted into it (CR LF, CR, LF, the
+// Unicode line and paragraph separators) becomes one blank.
+void UnaSolaLinea(QLineEdit *Caja);
+
 class Panel : public QLabel {
     Q_OBJECT
 

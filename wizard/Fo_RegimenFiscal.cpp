@@ -4,6 +4,7 @@
 #include "common/Texto.h"
 #include "database/BaseDatos.h"
 #include "database/DatosSistema.h"
+#include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "startup/Errores.h"
@@ -65,6 +66,7 @@ TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent)
     QPalette p = ui->Ed_RFC->palette();
     p.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
     ui->Ed_RFC->setPalette(p);
+    UnaSolaLinea(ui->Ed_RFC);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TFo_RegimenFiscal::OKBtnClick);
     connect(ui->BB_Cancelar, &QPushButton::clicked, this, &TFo_RegimenFiscal::BB_CancelarClick);
 }
@@ -112,6 +114,13 @@ void TFo_RegimenFiscal::OKBtnClick()
     // Blank as the campus page counts it before opening the dialog
     if (QuitaBlancosDer(ACp1252(ui->Ed_RFC->text())).empty()) {
         MensajeInfo(QStringLiteral("Es necesario especificar el RFC ! "));
+        ui->Ed_RFC->setFocus();
+        return;
+    }
+    // The RFC is the key of the stored rows: a character CP1252 cannot hold would become "?"
+    if (const QStringList fuera = FueraDeCp1252(ui->Ed_RFC->text()); !fuera.isEmpty()) {
+        MensajeInfo(QStringLiteral("El texto de \"RFC Emisor\" tiene caracteres que no se pueden guardar: %1")
+                        .arg(fuera.join(QLatin1Char(' '))));
         ui->Ed_RFC->setFocus();
         return;
     }

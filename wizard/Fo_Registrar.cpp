@@ -6,6 +6,7 @@
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
 #include "dialogs/Aplicacion.h"
+#include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_MensajePer.h"
@@ -32,6 +33,10 @@ TFo_Registrar *Fo_Registrar = nullptr;
 std::string DirAplicacion;
 
 namespace {
+
+// Longest database path (the engine's limit for a file name) and server name the connect step takes
+constexpr int kLargoRuta = 255;
+constexpr int kLargoNombreServidor = 40;
 
 bool FlujoConteo()
 {
@@ -121,6 +126,12 @@ void TFo_Registrar::FormCreate()
             e->setCursorPosition(cursor);
         });
     }
+    AsignaLargos();
+    ui_->CB_DirDat->lineEdit()->setMaxLength(kLargoRuta);
+    ui_->Ed_AliasServer->setMaxLength(kLargoNombreServidor);
+    // After the upper-casing above, so that a pasted line break does not come back
+    for (QLineEdit *caja : findChildren<QLineEdit *>())
+        UnaSolaLinea(caja);
     // Keyboard preview (and the controls' exits): the window sees every key before the focused control
     qApp->installEventFilter(this);
     OcultaPaginas();
@@ -276,14 +287,14 @@ void TFo_Registrar::SiguienteLineal()
             ui_->Ed_Domicilio->setFocus();
             return;
         }
-        if (!ValidaLargos()) {
+        if (!ValidaGuardables()) {
             Paso = 2;
             return;
         }
         MuestraDatosInstalacion();
         break;
     case 4:
-        if (!ValidaRFC() || !ValidaLargos()) {
+        if (!ValidaRFC() || !ValidaGuardables()) {
             Paso = 3;
             return;
         }
@@ -379,7 +390,7 @@ void TFo_Registrar::SiguienteConteo()
 
 bool TFo_Registrar::GuardaConteo()
 {
-    if (!ValidaLargos())
+    if (!ValidaGuardables())
         return false;
     // After a failed save the contact page stays, with everything typed
     if (!GrabaDatosPlantel())

@@ -12,10 +12,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ui {
 class TFo_Registrar;
 }
+struct CampoPagina;
 
 class TFo_Registrar : public QWidget {
     Q_OBJECT
@@ -59,9 +61,10 @@ public:
     void MuestraDatosInstalacion();
     bool ValidaDomicilio();
     bool ValidaRFC();
-    // Every field of both pages must be storable: its scrambled form fits the value column.
-    // On the first that cannot, a message names it and the focus goes to it.
-    bool ValidaLargos();
+    // Every field of both pages must be storable: every character is one the record can hold
+    // (CP1252) and its scrambled form fits the value column. On the first field that cannot
+    // be stored, a message names it (and the characters) and the focus goes to it.
+    bool ValidaGuardables();
 
 public slots:
     void BB_SiguienteClick();
@@ -89,6 +92,9 @@ private:
     void CB_DirDatKeyDown(int Tecla);
     bool Co_PaisKeyDown(int Tecla);   // true: the key must not reach the closed list
     void AsignaPagina(QWidget *Pagina);
+    // Campus fields of one page and their widths (Fo_Registrar_Plantel.cpp)
+    std::vector<CampoPagina> CamposDe(bool Contacto) const;
+    void AsignaLargos();
     bool ComboAbierto(QWidget *Control) const;
     // The database is open and the path box still shows the path it was opened with
     bool ConectadoALaRuta() const;

@@ -112,6 +112,22 @@ void TFo_Registrar::GuardaServidores()
     QTableWidget *g = ui_->Sg_Servidores;
     const QString nombre = ui_->Ed_AliasServer->text();
     const QString ruta = ui_->CB_DirDat->currentText();
+    // A line of the list is "name;path": a ";" in the path would cut it at the next read, and a
+    // character CP1252 cannot hold would come back as "?". Such an entry is not recorded.
+    if (ruta.contains(QLatin1Char(';'))) {
+        MensajeInfo(QStringLiteral("La ruta \"%1\" tiene \";\", que separa los datos en la lista de bases "
+                                   "de datos conocidas (SERVER.TXT).\rLa ruta no se guarda en la lista; "
+                                   "la conexión sigue abierta.")
+                        .arg(ruta));
+        return;
+    }
+    if (const QStringList fuera = FueraDeCp1252(nombre + ruta); !fuera.isEmpty()) {
+        MensajeInfo(QStringLiteral("El nombre del servidor o la ruta tienen caracteres que no se pueden guardar "
+                                   "en la lista de bases de datos conocidas (SERVER.TXT): %1\rLa ruta no se "
+                                   "guarda en la lista; la conexión sigue abierta.")
+                        .arg(fuera.join(QLatin1Char(' '))));
+        return;
+    }
     const int fin = FinDeLista(g);
     bool hallado = false;
     for (int fila = 1; fila < fin; ++fila) {
@@ -147,6 +163,13 @@ void TFo_Registrar::BB_ConectarClick()
         MensajeInfo(QStringLiteral(" ¡Indique la ruta de la base de datos! "));
         ui_->CB_DirDat->setFocus();
         ui_->CB_DirDat->showPopup();
+        return;
+    }
+    // The engine takes the path in CP1252: another character would name another file
+    if (const QStringList fuera = FueraDeCp1252(ruta); !fuera.isEmpty()) {
+        MensajeInfo(QStringLiteral("La ruta de la base de datos tiene caracteres que no se pueden usar: %1")
+                        .arg(fuera.join(QLatin1Char(' '))));
+        ui_->CB_DirDat->setFocus();
         return;
     }
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveDialecto, "SQLDIALECT", "3");

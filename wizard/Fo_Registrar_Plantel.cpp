@@ -26,6 +26,20 @@
 #include <stdexcept>
 #include <vector>
 
+// How a control's text becomes the rows it is stored in
+enum class Forma {
+    Simple,   // one row, the text cut to the width
+    Piezas,   // padded to the width, in pieces of AnchoPieza
+    Numero,   // NoExterior/NoInterior: the whole text, nothing when blank ("0")
+};
+
+struct CampoPagina {
+    QLineEdit *Control;
+    QLabel *Etiqueta;
+    std::size_t Ancho;
+    Forma Como;
+};
+
 namespace {
 
 // Position of MEXICO in PAISES, the country of a record that has none
@@ -64,20 +78,6 @@ void PonPais(QComboBox *Co, int Pos)
         Co->setEditText(QString());
     }
 }
-
-// How a control's text becomes the rows it is stored in
-enum class Forma {
-    Simple,   // one row, the text cut to the width
-    Piezas,   // padded to the width, in pieces of AnchoPieza
-    Numero,   // NoExterior/NoInterior: the whole text, nothing when blank ("0")
-};
-
-struct CampoPagina {
-    QLineEdit *Control;
-    QLabel *Etiqueta;
-    std::size_t Ancho;
-    Forma Como;
-};
 
 std::vector<std::string> FilasDe(const CampoPagina &C, const std::string &Texto)
 {
@@ -127,10 +127,22 @@ QString NombreDeCampo(const QLabel *Etiqueta)
     return nombre;
 }
 
-// The first field of the list that cannot be stored: its message is shown and it is returned
+// The first field of the list that cannot be stored: its message is shown and it is returned.
+// A character the record cannot hold (it is CP1252) would come back as "?"; a text whose
+// stored form is too long would be cut.
 const CampoPagina *PrimeroQueNoCabe(const std::vector<CampoPagina> &Campos)
 {
     for (const CampoPagina &c : Campos) {
+        const QStringList caracteres = FueraDeCp1252(c.Control->text());
+        if (!caracteres.isEmpty()) {
+            MensajeInfo(QStringLiteral("El texto de \"%1\" tiene %2 que no se %3 guardar: %4\r"
+                                       "Cámbielos o bórrelos para continuar.")
+                            .arg(NombreDeCampo(c.Etiqueta),
+                                 caracteres.size() == 1 ? QStringLiteral("un carácter") : QStringLiteral("caracteres"),
+                                 caracteres.size() == 1 ? QStringLiteral("puede") : QStringLiteral("pueden"),
+                                 caracteres.join(QLatin1Char(' '))));
+            return &c;
+        }
         const std::string texto = Cp(c.Control->text());
         if (Cabe(c, texto))
             continue;
@@ -145,7 +157,68 @@ const CampoPagina *PrimeroQueNoCabe(const std::vector<CampoPagina> &Campos)
     return nullptr;
 }
 
+// A value loaded into a box shows its start, as typed text does
+void PonTexto(QLineEdit *Caja, const QString &Texto)
+{
+    Caja->setText(Texto);
+    Caja->setCursorPosition(0);
+}
+
 }   // namespace
+
+// The fields of the campus page (Contacto false) or of the contact page, with the width of the
+// record field each feeds. The unbounded numbers have width 0.
+std::vector<CampoPagina> TFo_Registrar::CamposDe(bool Contacto) const
+{
+    Ui::TFo_Registrar *u = ui_.get();
+    if (!Contacto)
+        return {
+            {u->Ed_Nombre1, u->La_1, 120, Forma::Piezas},
+            {u->Ed_Nombre2, u->La_2, 120, Forma::Piezas},
+            {u->Ed_Domicilio, u->La_3, 80, Forma::Piezas},
+            {u->Ed_NoExt, u->La_4, 0, Forma::Numero},
+            {u->Ed_NoInt, u->La_5, 0, Forma::Numero},
+            {u->Ed_RefDom, u->La_6, 60, Forma::Simple},
+            {u->Ed_CP, u->La_7, 5, Forma::Simple},
+            {u->Ed_Colonia, u->La_8, 50, Forma::Simple},
+            {u->Ed_Municipio, u->La_9, 40, Forma::Simple},
+            {u->Ed_Ciudad, u->La_10, 50, Forma::Simple},
+            {u->Ed_Estado, u->La_11, 30, Forma::Simple},
+        };
+    return {
+        {u->Ed_Pais, u->La_22, 50, Forma::Simple},
+        {u->Ed_Lada, u->La_23, 5, Forma::Simple},
+        {u->Ed_Telefonos, u->La_24, 50, Forma::Simple},
+        {u->Ed_Fax, u->La_25, 20, Forma::Simple},
+        {u->Ed_Email, u->La_26, 60, Forma::Simple},
+        {u->Ed_WebSite, u->La_27, 60, Forma::Simple},
+        {u->Ed_Registro1, u->La_28, 25, Forma::Simple},
+        {u->Ed_Registro2, u->La_29, 25, Forma::Simple},
+        {u->Ed_Registro3, u->La_30, 25, Forma::Simple},
+        {u->Ed_Representante, u->La_31, 40, Forma::Simple},
+        {u->Ed_Puesto, u->La_32, 30, Forma::Simple},
+    };
+}
+
+void TFo_Registrar::AsignaLargos()
+{
+    // A box holds no more than the field it feeds; the copies as much as what they copy
+    for (bool contacto : {false, true})
+        for (const CampoPagina &c : CamposDe(contacto))
+            if (c.Ancho > 0)
+                c.Control->setMaxLength(static_cast<int>(c.Ancho));
+    const std::pair<QLineEdit *, QLineEdit *> copias[] = {
+        {ui_->Ed_Nombre_1, ui_->Ed_Nombre1}, {ui_->Ed_Nombre_2, ui_->Ed_Nombre2},
+        {ui_->Ed_Domicilio_, ui_->Ed_Domicilio}, {ui_->Ed_RefDom2, ui_->Ed_RefDom},
+        {ui_->Ed_CP2, ui_->Ed_CP}, {ui_->Ed_Colonia2, ui_->Ed_Colonia},
+        {ui_->Ed_Municipio2, ui_->Ed_Municipio}, {ui_->Ed_Ciudad2, ui_->Ed_Ciudad},
+        {ui_->Ed_Estado2, ui_->Ed_Estado}, {ui_->Ed_Nombre_3, ui_->Ed_Nombre1},
+    };
+    for (const auto &[copia, original] : copias)
+        copia->setMaxLength(original->maxLength());
+    // The country list's line feeds the country copy
+    ui_->Co_Pais->lineEdit()->setMaxLength(ui_->Ed_Pais->maxLength());
+}
 
 void TFo_Registrar::CargaPaises()
 {
@@ -165,7 +238,7 @@ void TFo_Registrar::CargaPaises()
 void TFo_Registrar::LlenaDatosPlantel()
 {
     TReg_Insta &r = Reg_Insta;
-    const auto pon = [](QLineEdit *Ed, const std::string &Texto) { Ed->setText(DeCp1252(Texto)); };
+    const auto pon = [](QLineEdit *Ed, const std::string &Texto) { PonTexto(Ed, DeCp1252(Texto)); };
     pon(ui_->Ed_Nombre1, r.Nombre1);
     pon(ui_->Ed_Nombre2, r.Nombre2);
     pon(ui_->Ed_Domicilio, r.Domicilio);
@@ -199,7 +272,7 @@ void TFo_Registrar::LlenaDatosPlantel()
         pon(ui_->Ed_Pais, r.Pais);
     } else {
         PonPais(ui_->Co_Pais, kPosicionPaisDefecto);
-        ui_->Ed_Pais->setText(QString::fromLatin1(kPaisDefecto));
+        PonTexto(ui_->Ed_Pais, QString::fromLatin1(kPaisDefecto));
         r.Pais = kPaisDefecto;
     }
 }
@@ -289,16 +362,16 @@ void TFo_Registrar::MuestraDatosInstalacion()
     ui_->BB_Siguiente->setText(QStringLiteral("Siguiente"));
     ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
 
-    ui_->Ed_Nombre_1->setText(ui_->Ed_Nombre1->text());
-    ui_->Ed_Nombre_2->setText(ui_->Ed_Nombre2->text());
-    ui_->Ed_Domicilio_->setText(ui_->Ed_Domicilio->text());
-    ui_->Ed_RefDom2->setText(ui_->Ed_RefDom->text());
-    ui_->Ed_CP2->setText(ui_->Ed_CP->text());
-    ui_->Ed_Colonia2->setText(ui_->Ed_Colonia->text());
-    ui_->Ed_Municipio2->setText(ui_->Ed_Municipio->text());
-    ui_->Ed_Ciudad2->setText(ui_->Ed_Ciudad->text());
-    ui_->Ed_Estado2->setText(ui_->Ed_Estado->text());
-    ui_->Ed_Pais->setText(ui_->Co_Pais->currentText());
+    PonTexto(ui_->Ed_Nombre_1, ui_->Ed_Nombre1->text());
+    PonTexto(ui_->Ed_Nombre_2, ui_->Ed_Nombre2->text());
+    PonTexto(ui_->Ed_Domicilio_, ui_->Ed_Domicilio->text());
+    PonTexto(ui_->Ed_RefDom2, ui_->Ed_RefDom->text());
+    PonTexto(ui_->Ed_CP2, ui_->Ed_CP->text());
+    PonTexto(ui_->Ed_Colonia2, ui_->Ed_Colonia->text());
+    PonTexto(ui_->Ed_Municipio2, ui_->Ed_Municipio->text());
+    PonTexto(ui_->Ed_Ciudad2, ui_->Ed_Ciudad->text());
+    PonTexto(ui_->Ed_Estado2, ui_->Ed_Estado->text());
+    PonTexto(ui_->Ed_Pais, ui_->Co_Pais->currentText());
 
     // The copies are grey: the window's colour behind their text
     const QColor gris = ui_->Pa_Datos3->palette().color(QPalette::Window);
@@ -334,34 +407,10 @@ bool TFo_Registrar::ValidaRFC()
     return false;
 }
 
-bool TFo_Registrar::ValidaLargos()
+bool TFo_Registrar::ValidaGuardables()
 {
-    const std::vector<CampoPagina> plantel = {
-        {ui_->Ed_Nombre1, ui_->La_1, 120, Forma::Piezas},
-        {ui_->Ed_Nombre2, ui_->La_2, 120, Forma::Piezas},
-        {ui_->Ed_Domicilio, ui_->La_3, 80, Forma::Piezas},
-        {ui_->Ed_NoExt, ui_->La_4, 0, Forma::Numero},
-        {ui_->Ed_NoInt, ui_->La_5, 0, Forma::Numero},
-        {ui_->Ed_RefDom, ui_->La_6, 60, Forma::Simple},
-        {ui_->Ed_CP, ui_->La_7, 5, Forma::Simple},
-        {ui_->Ed_Colonia, ui_->La_8, 50, Forma::Simple},
-        {ui_->Ed_Municipio, ui_->La_9, 40, Forma::Simple},
-        {ui_->Ed_Ciudad, ui_->La_10, 50, Forma::Simple},
-        {ui_->Ed_Estado, ui_->La_11, 30, Forma::Simple},
-    };
-    const std::vector<CampoPagina> contacto = {
-        {ui_->Ed_Pais, ui_->La_22, 50, Forma::Simple},
-        {ui_->Ed_Lada, ui_->La_23, 5, Forma::Simple},
-        {ui_->Ed_Telefonos, ui_->La_24, 50, Forma::Simple},
-        {ui_->Ed_Fax, ui_->La_25, 20, Forma::Simple},
-        {ui_->Ed_Email, ui_->La_26, 60, Forma::Simple},
-        {ui_->Ed_WebSite, ui_->La_27, 60, Forma::Simple},
-        {ui_->Ed_Registro1, ui_->La_28, 25, Forma::Simple},
-        {ui_->Ed_Registro2, ui_->La_29, 25, Forma::Simple},
-        {ui_->Ed_Registro3, ui_->La_30, 25, Forma::Simple},
-        {ui_->Ed_Representante, ui_->La_31, 40, Forma::Simple},
-        {ui_->Ed_Puesto, ui_->La_32, 30, Forma::Simple},
-    };
+    const std::vector<CampoPagina> plantel = CamposDe(false);
+    const std::vector<CampoPagina> contacto = CamposDe(true);
 
     if (ui_->Pa_Datos3->isHidden()) {
         // Leaving the campus page

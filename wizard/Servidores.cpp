@@ -47,6 +47,11 @@ std::vector<EntradaServidor> LeeArchivoServidores(const QString &archivo)
 
 void EscribeArchivoServidores(const QString &archivo, const std::vector<EntradaServidor> &entradas)
 {
+    // A ";" would move the rest of the line into another field at the next read
+    for (const auto &e : entradas)
+        if (e.nombre.find(';') != std::string::npos || e.ruta.find(';') != std::string::npos)
+            throw std::invalid_argument("No se puede guardar en " + archivo.toStdString()
+                                        + " un nombre o una ruta con \";\": " + e.nombre + ";" + e.ruta);
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error("No se puede escribir el archivo " + archivo.toStdString() + " : "

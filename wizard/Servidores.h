@@ -17,7 +17,8 @@ std::vector<EntradaServidor> LeeArchivoServidores(const QString &archivo);
 
 // Writes the entries as a new file: first to a temporary file beside it, then renamed over the
 // old one, so a failed write (full disk, no permission) leaves the old list intact. Raises
-// std::runtime_error with a Spanish message on failure.
+// std::runtime_error with a Spanish message on failure, and std::invalid_argument, writing
+// nothing, when a name or a path holds ";" (it would read back cut).
 void EscribeArchivoServidores(const QString &archivo, const std::vector<EntradaServidor> &entradas);
 
 EntradaServidor SeparaEntradaServidor(const std::string &texto);

@@ -66,4 +66,25 @@ TEST(Cp1252, LoQueNoCabeEnCp1252EsInterrogacion)
         EXPECT_EQ(ACp1252(c.texto), c.esperado) << c.nombre;
 }
 
+TEST(Cp1252, FueraDeCp1252NombraCadaCaracterQueSePerderia)
+{
+    struct Caso {
+        const char* nombre;
+        QString texto;
+        QStringList fuera;
+    };
+    const Caso casos[] = {
+        {"todo cabe", QString::fromUtf8("Ñandú €1,50 “sí” — œ"), {}},
+        {"letras polacas, una vez cada una", QString::fromUtf8("Łódź Łask"), {QString::fromUtf8("Ł"), QString::fromUtf8("ź")}},
+        {"ideogramas", QString::fromUtf8("中文"), {QString::fromUtf8("中"), QString::fromUtf8("文")}},
+        {"fuera del plano basico, entero", QString::fromUtf8("x😀y😀"), {QString::fromUtf8("😀")}},
+        {"sustituto suelto", QString(QChar(0xD800)) + "z", {QString(QChar(0xD800))}},
+        {"control C1 que CP1252 no guarda", QString(QChar(0x80)), {QString(QChar(0x80))}},
+        {"controles C1 de bytes sin caracter", QString(QChar(0x81)) + QChar(0x9D), {}},
+        {"vacio", QString(), {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FueraDeCp1252(c.texto), c.fuera) << c.nombre;
+}
+
 } // namespace

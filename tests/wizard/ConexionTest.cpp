@@ -543,4 +543,48 @@ TEST_F(Conexion, RecinvfQueNoEsFechaHaceFallarLaConexion)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A ";" in the path would cut the line at the next read: the entry is refused with a message,
+// and the connection and the way on are not affected
+TEST_F(Conexion, RutaConPuntoYComaConectaPeroNoSeGuardaEnLaLista)
+{
+    const QString carpeta = DeCp1252(base_->carpeta()) + QStringLiteral("/ciclo;2024");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString archivo = carpeta + QStringLiteral("/PLANTEL.FDB");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(base_->archivo()), archivo));
+    QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                       | QFileDevice::WriteOther);
+    EscribeLineas(ArchivoServidores(), {"A;/x.fdb"});
+    Muestra();
+    ConectaComo(Servidor(archivo), QStringLiteral("CICLO"));
+    ASSERT_TRUE(guion_.Preguntas().empty()) << Textos().front().toStdString();
+    ASSERT_TRUE(dm_->Conectado);
+    QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
+    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_TRUE(ui().Pa_Datos2->isVisible());
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_TRUE(Textos()[0].contains(QStringLiteral("\";\""))) << Textos()[0].toStdString();
+    EXPECT_TRUE(Textos()[0].contains(QStringLiteral("SERVER.TXT"))) << Textos()[0].toStdString();
+    EXPECT_EQ(Servidores(), (std::vector<EntradaServidor>{{"A", "/x.fdb"}}));
+
+    // Writing the list refuses such an entry by itself, and leaves the file as it was
+    EXPECT_THROW(EscribeArchivoServidores(ArchivoServidores(), {{"A", "/x.fdb"}, {"B", "/a;b.fdb"}}),
+                 std::invalid_argument);
+    EXPECT_THROW(EscribeArchivoServidores(ArchivoServidores(), {{"B;C", "/b.fdb"}}), std::invalid_argument);
+    EXPECT_EQ(Servidores(), (std::vector<EntradaServidor>{{"A", "/x.fdb"}}));
+}
+
+// A path the engine cannot be given in CP1252 is refused before connecting
+TEST_F(Conexion, RutaConCaracteresFueraDeCp1252NoConecta)
+{
+    Muestra();
+    Conecta(Servidor(carpeta_.filePath(QStringLiteral("Łódź/PLANTEL.FDB"))));
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_EQ(Textos()[0], QStringLiteral("La ruta de la base de datos tiene caracteres que no se pueden usar: Ł ź"));
+    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(ui().Ed_AliasServer->isEnabled());
+    EXPECT_TRUE(ui().CB_DirDat->hasFocus());
+}
+
 }   // namespace

@@ -9,6 +9,7 @@
 #include "database/BaseDatos.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -799,6 +800,147 @@ TEST_F(Plantel, UnErrorAlLeerSeMuestraYNoLlenaLasPaginas)
     EXPECT_EQ(Reg_Insta.Nombre1, "En memoria");
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
     EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Error"));
+}
+
+// ---- What a box takes ----
+
+// A character the record cannot hold keeps the page, with a message that names the field and
+// the characters; nothing is replaced by "?" on the way to the table
+TEST_F(Plantel, CaracteresQueElRegistroNoGuardaSeRechazanNombrandoCampoYCaracteres)
+{
+    struct Caso {
+        const char *Que;
+        QLineEdit *Ui::TFo_Registrar::*Control;
+        bool Contacto;
+        QString Texto;
+        QString Campo;
+        QString Caracteres;   // as the message lists them
+    };
+    const std::vector<Caso> casos = {
+        {"ciudad polaca", &Ui::TFo_Registrar::Ed_Ciudad, false, QStringLiteral("Łódź"), QStringLiteral("Ciudad"),
+         QStringLiteral("Ł ź")},
+        {"nombre en chino", &Ui::TFo_Registrar::Ed_Nombre1, false, QStringLiteral("Escuela 中文"),
+         QStringLiteral("Nombre del Plantel"), QStringLiteral("中 文")},
+        {"emoji en el puesto", &Ui::TFo_Registrar::Ed_Puesto, true, QStringLiteral("Director 😀"),
+         QStringLiteral("Puesto que desempeña"), QStringLiteral("😀")},
+        {"país en la copia", &Ui::TFo_Registrar::Ed_Pais, true, QStringLiteral("Česko"), QStringLiteral("País"),
+         QStringLiteral("Č")},
+    };
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        if (registrar_->Paso == 3)
+            QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
+        ASSERT_EQ(registrar_->Paso, 2);
+        LlenaPlantel(Captura{});
+        if (caso.Contacto) {
+            Siguiente();
+            ASSERT_EQ(registrar_->Paso, 3);
+            LlenaContacto(Captura{});
+        }
+        QLineEdit *control = ui().*caso.Control;
+        control->setText(caso.Texto);
+        const int paso = registrar_->Paso;
+        const std::size_t antes = guion_.Preguntas().size();
+        Siguiente();
+        EXPECT_EQ(registrar_->Paso, paso);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        ASSERT_EQ(guion_.Preguntas().size(), antes + 1);
+        const QString aviso = guion_.Preguntas().back().Texto;
+        EXPECT_TRUE(aviso.contains(QStringLiteral("\"") + caso.Campo + QStringLiteral("\""))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(caso.Caracteres)) << aviso.toStdString();
+    }
+    // Accents, the euro sign and quotes are CP1252 and pass
+    ui().Ed_Puesto->setText(QStringLiteral("Directora “General” €"));
+    ui().Ed_Pais->setText(QStringLiteral("MÉXICO"));
+    const std::size_t antes = guion_.Preguntas().size();
+    Siguiente();
+    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(guion_.Preguntas().size(), antes);
+    ui().Ch_TzmXXI->setChecked(false);
+    Siguiente();
+    ASSERT_FALSE(registrar_->isVisible());
+    EXPECT_EQ(UnscrambleValue(Guardadas().at(1160)), Cp(QStringLiteral("Directora “General” €")));
+    for (const auto &[numero, guardado] : Guardadas())
+        EXPECT_EQ(UnscrambleValue(guardado).find('?'), std::string::npos) << numero;
+}
+
+// Every box takes no more than the field it feeds, also when typed
+TEST_F(Plantel, CadaCajaTieneElLargoDeSuCampo)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    const std::vector<std::pair<QLineEdit *, int>> cajas = {
+        {ui().Ed_Nombre1, 120}, {ui().Ed_Nombre2, 120}, {ui().Ed_Domicilio, 80}, {ui().Ed_RefDom, 60},
+        {ui().Ed_CP, 5}, {ui().Ed_Colonia, 50}, {ui().Ed_Municipio, 40}, {ui().Ed_Ciudad, 50},
+        {ui().Ed_Estado, 30}, {ui().Co_Pais->lineEdit(), 50},
+        {ui().Ed_Nombre_1, 120}, {ui().Ed_Nombre_2, 120}, {ui().Ed_Domicilio_, 80}, {ui().Ed_RefDom2, 60},
+        {ui().Ed_CP2, 5}, {ui().Ed_Colonia2, 50}, {ui().Ed_Municipio2, 40}, {ui().Ed_Ciudad2, 50},
+        {ui().Ed_Estado2, 30}, {ui().Ed_Pais, 50}, {ui().Ed_Lada, 5}, {ui().Ed_Telefonos, 50},
+        {ui().Ed_Fax, 20}, {ui().Ed_Email, 60}, {ui().Ed_WebSite, 60}, {ui().Ed_Registro1, 25},
+        {ui().Ed_Registro2, 25}, {ui().Ed_Registro3, 25}, {ui().Ed_Representante, 40}, {ui().Ed_Puesto, 30},
+        {ui().Ed_Nombre_3, 120}, {ui().CB_DirDat->lineEdit(), 255}, {ui().Ed_AliasServer, 40},
+    };
+    for (const auto &[caja, largo] : cajas) {
+        SCOPED_TRACE(caja->objectName().toStdString() + " " + caja->parentWidget()->objectName().toStdString());
+        EXPECT_EQ(caja->maxLength(), largo);
+    }
+    // Typed past the end
+    ui().Ed_CP->clear();
+    ui().Ed_CP->setFocus();
+    QTest::keyClicks(ui().Ed_CP, QStringLiteral("6400012"));
+    EXPECT_EQ(ui().Ed_CP->text(), QStringLiteral("64000"));
+    // The numbers have no width of their own: their stored form is checked instead
+    EXPECT_GT(ui().Ed_NoExt->maxLength(), 1000);
+}
+
+// A one-line box turns a pasted line break into a blank
+TEST_F(Plantel, UnSaltoDeLineaPegadoEsUnBlanco)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    const std::vector<std::pair<QLineEdit *, QString>> cajas = {
+        {ui().Ed_Nombre1, QStringLiteral("Colegio Juárez del Norte")},
+        {ui().Ed_Domicilio, QStringLiteral("Colegio Juárez del Norte")},
+        {ui().Co_Pais->lineEdit(), QStringLiteral("Colegio Juárez del Norte")},
+    };
+    for (const auto &[caja, esperado] : cajas) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        QApplication::clipboard()->setText(QStringLiteral("Colegio\r\nJuárez\ndel") + QChar(0x2028)
+                                           + QStringLiteral("Norte"));
+        caja->clear();
+        caja->setFocus();
+        QTest::keySequence(caja, QKeySequence::Paste);
+        EXPECT_EQ(caja->text(), esperado);
+        EXPECT_EQ(caja->cursorPosition(), esperado.size());
+    }
+    LlenaPlantel(Captura{});
+    QApplication::clipboard()->setText(QStringLiteral("Av.\nConstitución"));
+    ui().Ed_Domicilio->clear();
+    ui().Ed_Domicilio->setFocus();
+    QTest::keySequence(ui().Ed_Domicilio, QKeySequence::Paste);
+    Siguiente();
+    LlenaContacto(Captura{});
+    Siguiente();
+    ui().Ch_TzmXXI->setChecked(false);
+    Siguiente();
+    ASSERT_FALSE(registrar_->isVisible());
+    EXPECT_EQ(QuitaBlancosDer(Reg_Insta.Domicilio), Cp(QStringLiteral("Av. Constitución")));
+}
+
+// A long value loaded into a box shows its start
+TEST_F(Plantel, UnValorLargoSeMuestraDesdeSuInicio)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    Captura c;
+    c.Nombre1 = QStringLiteral("Instituto de Educación Media Superior y Superior del Estado de Nuevo León");
+    c.Email = QStringLiteral("coordinacion.academica@colegiojuarez.mx");
+    ASSERT_NO_FATAL_FAILURE(Termina(c));
+    ASSERT_NO_FATAL_FAILURE(Reinicia());
+    for (QLineEdit *e : {ui().Ed_Nombre1, ui().Ed_Email})
+        EXPECT_EQ(e->cursorPosition(), 0) << e->objectName().toStdString();
+    Siguiente();
+    ASSERT_TRUE(ui().Pa_Datos3->isVisible());
+    EXPECT_EQ(ui().Ed_Nombre_1->cursorPosition(), 0);
+    EXPECT_EQ(ui().Ed_Nombre_1->text(), c.Nombre1);
 }
 
 }   // namespace

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -400,6 +401,39 @@ TEST_F(RegimenFiscalTest, SinBaseDeDatosAvisaYNoDejaAceptar)
     EXPECT_TRUE(BotonDe(*d, "BB_Cancelar")->isEnabled());
     QTest::mouseClick(BotonDe(*d, "BB_Cancelar"), Qt::LeftButton);
     EXPECT_EQ(Filas("SIN010101AAA"), (std::vector<Fila>{{5, "SEMBRADO 5"}}));
+}
+
+TEST_F(RegimenFiscalTest, RfcConCaracteresFueraDeCp1252NoSeGuarda)
+{
+    GuionRespuestas guion;
+    auto d = Abre(QString::fromUtf8("ŁAA010101AAA"));
+    CambiaMarca(*d, 3);
+    QTest::mouseClick(BotonDe(*d, "OKBtn"), Qt::LeftButton);
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QString::fromUtf8("\"RFC Emisor\"")));
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.endsWith(QString::fromUtf8(": Ł")));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->focusWidget(), RfcDe(*d));
+    EXPECT_EQ(TotalFilas(), 0u);
+}
+
+// Every check box stands apart from the next, and the twenty fit without scrolling
+TEST_F(RegimenFiscalTest, LasCasillasNoSeTocan)
+{
+    auto d = Abre("AAA010101AAA");
+    QListWidget *lista = ListaDe(*d);
+    QApplication::processEvents();   // the list lays its items out later
+    const int casilla = lista->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, lista);
+    for (int i = 0; i + 1 < lista->count(); ++i) {
+        const QRect una = lista->visualItemRect(lista->item(i));
+        const QRect otra = lista->visualItemRect(lista->item(i + 1));
+        // Centred in their rows: the gap between two boxes is the rows' distance minus a box
+        const int hueco = (otra.center().y() - una.center().y()) - casilla;
+        EXPECT_GE(hueco, 4) << i + 1;
+    }
+    EXPECT_FALSE(lista->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(lista->viewport()->rect().contains(lista->visualItemRect(lista->item(19))))
+        << lista->visualItemRect(lista->item(19)).bottom() << " > " << lista->viewport()->height();
 }
 
 }   // namespace
