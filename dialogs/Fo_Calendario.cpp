@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 // A date of 1000-2999 by the suite's rule that QDate cannot hold (29 February of 1900, 2100...)
@@ -52,6 +54,16 @@ TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_
         vista->installEventFilter(this);
 
     connect(ui->EC_Calendario, &QCalendarWidget::selectionChanged, this, &TFo_Calendario::EC_CalendarioChange);
+    // The month page can also be turned without changing the selection (the mouse wheel): the
+    // selection follows to the same day of the month shown, so the title and "Aceptar" give a
+    // day that is on screen
+    connect(ui->EC_Calendario, &QCalendarWidget::currentPageChanged, this, [this](int Anio, int Mes) {
+        const QDate actual = ObtenFecha();
+        if (actual.year() == Anio && actual.month() == Mes)
+            return;
+        const QDate primero(Anio, Mes, 1);
+        ui->EC_Calendario->setSelectedDate(primero.addDays(std::min(actual.day(), primero.daysInMonth()) - 1));
+    });
     connect(ui->PrevMonthBtn, &QToolButton::clicked, this, &TFo_Calendario::PrevMonthBtnClick);
     connect(ui->NextMonthBtn, &QToolButton::clicked, this, &TFo_Calendario::NextMonthBtnClick);
     connect(ui->OkBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,6 +13,7 @@
 #include "platform/ConfigMotor.h"
 #include "platform/Sistema.h"
 #include "startup/Dm_Sistema.h"
+#include "startup/Errores.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -24,10 +25,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <exception>
+#include <stdexcept>
 
 TFo_Registrar *Fo_Registrar = nullptr;
 std::string DirAplicacion;
@@ -37,6 +41,9 @@ namespace {
 // Longest database path (the engine's limit for a file name) and server name the connect step takes
 constexpr int kLargoRuta = 255;
 constexpr int kLargoNombreServidor = 40;
+
+// The suite's main program, started at the end of the linear flow
+constexpr const char *kProgramaPrincipal = "TzmXXI.Exe";
 
 bool FlujoConteo()
 {
@@ -149,6 +156,12 @@ void TFo_Registrar::showEvent(QShowEvent *Evento)
 
 void TFo_Registrar::FormShow()
 {
+    // Centred on the desktop, as the dialogs are
+    if (const QScreen *pantalla = screen()) {
+        QRect marco = frameGeometry();
+        marco.moveCenter(pantalla->availableGeometry().center());
+        move(marco.topLeft());
+    }
     CargaEsquema();
     AplicaEsquema(this);
     SinDetenerse(this, [this] { CargaServidores(); });
@@ -304,6 +317,8 @@ void TFo_Registrar::SiguienteLineal()
         }
         break;
     case 6:
+        // The end page stays shown until the window closes: its step number stays with it
+        Paso = 5;
         if (Reg_Parametros.CONTEOALU == 'N')
             TerminaAsistente();
         break;
@@ -316,15 +331,25 @@ void TFo_Registrar::TerminaAsistente()
 {
     // A failed save keeps the window on the end page, so nothing typed is lost and
     // "Terminar" can be pressed again
-    if (!GrabaDatosPlantel()) {
-        Paso = 5;
+    if (!GrabaDatosPlantel())
         return;
-    }
     AjustaLocalShare();
     AjustaTamanoBloque();
     if (ui_->Ch_TzmXXI->isChecked()) {
-        RelojDeArena reloj;
-        EjecutaPrograma("TzmXXI.Exe", "");
+        try {
+            RelojDeArena reloj;
+            EjecutaPrograma(kProgramaPrincipal, "");
+        } catch (const std::exception &e) {
+            // Record and engine settings are stored: the end page stays, every button works,
+            // and "Terminar" with the box unticked closes the wizard
+            const QString texto = TextoDeError(e)
+                + QStringLiteral("\rSe buscó \"%1\" en la carpeta del programa (%2) y en las carpetas de PATH.\r"
+                                 "Los datos del plantel ya se guardaron: desmarque \"%3\" y pulse \"Terminar\" "
+                                 "para salir.")
+                      .arg(QString::fromLatin1(kProgramaPrincipal), CarpetaPrograma(), ui_->Ch_TzmXXI->text());
+            MuestraExcepcion(this, std::runtime_error(texto.toStdString()));
+            return;
+        }
     }
     Cierra();
 }
@@ -455,6 +480,19 @@ void TFo_Registrar::AjustaTamanoBloque()
 
 // ---- Keys ----
 
+QComboBox *TFo_Registrar::ComboDeLista(QWidget *Receptor) const
+{
+    // The list is shown in a window of its own whose parent is the combo box
+    const QWidget *lista = Receptor ? Receptor->window() : nullptr;
+    if (!lista || lista == this)
+        return nullptr;
+    auto *combo = qobject_cast<QComboBox *>(lista->parentWidget());
+    // The first delivery only: the list itself, not the popup frame it propagates to
+    if (!combo || combo->window() != this || Receptor != combo->view())
+        return nullptr;
+    return combo;
+}
+
 bool TFo_Registrar::ComboAbierto(QWidget *Control) const
 {
     auto *combo = qobject_cast<QComboBox *>(Control);
@@ -483,6 +521,13 @@ void TFo_Registrar::CB_DirDatKeyDown(int Tecla)
 
 bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
 {
+    // The path box also "activates" the entry that matches its text when Enter is typed in it
+    // or it loses the focus; only a pick from its list (a click or Enter there) names a server
+    if (Objeto == ui_->CB_DirDat->view()->viewport() && Evento->type() == QEvent::MouseButtonRelease)
+        eligiendoRuta_ = true;
+    else if ((Objeto == ui_->CB_DirDat || Objeto == ui_->CB_DirDat->lineEdit())
+             && (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::FocusOut))
+        eligiendoRuta_ = false;
     if (Evento->type() == QEvent::FocusOut) {
         // Leaving a control for another control of this window, not for another window
         const auto razon = static_cast<QFocusEvent *>(Evento)->reason();
@@ -494,15 +539,38 @@ bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
             Ed_PuestoExit();
         return false;
     }
-    if (Evento->type() != QEvent::KeyPress)
+    const bool pulsada = Evento->type() == QEvent::KeyPress;
+    if (!pulsada && Evento->type() != QEvent::ShortcutOverride)
         return false;
     auto *receptor = qobject_cast<QWidget *>(Objeto);
-    // Only the first delivery of a key to a control of this window (not its propagation to
-    // the parents, nor keys of other windows and open lists)
-    if (!receptor || receptor->window() != this || receptor != QApplication::focusWidget())
-        return false;
     auto *tecla = static_cast<QKeyEvent *>(Evento);
     const int codigo = tecla->key();
+    const bool enter = codigo == Qt::Key_Return || codigo == Qt::Key_Enter;
+    // An open drop-down list is a window of its own: its keys are this window's keys as well
+    // (Enter, Up and Down; Esc closes the list). The list takes Enter before it is pressed
+    // (as a shortcut) and closes; Up and Down it takes when pressed. Whether the list was open
+    // is decided now; the focus moves once the list has taken the key.
+    if (QComboBox *combo = ComboDeLista(receptor)) {
+        const bool propia = enter ? !pulsada : pulsada && (codigo == Qt::Key_Up || codigo == Qt::Key_Down);
+        if (!propia || !combo->view()->isVisible())
+            return false;
+        if (combo == ui_->CB_DirDat && enter)
+            eligiendoRuta_ = true;
+        if (Paso != 2) {
+            QTimer::singleShot(0, this, [this, combo, codigo] {
+                FormKeyDown(combo, codigo);
+                if (combo == ui_->CB_DirDat)
+                    CB_DirDatKeyDown(codigo);
+            });
+        }
+        return false;
+    }
+    if (!pulsada)
+        return false;
+    // Only the first delivery of a key to a control of this window (not its propagation to
+    // the parents, nor keys of other windows)
+    if (!receptor || receptor->window() != this || receptor != QApplication::focusWidget())
+        return false;
     if (codigo == Qt::Key_Escape) {
         if (ui_->BB_Cancelar->isEnabled() && ui_->BB_Cancelar->isVisible())
             ui_->BB_Cancelar->click();

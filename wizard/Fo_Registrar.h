@@ -18,6 +18,7 @@ namespace Ui {
 class TFo_Registrar;
 }
 struct CampoPagina;
+class QComboBox;
 
 class TFo_Registrar : public QWidget {
     Q_OBJECT
@@ -96,6 +97,8 @@ private:
     std::vector<CampoPagina> CamposDe(bool Contacto) const;
     void AsignaLargos();
     bool ComboAbierto(QWidget *Control) const;
+    // The combo box of this window whose open list Receptor is, or nullptr
+    QComboBox *ComboDeLista(QWidget *Receptor) const;
     // The database is open and the path box still shows the path it was opened with
     bool ConectadoALaRuta() const;
     // What "Cancelar" asks and does at this step; true when the window is to close. The close
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<Ui::TFo_Registrar> ui_;
     bool mostrado_ = false;
     bool cierreConfirmado_ = false;
+    bool eligiendoRuta_ = false;   // an entry of the path list is being picked
     // Path of the last successful "Conectar"; null once the box shows another one
     QString rutaConectada_;
 };

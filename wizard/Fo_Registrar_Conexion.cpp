@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <utility>
+
 namespace {
 
 // Where the engine driver keeps the dialect it opens databases with.
@@ -224,6 +226,9 @@ void TFo_Registrar::Button1Click()
 
 void TFo_Registrar::CB_DirDatSelect(int Indice)
 {
+    // Only an entry picked from the list names its server
+    if (!std::exchange(eligiendoRuta_, false))
+        return;
     if (Indice >= 0 && Indice < ui_->CB_DirDatAlias->count())
         ui_->Ed_AliasServer->setText(ui_->CB_DirDatAlias->itemText(Indice));
 }

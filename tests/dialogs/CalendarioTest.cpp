@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 #include <string>
@@ -129,6 +130,32 @@ TEST(Fo_Calendario, Forma)
     forma.AsignaFecha(QDate(1998, 2, 3));
     EXPECT_EQ(Control<QLabel>(&forma, "Titulo")->text(), QStringLiteral("Febrero, 1998"));
     EXPECT_EQ(forma.ObtenFecha(), QDate(1998, 2, 3));
+}
+
+// The wheel turns the month page: the title and the day "Aceptar" gives follow the month shown
+TEST(PideFecha, LaRuedaDelRatonCambiaElMesYElTituloLoSigue)
+{
+    const auto rueda = [](QWidget *Vista, int Muescas) {
+        const QPoint centro = Vista->rect().center();
+        QWheelEvent giro(centro, Vista->mapToGlobal(centro), QPoint(), QPoint(0, 120 * Muescas), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Vista, &giro);
+    };
+    QStringList titulos;
+    QDate mostrado;
+    const QString r = Pide(QStringLiteral("31/03/2021"), [&](QWidget *w) {
+        auto *cal = Control<QCalendarWidget>(w, "EC_Calendario");
+        auto *vista = cal->findChild<QTableView *>();
+        rueda(vista->viewport(), -1);   // towards the user: the next month
+        titulos << Control<QLabel>(w, "Titulo")->text();
+        rueda(vista->viewport(), -1);
+        titulos << Control<QLabel>(w, "Titulo")->text();
+        mostrado = QDate(cal->yearShown(), cal->monthShown(), 1);
+        Acepta(w);
+    });
+    EXPECT_EQ(mostrado, QDate(2021, 5, 1));
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Abril, 2021"), QStringLiteral("Mayo, 2021")}));
+    EXPECT_EQ(r, QStringLiteral("30/05/2021")) << "as the month buttons, the day kept where it can";
 }
 
 } // namespace

@@ -257,6 +257,28 @@ TEST_F(Conexion, ElegirLaTerceraRutaDaElTercerNombre)
     EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("UNO"));
 }
 
+// Enter on a path typed in the box is not a pick from the list: the server name typed stays
+TEST_F(Conexion, EnterEnLaRutaEscritaNoCambiaElNombreDelServidor)
+{
+    EscribeLineas(ArchivoServidores(), {"UNO;" + base_->servidor(), "DOS;/datos/dos.fdb"});
+    Muestra();
+    ConectaComo(Demo(), QStringLiteral("NUEVO"));
+    ASSERT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("NUEVO"));
+    ui().CB_DirDat->setFocus();
+    ui().CB_DirDat->lineEdit()->selectAll();
+    QTest::keyClicks(ui().CB_DirDat, Demo());
+    QTest::keyClick(ui().CB_DirDat, Qt::Key_Return);
+    EXPECT_EQ(ui().CB_DirDat->currentText(), Demo());
+    EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("NUEVO"));
+    EXPECT_TRUE(ui().BB_Conectar->hasFocus());
+    // Nor is leaving the box for "Conectar"
+    QTest::mouseClick(ui().BB_Conectar, Qt::LeftButton);
+    EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("NUEVO"));
+    // A pick from the list still names its server
+    EligeRuta(1);
+    EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("DOS"));
+}
+
 // What the list holds after connecting to the demo database under a name and moving on.
 // Lines are the texts before scrambling; "@" stands for the path of the demo database.
 struct CasoLista {

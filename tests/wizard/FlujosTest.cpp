@@ -49,6 +49,15 @@ struct Etapa {
 
 class Flujos : public Conexion {
 protected:
+    // The control that has the focus in the window once an open list has closed and the events
+    // are delivered (the offscreen platform leaves no window active after a popup, so the
+    // window's own focus child is asked)
+    QString FocoTrasLaLista()
+    {
+        QTest::qWait(20);
+        QWidget *foco = registrar_->focusWidget();
+        return foco ? foco->objectName() : QString();
+    }
     void Pulsa(QAbstractButton *Boton) { QTest::mouseClick(Boton, Qt::LeftButton); }
     void Siguiente() { Pulsa(ui().BB_Siguiente); }
     void Anterior() { Pulsa(ui().BB_Anterior); }
@@ -351,7 +360,8 @@ TEST_F(Flujos, TeclasMuevenElFoco)
     ui().Co_Pais->setFocus();
     ui().Co_Pais->showPopup();
     QAbstractItemView *lista = ui().Co_Pais->view();
-    lista->setCurrentIndex(lista->model()->index(5, 0));
+    lista->setCurrentIndex(lista->model()->index(6, 0));
+    QTest::keyClick(lista, Qt::Key_Up);   // nor Up
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_EQ(ui().Co_Pais->currentIndex(), 5);
     EXPECT_TRUE(ui().Co_Pais->hasFocus());
@@ -420,12 +430,31 @@ TEST_P(FinDelAsistente, GuardaAjustaElMotorYTermina)
         EXPECT_FALSE(QFileInfo::exists(marca));
     }
     EXPECT_EQ(registrar_->isVisible(), !caso.cierra);
+    EXPECT_EQ(registrar_->Paso, 5);
     if (caso.conPrograma) {
         EXPECT_TRUE(guion_.Preguntas().empty());
     } else {
         ASSERT_EQ(guion_.Preguntas().size(), 1u);
-        EXPECT_EQ(guion_.Preguntas()[0].Texto, QStringLiteral("No se puede iniciar la aplicación"));
+        const QString texto = guion_.Preguntas()[0].Texto;
+        // The program, and where it was looked for
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("No se puede iniciar la aplicación\r"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("\"TzmXXI.Exe\""))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(CarpetaPrograma())) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("PATH"))) << texto.toStdString();
         EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Error"));
+    }
+    if (!caso.cierra) {
+        // The end page and its step number, and buttons that work: "Anterior" goes back one
+        // page, and "Terminar" with the box unticked ends the wizard
+        Comprueba({5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"});
+        Anterior();
+        Comprueba({3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"});
+        Siguiente();
+        Comprueba({5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"});
+        ui().Ch_TzmXXI->setChecked(false);
+        Siguiente();
+        EXPECT_FALSE(registrar_->isVisible());
+        EXPECT_EQ(guion_.Preguntas().size(), 1u);
     }
     // Saved, and the engine settings written, in every case
     EXPECT_GT(FilasDelPlantel(*base_), 0);
@@ -641,5 +670,39 @@ TEST_P(Cierre, ComoCancelar)
 
 INSTANTIATE_TEST_SUITE_P(Casos, Cierre, ::testing::ValuesIn(kCasosCierre),
                          [](const ::testing::TestParamInfo<CasoCierre> &i) { return std::string(i.param.nombre); });
+
+// An open list is a window of its own; its keys still reach the window's key handling. The
+// list is the last thing each test touches: the offscreen platform leaves no window active
+// after a popup.
+TEST_F(Flujos, EnterEnLaListaDeRutasAbiertaLlevaAConectar)
+{
+    EscribeCrudo(QByteArray::fromStdString(ScrambleValue("DEMO;" + base_->servidor()) + "\r\n"
+                                           + ScrambleValue("OTRA;/datos/otra.fdb") + "\r\n"));
+    Muestra();
+    ui().CB_DirDat->setFocus();
+    EligeRuta(0);
+    EXPECT_EQ(FocoTrasLaLista(), QStringLiteral("BB_Conectar"));
+    EXPECT_EQ(ui().CB_DirDat->currentText(), Demo());
+    EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("DEMO"));
+}
+
+TEST_F(Flujos, EnterEnLaListaDePaisesAbiertaDelConteoPasaAlSiguiente)
+{
+    const auto conteo = OtraBase("S");
+    Muestra();
+    ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
+    Siguiente();
+    Opcion(ui().RB_Opcion0);
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 3);
+    ui().Co_Pais->setFocus();
+    ui().Co_Pais->showPopup();
+    QAbstractItemView *lista = ui().Co_Pais->view();
+    lista->setCurrentIndex(lista->model()->index(4, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_NE(FocoTrasLaLista(), QStringLiteral("Co_Pais"));
+    EXPECT_EQ(ui().Co_Pais->currentIndex(), 4);
+    EXPECT_EQ(registrar_->Paso, 3);
+}
 
 }   // namespace
