@@ -4,6 +4,9 @@
 #include "startup/Errores.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -71,8 +74,22 @@ void PreparaFuentes()
     (void)hecho;
 }
 
+bool CargaTraduccionesQt(QCoreApplication &Aplicacion)
+{
+    // The programs speak Spanish whatever the system's language; "qt" loads every module's
+    // catalogue that is installed
+    auto *traductor = new QTranslator(&Aplicacion);
+    if (!traductor->load(QLocale(QLocale::Spanish, QLocale::Mexico), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traductor;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traductor);
+}
+
 AplicacionTzm::AplicacionTzm(int &argc, char **argv) : QApplication(argc, argv)
 {
+    CargaTraduccionesQt(*this);
     PreparaFuentes();
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }

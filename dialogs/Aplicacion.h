@@ -31,6 +31,11 @@ void MuestraTextoError(const QString &Texto);
 // DejaVu Sans, whose 8-point line is 13 pixels high like theirs. Safe to call more than once.
 void PreparaFuentes();
 
+// Qt's own texts (file and print dialogs, context menus, standard buttons) in Spanish, from
+// the translations the system ships (qt6-translations-l10n); without them they stay in English.
+// For every program of the suite: AplicacionTzm calls it; returns whether they were found.
+bool CargaTraduccionesQt(QCoreApplication &Aplicacion);
+
 class AplicacionTzm : public QApplication {
     Q_OBJECT
 

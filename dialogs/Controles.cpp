@@ -108,6 +108,13 @@ void BotonGlow::leaveEvent(QEvent *Evento)
     QPushButton::leaveEvent(Evento);
 }
 
+void BotonGlow::hideEvent(QHideEvent *Evento)
+{
+    bajoRaton_ = false;
+    MuestraImagen();
+    QPushButton::hideEvent(Evento);
+}
+
 void BotonGlow::MuestraImagen()
 {
     setIcon(bajoRaton_ && isEnabled() ? iconoHot_ : iconoNormal_);

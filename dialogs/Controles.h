@@ -54,6 +54,9 @@ public:
 protected:
     void enterEvent(QEnterEvent *Evento) override;
     void leaveEvent(QEvent *Evento) override;
+    // A window closed with the mouse over the button sends no leave: the next showing must not
+    // start hot
+    void hideEvent(QHideEvent *Evento) override;
 
 private:
     void MuestraImagen();

@@ -177,6 +177,8 @@ QString EstiloGlow(const DatosEsquema &E)
     return QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; color: %3;"
                           " border-radius: 0px; padding: 2px 6px; }"
                           "QPushButton:checked { background-color: %1; border-color: %4; }"
+                          // Reached with the keyboard: the border turns dotted, in the text colour
+                          "QPushButton:focus { outline: none; border: 1px dotted %3; }"
                           "QPushButton:hover, QPushButton:pressed { background-color: %4; border-color: %4;"
                           " color: %5; }"
                           "QPushButton:disabled { background-color: %6; border-color: #c0c0c0;"

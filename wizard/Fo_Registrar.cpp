@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QScreen>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
@@ -575,6 +576,19 @@ bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
         if (ui_->BB_Cancelar->isEnabled() && ui_->BB_Cancelar->isVisible())
             ui_->BB_Cancelar->click();
         return true;
+    }
+    // The arrows move between the options of a radio group, as in any radio group
+    const bool flecha = codigo == Qt::Key_Up || codigo == Qt::Key_Down || codigo == Qt::Key_Left
+        || codigo == Qt::Key_Right;
+    if (flecha && qobject_cast<QRadioButton *>(receptor)) {
+        // Qt moves sideways only to options beside this one; the group is a column
+        if (codigo == Qt::Key_Left || codigo == Qt::Key_Right) {
+            QKeyEvent vertical(QEvent::KeyPress, codigo == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                               tecla->modifiers());
+            QCoreApplication::sendEvent(receptor, &vertical);
+            return true;
+        }
+        return false;
     }
     FormKeyDown(receptor, codigo);
     if (receptor == ui_->CB_DirDat)

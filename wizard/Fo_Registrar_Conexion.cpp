@@ -203,7 +203,9 @@ void TFo_Registrar::Button1Click()
     dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilters({QStringLiteral("Base de datos FireBird (*.EDB)"),
+    // Firebird's usual extension first (the demo databases use it), then the two of the suite
+    dialogo.setNameFilters({QStringLiteral("Base de datos FireBird (*.FDB)"),
+                            QStringLiteral("Base de datos FireBird (*.EDB)"),
                             QStringLiteral("Base de datos Interbase (*.GDB)")});
     dialogo.setDefaultSuffix(QStringLiteral("GDB"));
     // Opens where the path in the box points, when that folder exists

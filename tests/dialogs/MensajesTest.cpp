@@ -5,6 +5,8 @@
 #include "dialogs/Respuestas.h"
 #include "startup/Errores.h"
 
+#include <QDialogButtonBox>
+#include <QEnterEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -238,6 +240,48 @@ TEST(MensajePer, AlMostrarseElFocoEnElPrimerBotonYEscNoHaceNada)
     EXPECT_TRUE(focoEnSi);
     EXPECT_TRUE(sigueAbierta);
     EXPECT_EQ(r, 6);
+}
+
+// A showing closed with the mouse over a button leaves no hot picture for the next one
+TEST(MensajePer, TrasCerrarConElRatonLaImagenNoQuedaCaliente)
+{
+    TFo_MensajePer *d = MensajePer();
+    const ListaImagenes calientes = d->PngIL_BotonesHot;
+    for (QImage &imagen : d->PngIL_BotonesHot)
+        imagen.fill(Qt::magenta);
+    const auto imagenDe = [](const BotonGlow *Boton) {
+        return Boton->icon().pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QImage bajoElRaton, siguiente;
+    Muestra(QStringLiteral("Uno"), 0, [&](QWidget *) {
+        BotonGlow *aceptar = Vista().botones[0];
+        QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), aceptar->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(aceptar, &entra);
+        bajoElRaton = imagenDe(aceptar);
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+    });
+    Muestra(QStringLiteral("Dos"), 0, [&](QWidget *) {
+        siguiente = imagenDe(Vista().botones[0]);
+        QTest::mouseClick(Vista().botones[0], Qt::LeftButton);
+    });
+    d->PngIL_BotonesHot = calientes;
+    Vista().botones[0]->ActualizaImagen();
+    const QImage magenta = [] {
+        QImage i(20, 20, QImage::Format_ARGB32);
+        i.fill(Qt::magenta);
+        return i;
+    }();
+    EXPECT_EQ(bajoElRaton, magenta) << "the hot picture under the mouse";
+    EXPECT_NE(siguiente, magenta);
+}
+
+// Qt's own dialogs and buttons speak Spanish
+TEST(AplicacionTzm, TextosDeQtEnEspanol)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QDialogButtonBox botones(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    EXPECT_EQ(botones.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+    EXPECT_EQ(botones.button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')), QStringLiteral("Abrir"));
 }
 
 TEST(MensajePer, NoSePuedeMostrarDosVecesALaVez)

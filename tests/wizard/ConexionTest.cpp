@@ -162,7 +162,7 @@ TEST_F(Conexion, DialogoDeArchivoSinDistinguirMayusculasYConSuCarpetaComoActual)
     ui().CB_DirDat->setEditText(QDir(datos).filePath(QStringLiteral("otra.gdb")));
 
     QString titulo, sufijo, nombreObjeto;
-    QStringList filtros, conGdb, conEdb;
+    QStringList filtros, conFdb, conGdb, conEdb;
     bool visto = false;
     QTimer sondeo;
     sondeo.setInterval(20);
@@ -176,10 +176,13 @@ TEST_F(Conexion, DialogoDeArchivoSinDistinguirMayusculasYConSuCarpetaComoActual)
         sufijo = d->defaultSuffix();
         nombreObjeto = d->objectName();
         filtros = d->nameFilters();
-        d->selectNameFilter(filtros.value(0));
+        // The first filter is the one shown at first
         Espera([&] { return Listados(d).size() == 1; });
-        conEdb = Listados(d);
+        conFdb = Listados(d);
         d->selectNameFilter(filtros.value(1));
+        Espera([&] { return Listados(d) != conFdb; });
+        conEdb = Listados(d);
+        d->selectNameFilter(filtros.value(2));
         Espera([&] { return Listados(d).size() >= 2; });
         conGdb = Listados(d);
         // Typed in the name box, as a user would
@@ -195,10 +198,12 @@ TEST_F(Conexion, DialogoDeArchivoSinDistinguirMayusculasYConSuCarpetaComoActual)
     ASSERT_TRUE(visto);
     EXPECT_EQ(nombreObjeto, QStringLiteral("OpenDialog1"));
     EXPECT_EQ(titulo, QStringLiteral("Ruta del Archivo GDB"));
-    EXPECT_EQ(filtros, QStringList({QStringLiteral("Base de datos FireBird (*.EDB)"),
+    EXPECT_EQ(filtros, QStringList({QStringLiteral("Base de datos FireBird (*.FDB)"),
+                                    QStringLiteral("Base de datos FireBird (*.EDB)"),
                                     QStringLiteral("Base de datos Interbase (*.GDB)")}));
     EXPECT_EQ(sufijo, QStringLiteral("GDB"));
     EXPECT_EQ(conGdb, QStringList({QStringLiteral("B.GDB"), QStringLiteral("a.gdb")}));
+    EXPECT_EQ(conFdb, QStringList({QStringLiteral("e.fdb")}));
     EXPECT_EQ(conEdb, QStringList({QStringLiteral("c.EdB")}));
     EXPECT_EQ(Canonica(ui().CB_DirDat->currentText()), Canonica(QDir(datos).filePath(QStringLiteral("B.GDB"))));
     EXPECT_EQ(Canonica(QDir::currentPath()), Canonica(datos));

@@ -705,4 +705,44 @@ TEST_F(Flujos, EnterEnLaListaDePaisesAbiertaDelConteoPasaAlSiguiente)
     EXPECT_EQ(registrar_->Paso, 3);
 }
 
+// The arrows move between the options as in any radio group; Enter still moves on
+TEST_F(Flujos, FlechasEnLasOpciones)
+{
+    const auto conteo = OtraBase("S");
+    Muestra();
+    ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
+    Siguiente();
+    ASSERT_TRUE(ui().Pa_Opciones->isVisible());
+    ui().RB_Opcion0->setFocus();
+    const struct {
+        Qt::Key tecla;
+        QRadioButton *P::*marcada;
+    } pasos[] = {
+        {Qt::Key_Down, &P::RB_Opcion1}, {Qt::Key_Down, &P::RB_Opcion2}, {Qt::Key_Up, &P::RB_Opcion1},
+        {Qt::Key_Left, &P::RB_Opcion0}, {Qt::Key_Right, &P::RB_Opcion1},
+    };
+    for (const auto &paso : pasos) {
+        SCOPED_TRACE(paso.tecla);
+        QTest::keyClick(QApplication::focusWidget(), paso.tecla);
+        QRadioButton *esperada = ui().*paso.marcada;
+        EXPECT_TRUE(esperada->isChecked());
+        EXPECT_TRUE(esperada->hasFocus());
+    }
+    EXPECT_EQ(registrar_->Paso, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(ui().RG_Opciones->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(ui().RB_Opcion1->isChecked());
+}
+
+// A glow button reached with the keyboard shows where the focus is
+TEST_F(Flujos, UnBotonGlowConElFocoSeVeDistinto)
+{
+    Muestra();
+    ui().CB_DirDat->setFocus();
+    const QImage sinFoco = ui().BB_Conectar->grab().toImage();
+    QTest::keyClick(ui().CB_DirDat, Qt::Key_Tab);
+    ASSERT_TRUE(ui().BB_Conectar->hasFocus());
+    EXPECT_NE(ui().BB_Conectar->grab().toImage(), sinFoco);
+}
+
 }   // namespace
