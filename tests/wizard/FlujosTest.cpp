@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -734,15 +735,26 @@ TEST_F(Flujos, FlechasEnLasOpciones)
     EXPECT_TRUE(ui().RB_Opcion1->isChecked());
 }
 
-// A glow button reached with the keyboard shows where the focus is
-TEST_F(Flujos, UnBotonGlowConElFocoSeVeDistinto)
+// A glow button reached with the keyboard shows where the focus is: its edge changes clearly
+// (the light frame the style draws by itself is hardly visible on the scheme's colours)
+TEST_F(Flujos, UnBotonGlowConElFocoLoMuestra)
 {
     Muestra();
     ui().CB_DirDat->setFocus();
     const QImage sinFoco = ui().BB_Conectar->grab().toImage();
     QTest::keyClick(ui().CB_DirDat, Qt::Key_Tab);
     ASSERT_TRUE(ui().BB_Conectar->hasFocus());
-    EXPECT_NE(ui().BB_Conectar->grab().toImage(), sinFoco);
+    const QImage conFoco = ui().BB_Conectar->grab().toImage();
+    ASSERT_EQ(conFoco.size(), sinFoco.size());
+    // Pixels of the outer two rows and columns whose brightness changed by a lot
+    int marcados = 0;
+    for (int y = 0; y < conFoco.height(); ++y)
+        for (int x = 0; x < conFoco.width(); ++x) {
+            const bool borde = x < 2 || y < 2 || x >= conFoco.width() - 2 || y >= conFoco.height() - 2;
+            if (borde && std::abs(qGray(conFoco.pixel(x, y)) - qGray(sinFoco.pixel(x, y))) > 60)
+                ++marcados;
+        }
+    EXPECT_GT(marcados, ui().BB_Conectar->width());
 }
 
 }   // namespace
