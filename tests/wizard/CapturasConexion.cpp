@@ -115,7 +115,7 @@ int main(int argc, char **argv)
         if (!Dm_Sistema->Conectado || Reg_Parametros.CONTEOALU != 'S')
             throw std::runtime_error("no se pudo conectar con la base de demostración del conteo");
         QTest::keyClick(ui.Ed_AliasServer, Qt::Key_Tab);
-        ui.Ed_Nombre1->setText(QStringLiteral("Colegio Benito Juárez"));
+        // The name box shows what the demo database holds: no campus record yet
         QTest::mouseClick(ui.BB_Siguiente, Qt::LeftButton);
         ui.RB_Opcion0->setFocus();
         Guarda(registrar, destino, "wizard-opciones.png", bien);

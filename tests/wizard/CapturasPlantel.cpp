@@ -1,6 +1,7 @@
 // Takes docs/screenshots/wizard-plantel.png and wizard-contacto.png: the wizard window on the
-// campus page and on the contact page, filled in, over a fresh demo database, in the scheme a
-// workstation without a scheme file gets.
+// campus page and on the contact page as a fresh demo database fills them (the demo databases
+// hold no campus record: empty boxes, the country MEXICO), in the scheme a workstation without
+// a scheme file gets.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./captura_plantel <folder>
 // Only the client area is taken: under Xvfb there is no window manager to draw a frame.
 #include "wizard/Fo_Registrar.h"
@@ -23,33 +24,6 @@
 #include <exception>
 #include <memory>
 
-namespace {
-
-void Llena(Ui::TFo_Registrar &ui)
-{
-    ui.Ed_Nombre1->setText(QStringLiteral("Colegio Benito Juárez"));
-    ui.Ed_Nombre2->setText(QStringLiteral("Educación Integral del Norte, S.C."));
-    ui.Ed_Domicilio->setText(QStringLiteral("Av. Constitución"));
-    ui.Ed_NoExt->setText(QStringLiteral("1520"));
-    ui.Ed_NoInt->setText(QStringLiteral("B"));
-    ui.Ed_RefDom->setText(QStringLiteral("Frente al parque Niños Héroes"));
-    ui.Ed_CP->setText(QStringLiteral("64000"));
-    ui.Ed_Colonia->setText(QStringLiteral("Centro"));
-    ui.Ed_Municipio->setText(QStringLiteral("Monterrey"));
-    ui.Ed_Ciudad->setText(QStringLiteral("Monterrey"));
-    ui.Ed_Estado->setText(QStringLiteral("Nuevo León"));
-    ui.Ed_Lada->setText(QStringLiteral("81"));
-    ui.Ed_Telefonos->setText(QStringLiteral("8342-1100, 8342-1101"));
-    ui.Ed_Fax->setText(QStringLiteral("8342-1102"));
-    ui.Ed_Email->setText(QStringLiteral("direccion@colegiojuarez.edu.mx"));
-    ui.Ed_WebSite->setText(QStringLiteral("www.colegiojuarez.edu.mx"));
-    ui.Ed_Registro1->setText(QStringLiteral("CBJ850101AB1"));
-    ui.Ed_Registro2->setText(QStringLiteral("SEP-19-0042"));
-    ui.Ed_Representante->setText(QStringLiteral("María Guadalupe Treviño"));
-    ui.Ed_Puesto->setText(QStringLiteral("Directora General"));
-}
-
-}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -85,14 +59,12 @@ int main(int argc, char **argv)
         QTest::keyClicks(ui.Ed_AliasServer, QStringLiteral("PLANTEL"));
         QTest::keyClick(ui.Ed_AliasServer, Qt::Key_Tab);
         QTest::mouseClick(ui.BB_Siguiente, Qt::LeftButton);
-        Llena(ui);
-        ui.Ed_Estado->setFocus();
         QApplication::processEvents();
         bool guardadas = registrar.grab().save(destino.filePath(QStringLiteral("wizard-plantel.png")));
 
-        QTest::mouseClick(ui.BB_Siguiente, Qt::LeftButton);
-        ui.Ed_Puesto->setFocus();
-        ui.Ed_Puesto->end(false);
+        // The address check would keep the empty page: the contact page is shown as it is
+        registrar.Paso = 3;
+        registrar.MuestraDatosInstalacion();
         QApplication::processEvents();
         guardadas = registrar.grab().save(destino.filePath(QStringLiteral("wizard-contacto.png"))) && guardadas;
         Fo_Registrar = nullptr;
