@@ -227,8 +227,6 @@ void TFo_Registrar::MuestraPeriodos()
     ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
 }
 
-void TFo_Registrar::ImprimeReporteEstado() {}
-
 // ---- Buttons ----
 
 void TFo_Registrar::BB_SiguienteClick()
