@@ -7,7 +7,13 @@
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace campus {
 
@@ -175,6 +181,44 @@ std::string CampusEnCache(const Tamanos &t)
     if (!QFile::rename(nuevo, archivo))
         throw std::runtime_error("no se pudo guardar el plantel generado");
     return archivo.toStdString();
+}
+
+bool CorreIsql(const std::string &Guion)
+{
+    char programa[] = TZM_ISQL;
+    char q[] = "-q", ch[] = "-ch", none[] = "NONE", i[] = "-i";
+    char *argv[] = {programa, q, ch, none, i, const_cast<char *>(Guion.c_str()), nullptr};
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int estado = 0;
+    const bool bien = posix_spawn(&pid, programa, &acciones, nullptr, argv, environ) == 0
+        && waitpid(pid, &estado, 0) == pid && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    posix_spawn_file_actions_destroy(&acciones);
+    return bien;
+}
+
+void EscribeGuion(const std::string &Ruta, const std::string &Base, const std::string &Cuerpo)
+{
+    std::ofstream f(Ruta, std::ios::binary | std::ios::trunc);
+    f << "CONNECT '" << Base << "' USER 'SYSDBA';\n" << Cuerpo << "\nQUIT;\n";
+    if (!f)
+        throw std::runtime_error("no se pudo escribir " + Ruta);
+}
+
+std::string PlanIsql(const std::string &Base, const std::string &Sentencias)
+{
+    QTemporaryFile guion;
+    if (!guion.open())
+        throw std::runtime_error("no se pudo crear el guion de isql-fb");
+    guion.close();
+    EscribeGuion(guion.fileName().toStdString(), Base, "SET PLANONLY ON;\n" + Sentencias);
+    QProcess isql;
+    isql.start(QStringLiteral(TZM_ISQL), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("NONE"),
+                                          QStringLiteral("-i"), guion.fileName()});
+    isql.waitForFinished(60000);
+    return (isql.readAllStandardOutput() + isql.readAllStandardError()).toStdString();
 }
 
 void CopiaCampus(const Tamanos &t, const std::string &destino)

@@ -43,4 +43,14 @@ void CopiaCampus(const Tamanos &t, const std::string &destino);
 // The script LlenaCampus runs, after its CONNECT line.
 std::string GuionCampus(const Tamanos &t);
 
+// Runs isql-fb on a script file in a process of its own, output discarded, as cheaply as a
+// shell would start it (the timing of the comparisons); false when it fails.
+bool CorreIsql(const std::string &Guion);
+
+// Writes a script file: a CONNECT to base as SYSDBA, then Cuerpo, then QUIT.
+void EscribeGuion(const std::string &Ruta, const std::string &Base, const std::string &Cuerpo);
+
+// The plan the engine chooses for each statement (isql-fb with SET PLANONLY), as isql prints it.
+std::string PlanIsql(const std::string &Base, const std::string &Sentencias);
+
 }   // namespace campus
