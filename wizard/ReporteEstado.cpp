@@ -50,9 +50,13 @@ QString Status(const bd::Valor &Fecha, const bd::Valor &Hora)
         return status;
     const bd::FechaHora f = Fecha.comoFecha(), h = Hora.comoFecha();
     const QDate fecha(f.tm_year + 1900, f.tm_mon + 1, f.tm_mday);
-    // The short time format of the user's locale (QLocale() is the system's in the program)
+    // The short time format of the user's locale (QLocale() is the system's in the program);
+    // the C locale's "short" format carries seconds, which no user locale does
+    const QLocale local;
+    const QTime hora(h.tm_hour, h.tm_min, h.tm_sec);
     return status + QStringLiteral(" - ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
-        + QLocale().toString(QTime(h.tm_hour, h.tm_min, h.tm_sec), QLocale::ShortFormat);
+        + (local.language() == QLocale::C ? hora.toString(QStringLiteral("HH:mm"))
+                                          : local.toString(hora, QLocale::ShortFormat));
 }
 
 struct CampoPlantel {
