@@ -68,15 +68,16 @@ TEST_F(Exportacion, TextoConservaColumnasYSeparaLasPaginas)
     ASSERT_EQ(paginas.size(), 2);
     const QStringList lineas = paginas[1].split(QLatin1Char('\n'));
     // Label columns at 10 characters per inch from the left margin: 0, 30, 110 and 146 mm.
+    // The last label (49.9 mm) holds 20 characters: longer texts are cut there.
     const QString encabezado = QStringLiteral("Clave").leftJustified(12) +
                                QStringLiteral("Descripción").leftJustified(31) +
                                QStringLiteral("Inscritos").leftJustified(14) +
-                               QStringLiteral("Status - Fecha - Hora");
+                               QStringLiteral("Status - Fecha - Hor");
     EXPECT_THAT(lineas, Contains(encabezado));
     EXPECT_THAT(lineas, Contains(QStringLiteral("2021").leftJustified(12) +
                                  QStringLiteral("Periodo \"A\", matutino").leftJustified(31) +
                                  QStringLiteral("15").leftJustified(14) +
-                                 QStringLiteral("MODIFICADO - 01/02/2021 - 10:30")));
+                                 QStringLiteral("MODIFICADO - 01/02/2")));
     // Right-aligned: the text ends where the 78 mm label ends (30 + 78 = 108 mm, column 43).
     EXPECT_THAT(lineas, Contains(QString(43 - 7, QLatin1Char(' ')) + QStringLiteral("derecha")));
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("PERIODOS")));
@@ -122,15 +123,22 @@ TEST_F(Exportacion, CsvPoneCadaEtiquetaEnLaColumnaDeSuPosicion)
 {
     const QByteArray datos = prueba::LeeArchivo(Exporta(FormatoExportacion::Csv, "r.csv"));
     ASSERT_TRUE(datos.startsWith("\xEF\xBB\xBF"));  // so that Excel reads UTF-8
-    EXPECT_TRUE(datos.contains("2021,,\"Periodo \"\"A\"\", matutino\",,15,MODIFICADO - 01/02/2021 - 10:30\r\n"));
+    EXPECT_TRUE(datos.contains("2021,,\"Periodo \"\"A\"\", matutino\",,15,MODIFICADO - 01/02/2021"));
     const auto filas = LeeCsv(QString::fromUtf8(datos.mid(3)));
-    // Columns: 10 mm (margin), 36, 40, 105.9, 120, 155.9 (156 joins it, within 1 mm).
+    // Columns: 10 mm (margin), 36, 40, 105.9, 120, 155.9 (156 joins it, within 1 mm); every
+    // row has all six fields.
     EXPECT_THAT(filas, Contains(ElementsAre("Reporte de estado de prueba", "", "", "", "", "Página 1")));
-    EXPECT_THAT(filas, Contains(ElementsAre("Teléfonos:", "555 123 4567")));
+    EXPECT_THAT(filas, Contains(ElementsAre("Teléfonos:", "555 123 4567", "", "", "", "")));
     EXPECT_THAT(filas, Contains(ElementsAre("Clave", "", "Descripción", "", "Inscritos", "Status - Fecha - Hora")));
+    // The status does not fit its 49.9 mm label: cut where the page cuts it.
     EXPECT_THAT(filas, Contains(ElementsAre("2021", "", "Periodo \"A\", matutino", "", "15",
-                                            "MODIFICADO - 01/02/2021 - 10:30")));
-    EXPECT_THAT(filas, Contains(ElementsAre("", "", "", "Fin del reporte")));
+                                            ::testing::Truly([](const QString& c) {
+                                                return c.startsWith("MODIFICADO - 01/02/2021") &&
+                                                       c != "MODIFICADO - 01/02/2021 - 10:30";
+                                            }))));
+    EXPECT_THAT(filas, Contains(ElementsAre("", "", "", "Fin del reporte", "", "")));
+    for (const QStringList& f : filas)
+        EXPECT_EQ(f.size(), 6) << f.join('|').toStdString();
 }
 
 struct Bloque {
@@ -174,13 +182,23 @@ TEST_F(Exportacion, HtmlEsXmlBienFormadoConUnaCajaPorEtiqueta)
     EXPECT_TRUE(busca("Periodo \"A\", matutino").estilo.startsWith("left:40.00mm;"));
 }
 
-// The cells of the first sheet, "A1" -> text, with the bold flag of their style.
+// The cells of the first sheet, "A1" -> text (a number's value as written), with the look of
+// their style; the merged ranges; the sheet's XML.
 struct Celda {
     QString texto;
     bool negrita = false;
+    bool numero = false;
+    QString formatoNumero;  // the number format's code; empty for General
+    QString alineacion;     // horizontal alignment of the style
 };
 
-std::map<QString, Celda> LeeHoja(const QString& xlsx)
+struct Hoja {
+    std::map<QString, Celda> celdas;
+    QStringList combinadas;
+    QByteArray xml;
+};
+
+Hoja LeeHoja(const QString& xlsx)
 {
     const auto parte = [&](const char* nombre) {
         return prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QLatin1String(nombre)});
@@ -192,42 +210,60 @@ std::map<QString, Celda> LeeHoja(const QString& xlsx)
             if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QStringLiteral("t"))
                 compartidas << x.readElementText();
     }
-    std::vector<bool> fuentesNegritas, estilos;
+    std::vector<bool> fuentesNegritas;
+    std::map<int, QString> codigos;
+    std::vector<Celda> estilos;  // the look of each cellXfs entry
     {
         QXmlStreamReader x(parte("xl/styles.xml"));
         bool enXfs = false;
         while (!x.atEnd()) {
             x.readNext();
-            if (x.isStartElement() && x.name() == QStringLiteral("font"))
+            if (x.isStartElement() && x.name() == QStringLiteral("numFmt"))
+                codigos[x.attributes().value("numFmtId").toInt()] = x.attributes().value("formatCode").toString();
+            else if (x.isStartElement() && x.name() == QStringLiteral("font"))
                 fuentesNegritas.push_back(false);
             else if (x.isStartElement() && x.name() == QStringLiteral("b"))
                 fuentesNegritas.back() = true;
             else if (x.name() == QStringLiteral("cellXfs"))
                 enXfs = x.isStartElement();
-            else if (enXfs && x.isStartElement() && x.name() == QStringLiteral("xf"))
-                estilos.push_back(fuentesNegritas.at(x.attributes().value("fontId").toInt()));
+            else if (enXfs && x.isStartElement() && x.name() == QStringLiteral("xf")) {
+                Celda e;
+                e.negrita = fuentesNegritas.at(x.attributes().value("fontId").toInt());
+                const int id = x.attributes().value("numFmtId").toInt();
+                e.formatoNumero = id == 1 ? QStringLiteral("0") : id == 2 ? QStringLiteral("0.00") : codigos[id];
+                estilos.push_back(e);
+            } else if (enXfs && x.isStartElement() && x.name() == QStringLiteral("alignment"))
+                estilos.back().alineacion = x.attributes().value("horizontal").toString();
         }
     }
-    std::map<QString, Celda> celdas;
-    QXmlStreamReader x(parte("xl/worksheets/sheet1.xml"));
+    Hoja hoja;
+    hoja.xml = parte("xl/worksheets/sheet1.xml");
+    QXmlStreamReader x(hoja.xml);
     QString ref;
-    bool negrita = false;
+    Celda celda;
+    bool compartida = false;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == QStringLiteral("c")) {
             ref = x.attributes().value("r").toString();
-            negrita = estilos.at(x.attributes().value("s").toInt());
+            celda = estilos.at(x.attributes().value("s").toInt());
+            compartida = x.attributes().value("t") == QStringLiteral("s");
         } else if (x.isStartElement() && x.name() == QStringLiteral("v")) {
-            celdas[ref] = {compartidas.at(x.readElementText().toInt()), negrita};
+            const QString v = x.readElementText();
+            celda.numero = !compartida;
+            celda.texto = compartida ? compartidas.at(v.toInt()) : v;
+            hoja.celdas[ref] = celda;
+        } else if (x.isStartElement() && x.name() == QStringLiteral("mergeCell")) {
+            hoja.combinadas << x.attributes().value("ref").toString();
         }
     }
-    return celdas;
+    return hoja;
 }
 
 TEST_F(Exportacion, ExcelGuardaCeldasNegritasYSaltoDePagina)
 {
     const QString ruta = Exporta(FormatoExportacion::Excel, "r.xlsx");
-    const auto celdas = LeeHoja(ruta);
+    const auto celdas = LeeHoja(ruta).celdas;
     ASSERT_FALSE(celdas.empty());
     // Find the row of "2021" and read the whole row.
     QString fila;
@@ -238,7 +274,11 @@ TEST_F(Exportacion, ExcelGuardaCeldasNegritasYSaltoDePagina)
     const auto en = [&](const char* col) { return celdas.at(QLatin1String(col) + fila); };
     EXPECT_EQ(en("C").texto, QStringLiteral("Periodo \"A\", matutino"));
     EXPECT_EQ(en("E").texto, QStringLiteral("15"));
-    EXPECT_EQ(en("F").texto, QStringLiteral("MODIFICADO - 01/02/2021 - 10:30"));
+    EXPECT_TRUE(en("E").numero);
+    EXPECT_FALSE(en("C").numero);
+    // Cut at its label's box, as on the page.
+    EXPECT_TRUE(en("F").texto.startsWith(QStringLiteral("MODIFICADO - 01/02/2021"))) << en("F").texto;
+    EXPECT_NE(en("F").texto, QStringLiteral("MODIFICADO - 01/02/2021 - 10:30"));
     EXPECT_FALSE(en("A").negrita);
     const int encabezado = fila.toInt() - 1;
     EXPECT_EQ(celdas.at(QStringLiteral("A%1").arg(encabezado)).texto, QStringLiteral("Clave"));
