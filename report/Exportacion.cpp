@@ -325,11 +325,12 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
         worksheet_set_column_pixels(hoja, lxw_col_t(c), lxw_col_t(c), px, nullptr);
         totalMm += px * 25.4 / 96.0;
     }
-    // One page wide: the sheet is scaled down when its columns pass the printable width (with
-    // room for the readers' rounding of column widths). Fitting to the page would drop the
-    // page breaks.
+    // One page wide: the sheet is scaled down when its columns pass the printable width.
+    // Readers turn the stored widths back into lengths with their own metrics of the default
+    // font (LibreOffice about 6 % wider than Excel), hence the room. Fitting to the page would
+    // drop the page breaks.
     const double util = pag.TamanoMm().width() - pag.margenIzquierdo - pag.margenDerecho;
-    const double necesario = totalMm * 1.03;
+    const double necesario = totalMm * 1.08;
     if (util > 0 && necesario > util)
         worksheet_set_print_scale(hoja, uint16_t(std::clamp(int(100 * util / necesario), 10, 100)));
 
