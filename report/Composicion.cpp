@@ -316,12 +316,40 @@ QString RecortaLinea(const QString& linea, Alineacion alineacion, double ancho,
     return linea;
 }
 
+namespace {
+
+// Sum of the characters' own advances in mm: above a line's shaped width in these fonts, whose
+// kerning brings letters closer.
+double SumaAvances(const Fuente& f, const QString& texto)
+{
+    static std::map<std::tuple<QString, double, bool, bool>, QHash<char16_t, double>> cache;
+    QHash<char16_t, double>& avances = cache[std::make_tuple(f.familia, f.tamano, f.negrita, f.cursiva)];
+    const QFontMetricsF* fm = nullptr;
+    double suma = 0;
+    for (QChar c : texto) {
+        auto it = avances.constFind(c.unicode());
+        if (it == avances.constEnd()) {
+            if (!fm)
+                fm = &MetricasDe(f);
+            it = avances.insert(c.unicode(), fm->horizontalAdvance(c) / kDpiMedida * 25.4);
+        }
+        suma += *it;
+    }
+    return suma;
+}
+
+}  // namespace
+
 QString TextoVisible(const Trazo& t)
 {
     if (t.ajusteAutomatico || t.texto.isEmpty())
         return t.texto;
-    const QFontMetricsF& fm = MetricasDe(t.fuente);
     const double ancho = t.caja.width();
+    // Most captions fit with room to spare; this settles them without shaping the line (the
+    // painter calls this for every run of every page it draws).
+    if (SumaAvances(t.fuente, t.texto) * 1.02 <= ancho)
+        return t.texto;
+    const QFontMetricsF& fm = MetricasDe(t.fuente);
     const auto mide = [&](QStringView s) {
         return fm.horizontalAdvance(s.toString()) / kDpiMedida * 25.4;
     };
