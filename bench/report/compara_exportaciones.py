@@ -213,7 +213,7 @@ def main():
 
     print(f"Muestra: {len(ref_palabras)} páginas en el PDF, "
           f"{sum(len(p) for p in ref_palabras)} palabras. Carpeta: {carpeta}\n")
-    print(f"{'formato':<10} {'lector':<18} {'páginas':>7}  {'palabras distintas por página':<34} "
+    print(f"{'formato':<16} {'lector':<18} {'páginas':>7}  {'palabras distintas por página':<34} "
           "encimadas")
     fallas = 0
     for nombre, lector_, paginas, palabras, pdf in filas:
@@ -233,7 +233,7 @@ def main():
         if not ok and not sin_paginas:
             fallas += 1
         nota = "  (no se compara)" if sin_paginas else ("" if ok else "  <--")
-        print(f"{nombre:<10} {lector_:<18} {paginas:>7}  {' '.join(map(str, difs)):<34} "
+        print(f"{nombre:<16} {lector_:<18} {paginas:>7}  {' '.join(map(str, difs)):<34} "
               f"{len(encimadas)}{nota}")
         if sin_paginas:
             continue
@@ -242,9 +242,9 @@ def main():
             if solo_sobran:
                 faltan = []
             if faltan or sobran:
-                print(f"{'':<12}página {i}: faltan {faltan[:8]} sobran {sobran[:8]}")
+                print(f"{'':<18}página {i}: faltan {faltan[:8]} sobran {sobran[:8]}")
         for caso in encimadas[:5]:
-            print(f"{'':<12}página {caso[0]}: {caso[1]!r} sobre {caso[2]!r}")
+            print(f"{'':<18}página {caso[0]}: {caso[1]!r} sobre {caso[2]!r}")
 
     print("\nExcel (openpyxl):")
     for linea in revisa_xlsx(base + ".xlsx"):
