@@ -227,8 +227,10 @@ int TReporteEstado::LlenaTablaReporte()
 void TReporteEstado::RepBandBeforePrint(reporte::EventoBanda &Ev)
 {
     if (Ev.banda.nombre == kTitulo) {
+        // The names come back from their pieces padded with blanks, which would push a
+        // centred caption off its place
         for (const CampoPlantel &c : kCamposPlantel)
-            AsignaEtiqueta(Ev.banda, QStringView(c.etiqueta), DeCp1252(c.valor()));
+            AsignaEtiqueta(Ev.banda, QStringView(c.etiqueta), DeCp1252(QuitaBlancosDer(c.valor())));
         // A title band that prints again keeps the rows where they are
         if (!tablaLlena_) {
             renglones_ = LlenaTablaReporte();
