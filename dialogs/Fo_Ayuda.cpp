@@ -249,19 +249,33 @@ void TFo_Ayuda::AbrePagina()
 
 void TFo_Ayuda::LlenaRejilla()
 {
-    modelo_->clear();
+    // The page's cells are rewritten in place: a model reset would make the grid lay itself
+    // out anew at every page
     const auto &columnas = qu_Ayuda_->columnas();
     QStringList titulos;
     for (const auto &c : columnas)
         titulos << DeCp1252(c);
-    modelo_->setColumnCount(static_cast<int>(columnas.size()));
-    modelo_->setHorizontalHeaderLabels(titulos);
-    for (std::size_t f = 0; f < qu_Ayuda_->numFilas(); ++f) {
-        QList<QStandardItem *> fila;
-        for (std::size_t c = 0; c < columnas.size(); ++c)
-            fila << new QStandardItem(DeCp1252(qu_Ayuda_->valor(f, c).comoTexto()));
-        modelo_->appendRow(fila);
-        modelo_->setVerticalHeaderItem(static_cast<int>(f), new QStandardItem(QString()));
+    bool mismas = modelo_->columnCount() == titulos.size();
+    for (int c = 0; mismas && c < titulos.size(); ++c)
+        mismas = modelo_->headerData(c, Qt::Horizontal).toString() == titulos[c];
+    if (!mismas && !titulos.isEmpty()) {
+        modelo_->clear();
+        modelo_->setColumnCount(static_cast<int>(titulos.size()));
+        modelo_->setHorizontalHeaderLabels(titulos);
+    }
+    const int filas = static_cast<int>(qu_Ayuda_->numFilas());
+    modelo_->setRowCount(filas);
+    for (int f = 0; f < filas; ++f) {
+        for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
+            const QString texto = DeCp1252(qu_Ayuda_->valor(static_cast<std::size_t>(f), static_cast<std::size_t>(c)).comoTexto());
+            if (QStandardItem *celda = modelo_->item(f, c))
+                celda->setText(texto);
+            else
+                modelo_->setItem(f, c, new QStandardItem(texto));
+        }
+        // The indicator column shows no row numbers
+        if (!modelo_->verticalHeaderItem(f))
+            modelo_->setVerticalHeaderItem(f, new QStandardItem(QString()));
     }
     SeleccionaRenglon(0);
 }
