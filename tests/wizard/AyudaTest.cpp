@@ -320,34 +320,58 @@ TEST_F(Ayuda, FormaYTextos)
 }
 
 // The page procedure gives the same rows for every REGINI whether it walks from the first
-// match (no count before it) or back from the last (after the count of the same search)
+// match (no count before it) or back from the last (after the count of the same search); a
+// description search far from both ends of a large table takes the sorted way, with the same rows
 TEST_F(Ayuda, ProcedimientoMismaPaginaDesdeAmbosExtremos)
 {
     const int n = 40;
     LlenaPeriodos(n);
+    std::vector<std::pair<std::string, std::string>> filas;   // key, description of every row
+    for (int i = 1; i <= n; ++i)
+        filas.emplace_back(Clave(i), std::string(i % 2 ? "PERIODO NON " : "PERIODO PAR ") + std::to_string(100 - i));
+
     struct Busqueda {
         int columna;
         std::string texto;
-        std::function<bool(int)> coincide;
-        bool porDescripcion;
+        bool grande;   // run after 2500 more rows are stored
     };
-    auto descripcion = [](int i) { return std::string(i % 2 ? "PERIODO NON " : "PERIODO PAR ") + std::to_string(100 - i); };
     const std::vector<Busqueda> busquedas = {
-        {0, "", [](int) { return true; }, false},
-        {0, "K2", [](int i) { return i >= 20 && i <= 29; }, false},
-        {1, "PAR", [](int i) { return i % 2 == 0; }, true},
-        {1, "", [](int) { return true; }, false},
+        {0, "", false}, {0, "K2", false}, {1, "PAR", false}, {1, "", false},
+        // before the walk limit from one end, past it from the other
+        {1, "RARO", true}, {1, "OTRO 1", true}, {1, "E", true},
     };
+    bool grande = false;
     for (const Busqueda &b : busquedas) {
         SCOPED_TRACE(b.texto);
-        std::vector<int> esperado;
-        for (int i = 1; i <= n; ++i)
-            if (b.coincide(i))
-                esperado.push_back(i);
-        if (b.porDescripcion)
-            std::sort(esperado.begin(), esperado.end(),
-                      [&](int x, int y) { return std::pair(descripcion(x), Clave(x)) < std::pair(descripcion(y), Clave(y)); });
+        if (b.grande && !grande) {
+            grande = true;
+            bd::Transaccion t(directa_);
+            bd::Consulta q(directa_, "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS) VALUES (:C, :D, 0)");
+            for (int i = 1; i <= 2500; ++i) {
+                const std::string clave = "R" + std::to_string(10000 + i);
+                const std::string d = (i % 100 ? "OTRO " : "RARO ") + std::to_string(i * 37 % 2503);
+                q.asigna("C", clave);
+                q.asigna("D", d);
+                q.ejecuta();
+                filas.emplace_back(clave, d);
+            }
+            t.confirma();
+        }
+        std::vector<std::pair<std::string, std::string>> esperado;
+        for (const auto &f : filas) {
+            const bool coincide = b.texto.empty()
+                || (b.columna == 1 ? f.second.find(b.texto) != std::string::npos : f.first.rfind(b.texto, 0) == 0);
+            if (coincide)
+                esperado.push_back(b.columna == 1 && !b.texto.empty() ? std::pair(f.second, f.first)
+                                                                      : std::pair(f.first, f.first));
+        }
+        std::sort(esperado.begin(), esperado.end());
         const int total = static_cast<int>(esperado.size());
+        // Every page of a small result; of a large one the pages near both ends and a few between
+        std::vector<int> inicios;
+        for (int r = 1; r <= total + 1; ++r)
+            if (total < 100 || r < 40 || r > total - 40 || r % 97 == 0)
+                inicios.push_back(r);
         for (const bool contado : {false, true}) {
             bd::Conexion c;
             c.abre(conteo_->parametros());
@@ -361,14 +385,14 @@ TEST_F(Ayuda, ProcedimientoMismaPaginaDesdeAmbosExtremos)
             bd::Consulta pagina(c, "SELECT CLAVE FROM PERIODOSCONTEO_AYUDA(:R, :CB, :B)");
             pagina.asigna("CB", b.columna);
             pagina.asigna("B", b.texto);
-            for (int regIni = 1; regIni <= total + 1; ++regIni) {
+            for (const int regIni : inicios) {
                 pagina.asigna("R", regIni);
                 pagina.abre();
                 std::vector<std::string> obtenido, debe;
                 for (std::size_t f = 0; f < pagina.numFilas(); ++f)
                     obtenido.push_back(pagina.valor(f, "CLAVE").comoTexto());
                 for (int k = regIni - 1; k < std::min(total, regIni + 17); ++k)
-                    debe.push_back(Clave(esperado[static_cast<std::size_t>(k)]));
+                    debe.push_back(esperado[static_cast<std::size_t>(k)].second);
                 EXPECT_EQ(obtenido, debe) << (contado ? "contado" : "sin contar") << " REGINI " << regIni;
             }
             c.cierra();
