@@ -47,11 +47,13 @@ std::string BasePeriodos(const TamanosPeriodos &t)
     QDir().mkpath(cache);
     const QString destino = cache + QStringLiteral("/periodos_") + QString::fromStdString(t.Nombre())
         + QStringLiteral(".fdb");
-    if (QFileInfo::exists(destino))
+    const QString vacia = QStringLiteral(TZM_PLANTILLAS_DIR "/vacia.fdb");
+    // Made again after the schema changed
+    if (QFileInfo::exists(destino) && QFileInfo(destino).lastModified() >= QFileInfo(vacia).lastModified())
         return destino.toStdString();
     const QString nuevo = destino + QStringLiteral(".nuevo");
     QFile::remove(nuevo);
-    if (!QFile::copy(QStringLiteral(TZM_PLANTILLAS_DIR "/vacia.fdb"), nuevo))
+    if (!QFile::copy(vacia, nuevo))
         throw std::runtime_error("no se pudo copiar la base vacía");
     QFile::setPermissions(nuevo, QFile::ReadOwner | QFile::WriteOwner);
     auto corre = [](const QString &programa, const QStringList &args, const QByteArray &entrada = {}) {
@@ -77,6 +79,7 @@ std::string BasePeriodos(const TamanosPeriodos &t)
     corre(QStringLiteral(TZM_ISQL), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), guion});
     QFile::remove(guion);
     corre(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("sync"), nuevo});
+    QFile::remove(destino);
     if (!QFile::rename(nuevo, destino))
         throw std::runtime_error("no se pudo dejar la base en la caché");
     return destino.toStdString();

@@ -19,7 +19,8 @@ struct TamanosPeriodos {
     std::string Nombre() const;
 };
 
-// Path of the cached database of these sizes, generated when missing. Copy it before use: the
+// Path of the cached database of these sizes, generated when missing or older than the
+// schema. Copy it before use: the
 // embedded engine lets one process at a time open a file.
 std::string BasePeriodos(const TamanosPeriodos &t);
 
