@@ -48,6 +48,8 @@ public:
     void CargaServidores();
     void GuardaServidores();
     void EscribeServidores();
+    // "Probar" beside "Conectar": checks the path in a child process; the wizard stays as it is
+    void CreaBotonProbar();
 
     // Campus pages (Fo_Registrar_Plantel.cpp)
     void CargaPaises();
@@ -68,6 +70,7 @@ public slots:
     void BB_AnteriorClick();
     void BB_CancelarClick();
     void BB_ConectarClick();
+    void BB_ProbarClick();
     void Button1Click();
     void CB_DirDatSelect(int Indice);
     void Ed_AliasServerExit();

@@ -12,9 +12,13 @@
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Registro.h"
 #include "platform/Sistema.h"
+#include "dialogs/Controles.h"
+#include "startup/Diagnostico.h"
 #include "startup/Dm_Sistema.h"
 #include "wizard/Servidores.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -161,6 +165,37 @@ void TFo_Registrar::BB_ConectarClick()
     ui_->Ed_AliasServer->setFocus();
     if (Reg_Parametros.CONTEOALU != 'N')
         LlenaDatosPlantel();
+}
+
+void TFo_Registrar::CreaBotonProbar()
+{
+    auto *probar = new BotonGlow(ui_->Pa_Datos1);
+    probar->setObjectName(QStringLiteral("BB_Probar"));
+    probar->setText(QStringLiteral("Probar"));
+    probar->setToolTip(QStringLiteral("Probar la conexión sin conectarse"));
+    const QRect conectar = ui_->BB_Conectar->geometry();
+    probar->setGeometry(conectar.translated(conectar.width() + 10, 0));
+    probar->AsignaImageIndex(21);
+    if (Dm_Sistema)
+        probar->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
+    QWidget::setTabOrder(ui_->BB_Conectar, probar);
+    QWidget::setTabOrder(probar, ui_->Ed_AliasServer);
+    connect(probar, &QPushButton::clicked, this, &TFo_Registrar::BB_ProbarClick);
+}
+
+void TFo_Registrar::BB_ProbarClick()
+{
+    const QString ruta = ui_->CB_DirDat->currentText();
+    if (QuitaBlancosDer(ACp1252(ruta)).empty()) {
+        MensajeInfo(QStringLiteral(" ¡Indique la ruta de la base de datos! "));
+        ui_->CB_DirDat->setFocus();
+        return;
+    }
+    // Nothing of the wizard changes: no connection, no step, no button, no file
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto pasos = PruebaConexion(ruta, Reg_Parametros.ClaveSysdba);
+    QApplication::restoreOverrideCursor();
+    MensajeInfo(QStringLiteral("Prueba de conexión con %1\r\r").arg(ruta) + TextoPrueba(pasos));
 }
 
 void TFo_Registrar::Button1Click()
