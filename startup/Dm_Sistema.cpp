@@ -22,9 +22,21 @@
 
 namespace {
 
+// Work directories are paths: they keep the file system's encoding (any letter a folder name
+// may hold), never the CP1252 of the stored texts.
+std::string aRuta(const QString &ruta)
+{
+    return QFile::encodeName(ruta).toStdString();
+}
+
+QString deRuta(const std::string &ruta)
+{
+    return QFile::decodeName(QByteArray::fromStdString(ruta));
+}
+
 std::string directorioInicial(const char *nombre)
 {
-    return UneRuta(ACp1252(QDir::tempPath()), nombre);
+    return aRuta(UneRuta(CarpetaTemporalUsuario(), QString::fromLatin1(nombre)));
 }
 
 std::mt19937 &generador()
@@ -191,16 +203,16 @@ void TDm_Sistema::ObtenDirectoriosTrabajo()
         }
     }
     if (base.isEmpty())
-        base = QDir::tempPath();
-    DirTrabajo1 = ACp1252(UneRuta(base, QStringLiteral("QUENDAT1")));
-    DirTrabajo2 = ACp1252(UneRuta(base, QStringLiteral("QUENDAT2")));
+        base = CarpetaTemporalUsuario();
+    DirTrabajo1 = aRuta(UneRuta(base, QStringLiteral("QUENDAT1")));
+    DirTrabajo2 = aRuta(UneRuta(base, QStringLiteral("QUENDAT2")));
 }
 
 bool TDm_Sistema::CreaDirectorioPrivado()
 {
     siembraDelReloj();
-    const QString trabajo1 = DeCp1252(DirTrabajo1);
-    const QString trabajo2 = DeCp1252(DirTrabajo2);
+    const QString trabajo1 = deRuta(DirTrabajo1);
+    const QString trabajo2 = deRuta(DirTrabajo2);
     if (!QFileInfo(trabajo1).isDir() && !QDir().mkdir(trabajo1))
         throw std::runtime_error("No se puede crear Directorio Temporal1 !");
     if (!QFileInfo(trabajo2).isDir() && !QDir().mkdir(trabajo2))
@@ -221,7 +233,7 @@ bool TDm_Sistema::CreaDirectorioPrivado()
 void TDm_Sistema::LimpiaDirectorio(const std::string &Dir)
 {
     const QDateTime limite = Reloj().addSecs(-24 * 60 * 60);
-    const QDir dir(DeCp1252(Dir));
+    const QDir dir(deRuta(Dir));
     // Symbolic links are left alone: their targets are not ours to empty.
     const auto subdirectorios = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System |
                                                   QDir::NoDotAndDotDot | QDir::NoSymLinks);
@@ -247,7 +259,7 @@ void TDm_Sistema::BorraDirectorioPrivado()
     Conectado = false;
     if (DirPrivado.empty())
         return;
-    const QString privado = UneRuta(DeCp1252(DirTrabajo2), DeCp1252(DirPrivado));
+    const QString privado = UneRuta(deRuta(DirTrabajo2), deRuta(DirPrivado));
     if (QFileInfo(privado).isDir())
         QDir().rmdir(privado);
 }
