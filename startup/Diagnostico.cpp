@@ -113,8 +113,9 @@ PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const Prog
         QString t = causa == bd::Causa::Danada ? QStringLiteral("La base de datos no abre: el archivo parece dañado:\r")
                                                : QStringLiteral("La base de datos no abre:\r");
         t += TextoMotor(QByteArray::fromBase64(abre.value(3)));
-        const QString pista = PistaConexion(causa, Servidor);
-        if (!pista.isEmpty())
+        // The hint as the child wrote it: the user it names is the one the engine ran as
+        const QString pista = QString::fromUtf8(QByteArray::fromBase64(abre.value(4)));
+        if (!pista.isEmpty() && abre.value(4) != "-")
             t += QLatin1Char('\r') + pista;
         return {false, t};
     }
@@ -219,7 +220,7 @@ ProgramaPrueba ProgramaPruebaPropio()
 }
 
 std::vector<PasoPrueba> PruebaConexion(const QString &Servidor, const std::string &Clave,
-                                       const ProgramaPrueba &Programa)
+                                       const ProgramaPrueba &Programa, bool AbiertaAqui)
 {
     std::vector<PasoPrueba> pasos;
     const auto sigue = [&](bool Bien, const QString &Texto) {
@@ -259,6 +260,11 @@ std::vector<PasoPrueba> PruebaConexion(const QString &Servidor, const std::strin
                                         + PistaConexion(bd::Causa::SinPermiso, Servidor)))
             return pasos;
     }
+    if (AbiertaAqui && !d.remoto) {
+        pasos.push_back({true, QStringLiteral("La base de datos está abierta en este asistente (conectada con «Conectar»)")});
+        pasos.push_back({true, QStringLiteral("Es la base de datos de un Plantel (tiene sus procedimientos de configuración)")});
+        return pasos;
+    }
     bool esPlantel = false;
     PasoPrueba plantel;
     const PasoPrueba adjunta = Adjunta(Servidor, Clave, Programa, esPlantel, plantel);
@@ -297,12 +303,12 @@ int AtiendePruebaConexion(int argc, char *argv[])
         }
         c.cierra();
         std::cout << "PLANTEL " << (plantel ? 1 : 0) << '\n';
-    } catch (const bd::Error &e) {
-        const QByteArray texto = QByteArray(e.what()).toBase64();
-        std::cout << "ABRE 0 " << static_cast<int>(e.causa()) << ' ' << texto.constData() << '\n';
     } catch (const std::exception &e) {
-        const QByteArray texto = QByteArray(e.what()).toBase64();
-        std::cout << "ABRE 0 " << static_cast<int>(bd::Causa::Otra) << ' ' << texto.constData() << '\n';
+        const auto *motor = dynamic_cast<const bd::Error *>(&e);
+        const bd::Causa causa = motor ? motor->causa() : bd::Causa::Otra;
+        const QByteArray pista = PistaConexion(causa, QFile::decodeName(QByteArray::fromStdString(p.servidor))).toUtf8();
+        std::cout << "ABRE 0 " << static_cast<int>(causa) << ' ' << QByteArray(e.what()).toBase64().constData() << ' '
+                  << (pista.isEmpty() ? QByteArray("-") : pista.toBase64()).constData() << '\n';
     }
     std::cout.flush();
     return 0;

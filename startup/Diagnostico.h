@@ -47,8 +47,11 @@ ProgramaPrueba ProgramaPruebaPropio();
 // The checks in order, up to the first that fails: for a local path that the file exists, is
 // a regular file, and this user may read and write it; for a server that its name resolves and
 // its port answers; then the attachment in the child, and that the database is a campus one.
+// AbiertaAqui: the caller holds this local database open with the embedded engine, which
+// keeps every other process out; the child is not run and the attachment counts as done.
 std::vector<PasoPrueba> PruebaConexion(const QString &Servidor, const std::string &Clave,
-                                       const ProgramaPrueba &Programa = ProgramaPruebaPropio());
+                                       const ProgramaPrueba &Programa = ProgramaPruebaPropio(),
+                                       bool AbiertaAqui = false);
 
 // The lines as one text, a tick or a cross before each, lines broken by carriage returns.
 QString TextoPrueba(const std::vector<PasoPrueba> &Pasos);

@@ -95,6 +95,7 @@ private:
 
     std::unique_ptr<Ui::TFo_Registrar> ui_;
     bool mostrado_ = false;
+    QString rutaConectada_;   // the path of the last "Conectar" that succeeded
 };
 
 extern TFo_Registrar *Fo_Registrar;

@@ -154,6 +154,7 @@ void TFo_Registrar::BB_ConectarClick()
     if (!Dm_Sistema)
         return;
     Dm_Sistema->Conecta(ACp1252(ruta));
+    rutaConectada_ = Dm_Sistema->Conectado ? ruta : QString();
     if (!Dm_Sistema->Conectado) {
         ui_->BB_Siguiente->setEnabled(false);
         ui_->CB_DirDat->setFocus();
@@ -178,8 +179,8 @@ void TFo_Registrar::CreaBotonProbar()
     probar->AsignaImageIndex(21);
     if (Dm_Sistema)
         probar->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
-    QWidget::setTabOrder(ui_->BB_Conectar, probar);
-    QWidget::setTabOrder(probar, ui_->Ed_AliasServer);
+    // Last of the page in tab order: the page's own controls keep their sequence
+    QWidget::setTabOrder(ui_->Button1, probar);
     connect(probar, &QPushButton::clicked, this, &TFo_Registrar::BB_ProbarClick);
 }
 
@@ -193,7 +194,8 @@ void TFo_Registrar::BB_ProbarClick()
     }
     // Nothing of the wizard changes: no connection, no step, no button, no file
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const auto pasos = PruebaConexion(ruta, Reg_Parametros.ClaveSysdba);
+    const bool abierta = Dm_Sistema && Dm_Sistema->Conectado && ruta == rutaConectada_;
+    const auto pasos = PruebaConexion(ruta, Reg_Parametros.ClaveSysdba, ProgramaPruebaPropio(), abierta);
     QApplication::restoreOverrideCursor();
     MensajeInfo(QStringLiteral("Prueba de conexión con %1\r\r").arg(ruta) + TextoPrueba(pasos));
 }
