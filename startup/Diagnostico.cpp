@@ -74,6 +74,11 @@ bool Responde(const addrinfo *Direcciones, int Ms)
     return false;
 }
 
+QString EsPlantelTexto()
+{
+    return QStringLiteral("Es la base de datos de un Plantel (tiene sus procedimientos de configuración)");
+}
+
 // The attachment in the child: its answer, or what became of it.
 PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const ProgramaPrueba &Programa,
                    bool &EsPlantel, PasoPrueba &Plantel)
@@ -121,7 +126,7 @@ PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const Prog
     }
     EsPlantel = lineas.value(1) == "PLANTEL 1";
     Plantel = EsPlantel
-        ? PasoPrueba{true, QStringLiteral("Es la base de datos de un Plantel (tiene sus procedimientos de configuración)")}
+        ? PasoPrueba{true, EsPlantelTexto()}
         : PasoPrueba{false, QStringLiteral("No es la base de datos de un Plantel: le faltan sus procedimientos de configuración.\r")
                                 + PistaConexion(bd::Causa::NoEsPlantel, Servidor)};
     return {true, QStringLiteral("La base de datos abre y se cierra sin errores")};
@@ -262,7 +267,7 @@ std::vector<PasoPrueba> PruebaConexion(const QString &Servidor, const std::strin
     }
     if (AbiertaAqui && !d.remoto) {
         pasos.push_back({true, QStringLiteral("La base de datos está abierta en este asistente (conectada con «Conectar»)")});
-        pasos.push_back({true, QStringLiteral("Es la base de datos de un Plantel (tiene sus procedimientos de configuración)")});
+        pasos.push_back({true, EsPlantelTexto()});
         return pasos;
     }
     bool esPlantel = false;
