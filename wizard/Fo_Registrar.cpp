@@ -110,6 +110,7 @@ void TFo_Registrar::FormCreate()
     connect(ui_->BB_Anterior, &QPushButton::clicked, this, &TFo_Registrar::BB_AnteriorClick);
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, &TFo_Registrar::BB_CancelarClick);
     connect(ui_->BB_Conectar, &QPushButton::clicked, this, &TFo_Registrar::BB_ConectarClick);
+    CreaBotonProbar();
     connect(ui_->Button1, &QPushButton::clicked, this, &TFo_Registrar::Button1Click);
     connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, &TFo_Registrar::CB_DirDatSelect);
     connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, &TFo_Registrar::BB_RegimenFiscalClick);

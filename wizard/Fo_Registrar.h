@@ -52,6 +52,8 @@ public:
     void CargaServidores();
     void GuardaServidores();
     void EscribeServidores();
+    // "Probar" beside "Conectar": checks the path in a child process; the wizard stays as it is
+    void CreaBotonProbar();
 
     // Campus pages (Fo_Registrar_Plantel.cpp)
     void CargaPaises();
@@ -89,6 +91,7 @@ public slots:
     void BB_AnteriorClick();
     void BB_CancelarClick();
     void BB_ConectarClick();
+    void BB_ProbarClick();
     void Button1Click();
     void CB_DirDatSelect(int Indice);
     void Ed_AliasServerExit();
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<Ui::TFo_Registrar> ui_;
     std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
     bool mostrado_ = false;
+    QString rutaConectada_;   // the path of the last "Conectar" that succeeded
 };
 
 extern TFo_Registrar *Fo_Registrar;
