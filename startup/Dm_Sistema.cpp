@@ -10,9 +10,8 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPainter>
+#include <QResource>
 #include <QStringDecoder>
-#include <QSvgRenderer>
 
 #include <chrono>
 #include <random>
@@ -20,12 +19,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-
-// Outside any namespace, as Q_INIT_RESOURCE requires; the pictures live in this static library.
-static void IniciaRecursosImagenes()
-{
-    Q_INIT_RESOURCE(imagenes);
-}
 
 namespace {
 
@@ -58,22 +51,28 @@ void siembraDelReloj()
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-// Pictures drawn from the SVG resources named by Patron and the index (Cifras digits wide), each
-// in a transparent square of Lado pixels.
-ListaImagenes cargaImagenes(const QString &patron, int cuantas, int lado, int cifras)
+// The pictures of one sheet: raw ARGB32 pixels of a row of Cuantas squares of Lado pixels,
+// drawn from the SVG sources when the program is built. A sheet of another size (missing, or
+// of another build) gives transparent squares.
+ListaImagenes cargaImagenes(const QString &hoja, int cuantas, int lado)
 {
+    const QResource recurso(hoja);
+    const QByteArray pixeles = recurso.uncompressedData();
+    const qsizetype ancho = qsizetype(cuantas) * lado;
+    const bool completa = pixeles.size() == ancho * lado * 4;
+    const QImage todas = completa ? QImage(reinterpret_cast<const uchar *>(pixeles.constData()), int(ancho), lado,
+                                           int(ancho * 4), QImage::Format_ARGB32)
+                                  : QImage();
     ListaImagenes lista;
     lista.reserve(cuantas);
     for (int i = 0; i < cuantas; ++i) {
-        QImage imagen(lado, lado, QImage::Format_ARGB32);
-        imagen.fill(Qt::transparent);
-        QSvgRenderer svg(patron.arg(i, cifras, 10, QLatin1Char('0')));
-        if (svg.isValid()) {
-            QPainter pintor(&imagen);
-            pintor.setRenderHint(QPainter::Antialiasing);
-            svg.render(&pintor);
+        if (completa) {
+            lista.append(todas.copy(i * lado, 0, lado, lado));   // a deep copy: the sheet goes
+        } else {
+            QImage vacia(lado, lado, QImage::Format_ARGB32);
+            vacia.fill(Qt::transparent);
+            lista.append(vacia);
         }
-        lista.append(imagen);
     }
     return lista;
 }
@@ -141,9 +140,8 @@ TDm_Sistema::TDm_Sistema()
     Dm_Sistema = this;
     bd::registraDatosSistema(&datos_);
     // The pictures belong to the module itself, like the components: loaded before its handler.
-    IniciaRecursosImagenes();
-    Png_Ejecuta = cargaImagenes(QStringLiteral(":/imagenes/boton%1.svg"), 104, 20, 3);
-    Png_IconosIntegradas = cargaImagenes(QStringLiteral(":/imagenes/icono%1.svg"), 2, 42, 1);
+    Png_Ejecuta = cargaImagenes(QStringLiteral(":/hoja/botones.argb"), 104, 20);
+    Png_IconosIntegradas = cargaImagenes(QStringLiteral(":/hoja/iconos.argb"), 2, 42);
     try {
         Dm_SistemaCreate();
     } catch (const std::exception &e) {

@@ -5,7 +5,8 @@
 // (Dm_Sistema->Conecta); the campus pages copy Reg_Insta to and from their controls, and the
 // record is written only when the wizard finishes (linear) or leaves the contact page
 // (counting). Files: Fo_Registrar.cpp (shell and flows), Fo_Registrar_Conexion.cpp (connect
-// step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus pages).
+// step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus pages), Fo_Registrar_Periodos.cpp
+// (periods page, its controls in Fo_Registrar_Periodos.ui; data in Periodos.h).
 #pragma once
 
 #include <QWidget>
@@ -15,6 +16,10 @@
 
 namespace Ui {
 class TFo_Registrar;
+class Pa_Periodos;
+}
+namespace bd {
+class Consulta;
 }
 
 class TFo_Registrar : public QWidget {
@@ -41,13 +46,14 @@ public:
     bool GuardaConteo();           // save sequence of the counting flow
     void AjustaLocalShare();
     void AjustaTamanoBloque();
-    void MuestraPeriodos();
     void ImprimeReporteEstado();
 
     // Connect step (Fo_Registrar_Conexion.cpp)
     void CargaServidores();
     void GuardaServidores();
     void EscribeServidores();
+    // "Probar" beside "Conectar": checks the path in a child process; the wizard stays as it is
+    void CreaBotonProbar();
 
     // Campus pages (Fo_Registrar_Plantel.cpp)
     void CargaPaises();
@@ -63,16 +69,47 @@ public:
     // On the first that cannot, a message names it and the focus goes to it.
     bool ValidaLargos();
 
+    // Periods page (Fo_Registrar_Periodos.cpp)
+    Ui::Pa_Periodos *uiPeriodos() const;
+    void MuestraPeriodos();
+    void CargaCiclosDisponibles();
+    void AbrePeriodo(const QString &Clave);
+    bool ExistePeriodo();
+    bool GrabaPeriodo();     // false: the message has been shown, nothing stored
+    bool BorraPeriodo();
+    void BuscaPeriodo();
+    void PeriodoElegido(const bd::Consulta &Q);
+    void ModoPeriodo(bool Edicion);
+    void LB_CiclosDragDrop();
+    void LB_PeriodoDragDrop();
+    // Destino: the control that takes the focus
+    void Ed_PeriodoClaveExit(QWidget *Destino);
+    void Ed_PeriodoClaveKeyDown(int Tecla);
+
 public slots:
     void BB_SiguienteClick();
     void BB_AnteriorClick();
     void BB_CancelarClick();
     void BB_ConectarClick();
+    void BB_ProbarClick();
     void Button1Click();
     void CB_DirDatSelect(int Indice);
     void Ed_AliasServerExit();
     void BB_RegimenFiscalClick();
     void Ed_PuestoExit();
+    void BB_AgregarClick();
+    void BB_ModificarClick();
+    void BB_GrabarClick();
+    void BB_CancelClick();
+    void BB_EliminarClick();
+    void BB_BuscarClick();
+    void BB_DerechaClick();
+    void BB_TodosDerechaClick();
+    void BB_IzquierdaClick();
+    void BB_TodosIzquierdaClick();
+    void LB_CiclosDblClick();
+    void LB_PeriodoDblClick();
+    void BB_GenerarPeriodosClick();   // Fo_Registrar_Generacion.cpp
 
 protected:
     void showEvent(QShowEvent *Evento) override;
@@ -89,9 +126,12 @@ private:
     bool Co_PaisKeyDown(int Tecla);   // true: the key must not reach the closed list
     void AsignaPagina(QWidget *Pagina);
     bool ComboAbierto(QWidget *Control) const;
+    void CreaPaginaPeriodos();
 
     std::unique_ptr<Ui::TFo_Registrar> ui_;
+    std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
     bool mostrado_ = false;
+    QString rutaConectada_;   // the path of the last "Conectar" that succeeded
 };
 
 extern TFo_Registrar *Fo_Registrar;
