@@ -6,8 +6,8 @@
 #include "database/DatosSistema.h"
 #include "platform/Sistema.h"
 #include "wizard/Fo_Registrar.h"
+#include "wizard/Periodos.h"
 
-#include <QDate>
 #include <QLocale>
 #include <QTime>
 
@@ -48,13 +48,12 @@ QString Status(const bd::Valor &Fecha, const bd::Valor &Hora)
     const QString status = QStringLiteral("MODIFICADO");
     if (Fecha.esNulo() || Hora.esNulo())
         return status;
-    const bd::FechaHora f = Fecha.comoFecha(), h = Hora.comoFecha();
-    const QDate fecha(f.tm_year + 1900, f.tm_mon + 1, f.tm_mday);
+    const bd::FechaHora h = Hora.comoFecha();
     // The short time format of the user's locale (QLocale() is the system's in the program);
     // the C locale's "short" format carries seconds, which no user locale does
     const QLocale local;
     const QTime hora(h.tm_hour, h.tm_min, h.tm_sec);
-    return status + QStringLiteral(" - ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
+    return status + QStringLiteral(" - ") + TextoFechaPeriodo(Fecha.comoFecha()) + QStringLiteral(" - ")
         + (local.language() == QLocale::C ? hora.toString(QStringLiteral("HH:mm"))
                                           : local.toString(hora, QLocale::ShortFormat));
 }
