@@ -9,6 +9,7 @@
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Estacion.h"
 #include "startup/Dm_Sistema.h"
+#include "startup/Diagnostico.h"
 #include "startup/Dm_Tzmxxi.h"
 #include "startup/Errores.h"
 #include "wizard/Fo_Registrar.h"
@@ -40,6 +41,10 @@ protected:
 
 int main(int argc, char *argv[])
 {
+    // Run again by "Probar" to attach to a database away from the wizard: nothing else runs
+    if (const int prueba = AtiendePruebaConexion(argc, argv); prueba >= 0)
+        return prueba;
+
     // 1. Before any window: workstation code, text routines, parameters.
     IniciaEstacion();
     IniciaTexto();

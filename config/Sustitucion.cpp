@@ -6,8 +6,6 @@
 #include "platform/Registro.h"
 
 #include <QProcessEnvironment>
-#include <QSettings>
-#include <QStringList>
 
 #include <unordered_set>
 
@@ -22,21 +20,6 @@ struct Nombres {
 
 Nombres nombres;
 int resumenesVivos = 0;
-
-// The value names of the suite's key, read from the settings store that stands for it
-// (Registro.h: "\Software\<Org>\<App>" is QSettings(NativeFormat, <scope>, Org, App)).
-void NombresDelRegistro(std::unordered_set<std::string> &lista)
-{
-    const QStringList partes = QString::fromLatin1(ClaveTzmXXI).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    if (partes.size() != 3)
-        return;
-    QSettings s(QSettings::NativeFormat, QSettings::SystemScope, partes[1], partes[2]);
-    s.setFallbacksEnabled(false);
-    if (s.status() != QSettings::NoError)
-        return;
-    for (const QString &k : s.childKeys())
-        lista.insert(Mayusculas(ACp1252(k)));
-}
 
 }   // namespace
 
@@ -56,7 +39,8 @@ ResumenSustituciones::ResumenSustituciones()
         return;
     for (const QString &k : QProcessEnvironment::systemEnvironment().keys())
         nombres.entorno.insert(Mayusculas(ACp1252(k)));
-    NombresDelRegistro(nombres.registro);
+    for (const std::string &n : NombresRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI))
+        nombres.registro.insert(Mayusculas(n));
 }
 
 ResumenSustituciones::~ResumenSustituciones()

@@ -4,14 +4,58 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <typeinfo>
 
-extern "C" soci::backend_factory const *factory_firebird();
+// The error class of SOCI's Firebird backend, declared as its header declares it (that header
+// needs the client's development headers, which the program does not otherwise use). The
+// backend is loaded only at the first connection, so its type information is not linked in:
+// the type is recognised by its name and then reached with a plain downcast.
+namespace soci {
+class firebird_soci_error : public soci_error {
+public:
+    std::vector<std::intptr_t> status_;   // ISC_STATUS is intptr_t
+};
+}   // namespace soci
 
 namespace bd {
 
 namespace {
+
+// Engine status codes (iberror.h) and the tags of a status vector
+constexpr long isc_arg_end = 0, isc_arg_gds = 1, isc_arg_cstring = 3, isc_arg_unix = 7;
+constexpr long isc_bad_db_format = 335544323, isc_bug_check = 335544333, isc_db_corrupt = 335544335,
+               isc_io_error = 335544344, isc_metadata_corrupt = 335544346, isc_wrong_ods = 335544379,
+               isc_random = 335544382, isc_login = 335544472, isc_dsql_relation_err = 335544580,
+               isc_dsql_procedure_err = 335544581, isc_badpage = 335544235, isc_page_type_err = 335544650,
+               isc_net_lookup_err = 335544706, isc_network_error = 335544721,
+               isc_net_connect_err = 335544722, isc_io_open_err = 335544734, isc_io_read_err = 335544736,
+               isc_already_opened = 335545107;
+
+// Codes and errno of a backend error; nothing for other errors
+std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
+{
+    std::pair<std::vector<long>, int> r{{}, 0};
+    if (std::strcmp(typeid(e).name(), "N4soci19firebird_soci_errorE") != 0)
+        return r;
+    const auto &v = static_cast<const soci::firebird_soci_error &>(static_cast<const soci::soci_error &>(e)).status_;
+    // Pointers in the vector are not read: the strings they named are gone by now
+    for (std::size_t i = 0; i + 1 < v.size() && v[i] != isc_arg_end;) {
+        const long tag = static_cast<long>(v[i]);
+        const long dato = static_cast<long>(v[i + 1]);
+        if (tag == isc_arg_gds)
+            r.first.push_back(dato);
+        else if (tag == isc_arg_unix && r.second == 0)
+            r.second = static_cast<int>(dato);
+        i += tag == isc_arg_cstring ? 3 : 2;
+    }
+    return r;
+}
+
 
 bool igualesSinCaso(std::string_view a, std::string_view b)
 {
@@ -49,9 +93,10 @@ std::string sinClave(std::string texto, const std::string &clave)
     return texto;
 }
 
-[[noreturn]] void relanza(const std::exception &e)
+[[noreturn]] void relanza(const std::exception &e, const std::string &clave = {})
 {
-    throw Error(e.what());
+    auto [codigos, numero] = estadoDe(e);
+    throw Error(sinClave(e.what(), clave), std::move(codigos), numero);
 }
 
 // The spelling of each :NAME in the statement, so that a parameter set as "p_modulo" binds
@@ -149,6 +194,61 @@ Valor valorDeFila(const soci::row &r, std::size_t i)
 }
 
 }   // namespace
+
+// ---- Error ----
+
+Error::Error(const std::string &texto, std::vector<long> codigos, int errnoSistema)
+    : std::runtime_error(texto), codigos_(std::move(codigos)), errno_(errnoSistema)
+{
+}
+
+Causa Error::causa() const
+{
+    return CausaDe(codigos_, errno_);
+}
+
+Causa CausaDe(const std::vector<long> &codigos, int errnoSistema)
+{
+    if (codigos.empty())
+        return Causa::Ninguna;
+    const auto hay = [&](long c) { return std::find(codigos.begin(), codigos.end(), c) != codigos.end(); };
+    // The most telling code first
+    if (hay(isc_login))
+        return Causa::AccesoRechazado;
+    if (hay(isc_network_error) || hay(isc_net_connect_err) || hay(isc_net_lookup_err))
+        return Causa::SinServidor;
+    if (hay(isc_wrong_ods))
+        return Causa::VersionDisco;
+    if (hay(isc_already_opened))
+        return Causa::Bloqueada;
+    if (hay(isc_bad_db_format))
+        return Causa::NoEsBase;
+    if (hay(isc_db_corrupt) || hay(isc_bug_check) || hay(isc_badpage) || hay(isc_page_type_err)
+        || hay(isc_metadata_corrupt))
+        return Causa::Danada;
+    if (hay(isc_dsql_procedure_err) || hay(isc_dsql_relation_err))
+        return Causa::NoEsPlantel;
+    if (hay(isc_io_error)) {
+        switch (errnoSistema) {
+        case ENOENT:
+        case ENOTDIR: return Causa::NoEncontrado;
+        case EACCES:
+        case EPERM:
+        case EROFS: return Causa::SinPermiso;
+        case EISDIR: return Causa::NoEsBase;
+        case 0:
+            // A server sends the system's error as text only: an open that failed is a file
+            // missing or closed to the server's user; a read that failed or came short, no database
+            if (hay(isc_io_open_err))
+                return Causa::NoAbre;
+            if (hay(isc_io_read_err) || hay(isc_random))
+                return Causa::NoEsBase;
+            break;
+        default: break;
+        }
+    }
+    return Causa::Otra;
+}
 
 // ---- Valor ----
 
@@ -251,9 +351,11 @@ void Conexion::abre(const Parametros &p)
     if (!p.rol.empty())
         cadena += " role=" + valorConexion(p.rol, "el rol");
     try {
-        impl_->sesion.open(*factory_firebird(), cadena);
+        // By name: SOCI loads the backend (and the client library) at the first connection and
+        // keeps it for the rest of the run, so the program starts without them
+        impl_->sesion.open("firebird", cadena);
     } catch (const std::exception &e) {
-        throw Error(sinClave(e.what(), p.clave));
+        relanza(e, p.clave);
     }
 }
 
@@ -508,7 +610,7 @@ void Procedimiento::prepara()
     existe.asigna("NOMBRE", mayusculas(nombre_));
     existe.abre();
     if (existe.valor(0, std::size_t{0}).comoEntero() == 0)
-        throw Error("El procedimiento " + nombre_ + " no existe en la base de datos");
+        throw Error("El procedimiento " + nombre_ + " no existe en la base de datos", {isc_dsql_procedure_err}, 0);
 
     auto p = std::make_unique<Preparado>();
     p->enlaces.reserve(meta.numFilas());

@@ -13,10 +13,39 @@
 
 namespace bd {
 
+// What most likely went wrong, read from the engine's error codes (never from its wording).
+enum class Causa {
+    Ninguna,            // not an engine error (this layer's own checks)
+    NoEncontrado,       // the file does not exist
+    NoEsBase,           // a directory, or a file that is not a database
+    SinPermiso,         // the operating system refused to open the file
+    NoAbre,             // a server could not open the file (missing, or closed to its user)
+    SinServidor,        // the server cannot be reached
+    AccesoRechazado,    // user name or password refused
+    NoEsPlantel,        // a database without the campus tables or procedures
+    Danada,             // the file or its structures are damaged
+    VersionDisco,       // on-disk structure of another engine version
+    Bloqueada,          // in use by another embedded engine
+    Otra                // an engine error without a hint of its own
+};
+
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // An engine error: its status codes in order, and the system's errno when it gave one.
+    Error(const std::string &texto, std::vector<long> codigos, int errnoSistema);
+
+    const std::vector<long> &codigos() const { return codigos_; }
+    int errnoSistema() const { return errno_; }
+    Causa causa() const;
+
+private:
+    std::vector<long> codigos_;
+    int errno_ = 0;
 };
+
+// The classification behind Error::causa(), for codes carried elsewhere (another process).
+Causa CausaDe(const std::vector<long> &codigos, int errnoSistema);
 
 // A date, a time or both; the engine column decides which parts count.
 using FechaHora = std::tm;

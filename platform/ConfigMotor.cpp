@@ -58,20 +58,32 @@ QString ArchivoConfigMotor()
     return QFileInfo(registro.fileName()).absolutePath() + QStringLiteral("/ConfigMotor.cfg");
 }
 
-void IniciaConfigMotor()
+bool IniciaConfigMotor()
 {
     const QString archivo = ArchivoConfigMotor();
     if (QFileInfo::exists(archivo)) {
         if (!QFileInfo(archivo).isReadable())
             falla("No se puede leer la configuración del motor de datos: ", archivo);
-        return;
+        return true;
     }
-    guarda(archivo, QByteArray(ContenidoInicial));
+    // A user who may not create it (the system folder belongs to the administrator) works
+    // without it, as a workstation whose configuration lacks the entries
+    const QString carpeta = QFileInfo(archivo).absolutePath();
+    if (!QDir().mkpath(carpeta))
+        return false;
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray contenido(ContenidoInicial);
+    if (f.write(contenido) != contenido.size() || !f.commit())
+        falla("No se puede escribir la configuración del motor de datos: ", archivo);
+    return true;
 }
 
 void AsignaConfigBDE(const std::string &Ruta, const std::string &Nombre, const std::string &Valor)
 {
-    IniciaConfigMotor();
+    if (!IniciaConfigMotor())
+        return;
     const QString archivo = ArchivoConfigMotor();
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))

@@ -7,7 +7,9 @@
 //   BLOCK SIZE=2048
 //
 // The file is created with these default entries the first time the engine configuration is
-// used. Only an existing entry is ever written; paths and names are compared without regard to
+// used, where the user may create it; a file that does not exist and cannot be created counts
+// as a configuration without entries (nothing is written, no error). Only an existing entry is
+// ever written; paths and names are compared without regard to
 // case. Lines that are not a path or an entry are kept as they are.
 #pragma once
 
@@ -18,9 +20,10 @@
 // Full name of the configuration file.
 QString ArchivoConfigMotor();
 
-// Makes sure the configuration file exists (creating it with the default entries).
-// Throws std::runtime_error when it can neither be read nor created.
-void IniciaConfigMotor();
+// Makes sure the configuration file exists (creating it with the default entries). False when
+// it does not exist and this user cannot create it. Throws std::runtime_error when it exists
+// and cannot be read, or when writing it failed half-way.
+bool IniciaConfigMotor();
 
 // Sets the entry Nombre under Ruta to Valor. Nothing happens when Ruta or Nombre is not in the
 // configuration. Throws std::runtime_error when the file cannot be read or written.

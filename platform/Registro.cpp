@@ -91,55 +91,61 @@ void entraGrupos(QSettings &s, const QStringList &grupos)
     }
 }
 
+// The store of the key with its groups entered; null for a key that is not one of ours or a
+// store that cannot be read.
+std::unique_ptr<QSettings> abreClave(RaizRegistro Raiz, const std::string &Clave)
+{
+    ClaveQt k = descompone(Clave);
+    if (!k.valida)
+        return nullptr;
+    auto s = abre(Raiz, k);
+    if (s->status() != QSettings::NoError)
+        return nullptr;
+    entraGrupos(*s, k.grupos);
+    return s;
+}
+
 }   // namespace
 
 bool ExisteValorRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre)
 {
-    ClaveQt k = descompone(Clave);
-    if (!k.valida || Nombre.empty())
-        return false;
-    const auto almacen = abre(Raiz, k);
-    QSettings &s = *almacen;
-    if (s.status() != QSettings::NoError)
-        return false;
-    entraGrupos(s, k.grupos);
-    return !buscaSinMayusculas(s.childKeys(), DeCp1252(Nombre)).isEmpty();
+    const auto s = Nombre.empty() ? nullptr : abreClave(Raiz, Clave);
+    return s && !buscaSinMayusculas(s->childKeys(), DeCp1252(Nombre)).isEmpty();
 }
 
 std::string LeeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre)
 {
-    ClaveQt k = descompone(Clave);
-    if (!k.valida || Nombre.empty())
+    const auto s = Nombre.empty() ? nullptr : abreClave(Raiz, Clave);
+    if (!s)
         return {};
-    const auto almacen = abre(Raiz, k);
-    QSettings &s = *almacen;
-    if (s.status() != QSettings::NoError)
-        return {};
-    entraGrupos(s, k.grupos);
-    const QString nombre = buscaSinMayusculas(s.childKeys(), DeCp1252(Nombre));
+    const QString nombre = buscaSinMayusculas(s->childKeys(), DeCp1252(Nombre));
     if (nombre.isEmpty())
         return {};
-    const QVariant v = s.value(nombre);
+    const QVariant v = s->value(nombre);
     // An INI value with unquoted commas reads back as a list: give the text as it was typed.
     if (v.typeId() == QMetaType::QStringList)
         return ACp1252(v.toStringList().join(QLatin1String(", ")));
     return ACp1252(v.toString());
 }
 
+std::vector<std::string> NombresRegistro(RaizRegistro Raiz, const std::string &Clave)
+{
+    std::vector<std::string> nombres;
+    if (const auto s = abreClave(Raiz, Clave))
+        for (const QString &n : s->childKeys())
+            nombres.push_back(ACp1252(n));
+    return nombres;
+}
+
 void EscribeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre,
                      const std::string &Valor)
 {
-    ClaveQt k = descompone(Clave);
-    if (!k.valida || Nombre.empty())
+    const auto s = Nombre.empty() ? nullptr : abreClave(Raiz, Clave);
+    if (!s || !s->isWritable())
         return;
-    const auto almacen = abre(Raiz, k);
-    QSettings &s = *almacen;
-    if (s.status() != QSettings::NoError || !s.isWritable())
-        return;
-    entraGrupos(s, k.grupos);
-    const QString existente = buscaSinMayusculas(s.childKeys(), DeCp1252(Nombre));
-    s.setValue(existente.isEmpty() ? DeCp1252(Nombre) : existente, DeCp1252(Valor));
-    s.sync();
+    const QString existente = buscaSinMayusculas(s->childKeys(), DeCp1252(Nombre));
+    s->setValue(existente.isEmpty() ? DeCp1252(Nombre) : existente, DeCp1252(Valor));
+    s->sync();
 }
 
 void RedirigeRegistro(const QString &Carpeta)

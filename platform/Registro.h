@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QString;
 
@@ -25,6 +26,9 @@ inline constexpr const char *ClaveTzmXXI = "\\Software\\Quenda\\TzmXXI";
 bool ExisteValorRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre);
 // The value Name of the key as text; empty when the key or the value is missing.
 std::string LeeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre);
+// The names of the values of the key, as stored; empty when the key is missing. The one way to
+// list a key: it opens the store as the routines above do, whatever the letter case on disk.
+std::vector<std::string> NombresRegistro(RaizRegistro Raiz, const std::string &Clave);
 // Value Name := Valor, creating the key when missing; nothing when the store cannot be written.
 void EscribeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre,
                      const std::string &Valor);

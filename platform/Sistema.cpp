@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 std::string FormatoFechaCorta;
@@ -66,6 +67,43 @@ QString CarpetaPrograma()
     return QFileInfo(QString::fromWCharArray(ruta, static_cast<int>(n))).absolutePath();
 #else
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+#endif
+}
+
+#ifndef _WIN32
+namespace {
+
+// A directory of this user's alone: not a link, owned by us, nobody else may write in it.
+bool esPropia(const QString &ruta)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+}   // namespace
+#endif
+
+QString CarpetaTemporalUsuario()
+{
+#ifdef _WIN32
+    return QStringLiteral("C:\\");
+#else
+    const QString sesion = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!sesion.isEmpty() && QFileInfo(sesion).isAbsolute() && esPropia(sesion))
+        return sesion;
+    const QString temporal = QDir::tempPath() + QStringLiteral("/tzm-") + QString::number(::geteuid());
+    ::mkdir(QFile::encodeName(temporal).constData(), 0700);
+    if (esPropia(temporal))
+        return temporal;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty()) {
+        const QString propia = cache + QStringLiteral("/Quenda");
+        if (QDir().mkpath(propia) && QFileInfo(propia).isWritable())
+            return propia;
+    }
+    return QDir::tempPath();
 #endif
 }
 

@@ -28,6 +28,13 @@ QString FormatoFechaCortaQt();
 // The folder that holds the program file (works before the application object exists).
 QString CarpetaPrograma();
 
+// The base of the work directories when the workstation names none: a folder of this user's
+// own, since a fixed folder in the shared temporary directory, made by the first user, would
+// block every other. $XDG_RUNTIME_DIR when the session has one; else <temp>/tzm-<uid>,
+// created private to the user and refused when someone else owns it; else the user's cache
+// folder; the shared temporary folder as the last resort. Created when missing.
+QString CarpetaTemporalUsuario();
+
 // The current directory of the process, with native separators.
 std::string DirectorioActual();
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -262,6 +263,111 @@ double AnchoTexto(const Fuente& fuente, const QString& texto)
     for (const QString& linea : texto.split(saltos))
         px = std::max(px, fm.horizontalAdvance(linea));
     return px / kDpiMedida * 25.4;
+}
+
+QString RecortaLinea(const QString& linea, Alineacion alineacion, double ancho,
+                     const std::function<double(QStringView)>& mide)
+{
+    constexpr double kHolgura = 1e-3;
+    const double total = mide(linea);
+    if (total <= ancho + kHolgura)
+        return linea;
+    if (ancho <= 0)
+        return {};
+    // Cuts only between user-perceived characters: an accent stays with its letter.
+    std::vector<qsizetype> limites;
+    QTextBoundaryFinder bf(QTextBoundaryFinder::Grapheme, linea);
+    for (qsizetype p = 0; p >= 0; p = bf.toNextBoundary())
+        limites.push_back(p);
+    const auto ancho0 = [&](size_t i) { return mide(QStringView(linea).left(limites[i])); };
+    // First boundary index in [lo, hi) where pred holds (pred is monotonic), hi when none.
+    const auto primero = [](size_t lo, size_t hi, auto pred) {
+        while (lo < hi) {
+            const size_t m = lo + (hi - lo) / 2;
+            if (pred(m))
+                hi = m;
+            else
+                lo = m + 1;
+        }
+        return lo;
+    };
+    const size_t k = limites.size();
+    switch (alineacion) {
+    case Alineacion::Izquierda: {
+        const size_t fin = primero(0, k, [&](size_t i) { return ancho0(i) > ancho + kHolgura; });
+        return linea.left(limites[fin - 1]);
+    }
+    case Alineacion::Derecha: {
+        const size_t ini = primero(0, k, [&](size_t i) {
+            return mide(QStringView(linea).mid(limites[i])) <= ancho + kHolgura;
+        });
+        return ini < k ? linea.mid(limites[ini]) : QString();
+    }
+    case Alineacion::Centro: {
+        // The line starts this far left of the box (negative) and overflows both sides.
+        const double inicio = (ancho - total) / 2;
+        const size_t ini = primero(0, k, [&](size_t i) { return inicio + ancho0(i) >= -kHolgura; });
+        const size_t fin = primero(0, k, [&](size_t i) { return inicio + ancho0(i) > ancho + kHolgura; });
+        if (ini >= k || fin == 0 || fin - 1 <= ini)
+            return {};
+        return linea.mid(limites[ini], limites[fin - 1] - limites[ini]);
+    }
+    }
+    return linea;
+}
+
+namespace {
+
+// Sum of the characters' own advances in mm: above a line's shaped width in these fonts, whose
+// kerning brings letters closer.
+double SumaAvances(const Fuente& f, const QString& texto)
+{
+    static std::map<std::tuple<QString, double, bool, bool>, QHash<char16_t, double>> cache;
+    QHash<char16_t, double>& avances = cache[std::make_tuple(f.familia, f.tamano, f.negrita, f.cursiva)];
+    const QFontMetricsF* fm = nullptr;
+    double suma = 0;
+    for (QChar c : texto) {
+        auto it = avances.constFind(c.unicode());
+        if (it == avances.constEnd()) {
+            if (!fm)
+                fm = &MetricasDe(f);
+            it = avances.insert(c.unicode(), fm->horizontalAdvance(c) / kDpiMedida * 25.4);
+        }
+        suma += *it;
+    }
+    return suma;
+}
+
+}  // namespace
+
+QString TextoVisible(const Trazo& t)
+{
+    if (t.ajusteAutomatico || t.texto.isEmpty())
+        return t.texto;
+    const double ancho = t.caja.width();
+    // Most captions fit with room to spare; this settles them without shaping the line (the
+    // painter calls this for every run of every page it draws).
+    if (SumaAvances(t.fuente, t.texto) * 1.02 <= ancho)
+        return t.texto;
+    const QFontMetricsF& fm = MetricasDe(t.fuente);
+    const auto mide = [&](QStringView s) {
+        return fm.horizontalAdvance(s.toString()) / kDpiMedida * 25.4;
+    };
+    // Line breaks stay as they are; each line is cut on its own.
+    static const QRegularExpression salto(QStringLiteral("\r\n|\r|\n"));
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = salto.globalMatch(t.texto); ; ) {
+        const bool hay = it.hasNext();
+        const QRegularExpressionMatch m = hay ? it.next() : QRegularExpressionMatch();
+        const qsizetype hasta = hay ? m.capturedStart() : t.texto.size();
+        r += RecortaLinea(t.texto.mid(desde, hasta - desde), t.alineacion, ancho, mide);
+        if (!hay)
+            break;
+        r += m.captured();
+        desde = m.capturedEnd();
+    }
+    return r;
 }
 
 Documento ComponeReporte(const Reporte& plantilla, const ManejadorBanda& manejador,

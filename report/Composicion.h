@@ -81,6 +81,16 @@ Documento ComponeReporte(const Reporte& plantilla, const ManejadorBanda& manejad
 // Width of a caption in mm with that font (the widest line of a multi-line caption).
 double AnchoTexto(const Fuente& fuente, const QString& texto);
 
+// One line cut to the whole characters that fit `ancho`, as a box of that alignment clips it:
+// a left-aligned box keeps the start, a right-aligned one the end, a centred one the middle.
+// `mide` gives the width of a piece of the line in the unit of `ancho` (mm, characters...).
+QString RecortaLinea(const QString& linea, Alineacion alineacion, double ancho,
+                     const std::function<double(QStringView)>& mide);
+
+// What the run's box shows of its text: each line cut at the box's width with the run's font.
+// An auto-size run is never cut. The painter and every export start from this text.
+QString TextoVisible(const Trazo& t);
+
 // Plain-text dump of the laid-out pages, one line per page, band and run, lengths with two
 // decimals: what the golden-file tests compare.
 QString DescribeDocumento(const Documento& doc);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTemporaryFile>
@@ -47,14 +48,39 @@ void GrabaDatos(const QString& ruta, const QByteArray& datos)
         FallaEscritura(ruta, f.errorString());
 }
 
-// One-line text of a run: table cells and text lines have no room for a line break.
-QString TextoEnLinea(const Trazo& t)
+// One line: table cells and text lines have no room for a line break.
+QString EnUnaLinea(QString s)
 {
-    QString s = t.texto;
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return s;
+}
+
+// What the run shows, on one line.
+QString TextoEnLinea(const Trazo& t) { return EnUnaLinea(TextoVisible(t)); }
+
+// A plain number: optional minus, no leading zero, no thousands separator, "." as decimal
+// point, and few enough digits for a spreadsheet to keep them all. `decimales` gets the count
+// of digits after the point.
+bool EsNumeroSimple(const QString& s, int* decimales = nullptr)
+{
+    static const QRegularExpression numero(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
+    const QRegularExpressionMatch m = numero.match(s);
+    if (!m.hasMatch() || m.captured(1).size() + m.captured(3).size() > 15)
+        return false;
+    if (decimales)
+        *decimales = int(m.captured(3).size());
+    return true;
+}
+
+// The text of a run in a table cell: what the run shows, except that a plain number is never
+// cut (a cut number would read as another number); the spreadsheet shows its own sign when it
+// does not fit.
+QString TextoCelda(const Trazo& t)
+{
+    const QString completo = EnUnaLinea(t.texto);
+    return EsNumeroSimple(completo) ? completo : TextoEnLinea(t);
 }
 
 // Designed left edges of the labels that print something, 1 mm apart at least.
@@ -80,25 +106,49 @@ int ColumnaDe(const std::vector<double>& columnas, double x)
     return std::max(0, int(it - columnas.begin()) - 1);
 }
 
-// The cells of one line: runs in the same column are joined with a blank.
-QStringList CeldasDe(const Renglon& r, const std::vector<double>& columnas,
-                     std::vector<const Trazo*>* primero = nullptr)
+// The cells of one line of a table. Runs in the same column share the cell, joined with a
+// blank; a cell spans the columns its first run's box covers, up to the next cell.
+struct Celda {
+    int columna = 0, ultima = 0;  // first and last column covered
+    QString texto;
+    std::vector<const Trazo*> trazos;
+};
+
+std::vector<Celda> CeldasDe(const Renglon& r, const std::vector<double>& columnas)
 {
-    QStringList celdas;
+    std::vector<Celda> celdas;
     for (const Trazo* t : r.trazos) {
         const int c = ColumnaDe(columnas, t->xColumna);
-        while (celdas.size() <= c)
-            celdas << QString();
-        if (primero) {
-            primero->resize(celdas.size(), nullptr);
-            if (!(*primero)[c])
-                (*primero)[c] = t;
+        auto it = std::find_if(celdas.begin(), celdas.end(), [&](const Celda& x) { return x.columna == c; });
+        if (it == celdas.end()) {
+            // Last column that starts inside the box (1 mm of tolerance, as for the columns).
+            int ultima = c;
+            while (ultima + 1 < int(columnas.size()) && columnas[ultima + 1] < t->caja.right() - 1.0)
+                ++ultima;
+            celdas.push_back(Celda{c, ultima, {}, {}});
+            it = celdas.end() - 1;
         }
-        if (!celdas[c].isEmpty())
-            celdas[c] += QLatin1Char(' ');
-        celdas[c] += TextoEnLinea(*t);
+        if (!it->texto.isEmpty())
+            it->texto += QLatin1Char(' ');
+        it->texto += TextoCelda(*t);
+        it->trazos.push_back(t);
     }
+    std::sort(celdas.begin(), celdas.end(), [](const Celda& a, const Celda& b) { return a.columna < b.columna; });
+    for (size_t i = 0; i + 1 < celdas.size(); ++i)
+        celdas[i].ultima = std::min(celdas[i].ultima, celdas[i + 1].columna - 1);
     return celdas;
+}
+
+// The fields of one line: one per column, empty where no run is.
+QStringList CamposDe(const Renglon& r, const std::vector<double>& columnas)
+{
+    QStringList campos;
+    for (const Celda& c : CeldasDe(r, columnas)) {
+        while (campos.size() < c.columna)
+            campos << QString();
+        campos << c.texto;
+    }
+    return campos;
 }
 
 // ---- plain text -------------------------------------------------------------------------
@@ -196,18 +246,19 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     worksheet_set_margins(hoja, pag.margenIzquierdo / 25.4, pag.margenDerecho / 25.4,
                           pag.margenSuperior / 25.4, pag.margenInferior / 25.4);
 
-    using ClaveFormato = std::tuple<QString, double, bool, bool, Alineacion>;
+    // One format per look; a number carries as many decimals as its text.
+    using ClaveFormato = std::tuple<QString, double, bool, bool, Alineacion, int>;
     std::map<ClaveFormato, lxw_format*> formatos;
-    std::vector<QByteArray> familias;  // the library keeps the pointers until the book closes
-    const auto formatoDe = [&](const Trazo& t) {
+    std::vector<QByteArray> cadenas;  // the library keeps the pointers until the book closes
+    const auto formatoDe = [&](const Trazo& t, int decimales) {
         const ClaveFormato clave{t.fuente.familia, t.fuente.tamano, t.fuente.negrita,
-                                 t.fuente.cursiva, t.alineacion};
+                                 t.fuente.cursiva, t.alineacion, decimales};
         auto it = formatos.find(clave);
         if (it != formatos.end())
             return it->second;
         lxw_format* f = workbook_add_format(libro);
-        familias.push_back(t.fuente.familia.toUtf8());
-        format_set_font_name(f, familias.back().constData());
+        cadenas.push_back(t.fuente.familia.toUtf8());
+        format_set_font_name(f, cadenas.back().constData());
         format_set_font_size(f, t.fuente.tamano);
         if (t.fuente.negrita)
             format_set_bold(f);
@@ -217,12 +268,17 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
                             : t.alineacion == Alineacion::Centro ? LXW_ALIGN_CENTER
                                                                  : LXW_ALIGN_LEFT);
         format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        if (decimales >= 0) {
+            cadenas.push_back(decimales == 0 ? QByteArrayLiteral("0")
+                                             : "0." + QByteArray(decimales, '0'));
+            format_set_num_format(f, cadenas.back().constData());
+        }
         formatos.emplace(clave, f);
         return f;
     };
 
     const std::vector<double> columnas = ColumnasDe(doc);
-    std::vector<double> anchoUltima(columnas.size(), 0.0);
+    std::vector<double> derechaUltima(columnas.size(), 0.0);
     std::vector<lxw_row_t> saltos;
     lxw_row_t fila = 0;
     constexpr lxw_row_t kMaxFilas = 1048576;
@@ -233,15 +289,23 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
             if (fila >= kMaxFilas)
                 FallaEscritura(ruta, QStringLiteral("el reporte tiene más renglones de los que "
                                                     "caben en una hoja de Excel"));
-            std::vector<const Trazo*> primero;
-            const QStringList celdas = CeldasDe(r, columnas, &primero);
-            for (int c = 0; c < celdas.size(); ++c) {
-                if (!primero[c])
-                    continue;
-                const QByteArray texto = celdas[c].left(32767).toUtf8();
-                worksheet_write_string(hoja, fila, lxw_col_t(c), texto.constData(),
-                                       formatoDe(*primero[c]));
-                anchoUltima[c] = std::max(anchoUltima[c], primero[c]->caja.width());
+            for (const Celda& c : CeldasDe(r, columnas)) {
+                const Trazo& t = *c.trazos.front();
+                int decimales = -1;
+                const bool numero = EsNumeroSimple(c.texto, &decimales);
+                lxw_format* formato = formatoDe(t, numero ? decimales : -1);
+                const QByteArray texto = c.texto.left(32767).toUtf8();
+                const auto col = lxw_col_t(c.columna);
+                // A label wider than its column spans the cells it covers, so that its
+                // alignment works over its whole box.
+                if (c.ultima > c.columna)
+                    worksheet_merge_range(hoja, fila, col, fila, lxw_col_t(c.ultima), "", formato);
+                if (numero)
+                    worksheet_write_number(hoja, fila, col, c.texto.toDouble(), formato);
+                else
+                    worksheet_write_string(hoja, fila, col, texto.constData(), formato);
+                for (const Trazo* u : c.trazos)
+                    derechaUltima[c.ultima] = std::max(derechaUltima[c.ultima], u->caja.right());
             }
             worksheet_set_row(hoja, fila, (r.abajo - r.arriba) * 72.0 / 25.4, nullptr);
             ++fila;
@@ -251,12 +315,24 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     if (saltos.size() > 1)
         worksheet_set_h_pagebreaks(hoja, saltos.data());
 
-    // Column widths follow the distance between label columns; Excel counts about 2 mm per
-    // character of its default font.
+    // Column widths follow the distance between label columns, in pixels at 96 dpi (the
+    // unit the reader turns back into millimetres).
+    double totalMm = 0;
     for (size_t c = 0; c < columnas.size() && c < 16384; ++c) {
-        const double mm = c + 1 < columnas.size() ? columnas[c + 1] - columnas[c] : anchoUltima[c];
-        worksheet_set_column(hoja, lxw_col_t(c), lxw_col_t(c), std::max(1.0, mm / 2.0), nullptr);
+        const double mm = c + 1 < columnas.size() ? columnas[c + 1] - columnas[c]
+                                                  : derechaUltima[c] - columnas[c];
+        const uint32_t px = uint32_t(std::max(2L, std::lround(mm * 96.0 / 25.4)));
+        worksheet_set_column_pixels(hoja, lxw_col_t(c), lxw_col_t(c), px, nullptr);
+        totalMm += px * 25.4 / 96.0;
     }
+    // One page wide: the sheet is scaled down when its columns pass the printable width.
+    // Readers turn the stored widths back into lengths with their own metrics of the default
+    // font (LibreOffice about 6 % wider than Excel), hence the room. Fitting to the page would
+    // drop the page breaks.
+    const double util = pag.TamanoMm().width() - pag.margenIzquierdo - pag.margenDerecho;
+    const double necesario = totalMm * 1.08;
+    if (util > 0 && necesario > util)
+        worksheet_set_print_scale(hoja, uint16_t(std::clamp(int(100 * util / necesario), 10, 100)));
 
     const lxw_error e = workbook_close(libro);
     if (e != LXW_NO_ERROR)
@@ -388,35 +464,66 @@ QByteArray DocumentoComoTexto(const Documento& doc)
 {
     const double izquierda = doc.pagina.margenIzquierdo;
     const double arriba = doc.pagina.margenSuperior;
+    const auto columna = [&](double mm) {
+        return int(std::lround((mm - izquierda) / kAnchoCaracter));
+    };
+    const auto caracteres = [](QStringView s) { return double(s.size()); };
     QString salida;
     for (size_t i = 0; i < doc.paginas.size(); ++i) {
         if (i > 0)
             salida += QLatin1Char('\f');
         QStringList lineas;
+        double arribaPrevio = 0;
         for (const Renglon& r : RenglonesDe(doc.paginas[i])) {
-            // Vertical gaps become blank lines, at six lines per inch.
-            const int fila = std::max(int(std::lround((r.arriba - arriba) / kAltoLinea)),
-                                      int(lineas.size()));
+            // The first line from the top margin, every other one from the line above it: lines
+            // the same distance apart in the report are the same number of lines apart here.
+            const int fila = lineas.isEmpty()
+                                 ? std::max(0, int(std::lround((r.arriba - arriba) / kAltoLinea)))
+                                 : int(lineas.size()) - 1 +
+                                       std::max(1, int(std::lround((r.arriba - arribaPrevio) / kAltoLinea)));
+            arribaPrevio = r.arriba;
             while (lineas.size() < fila)
                 lineas << QString();
-            QString linea;
+
+            // Each run gets the characters of its box, up to one blank before the next box.
+            struct Hueco {
+                int inicio, fin;  // columns [inicio, fin)
+                const Trazo* t;
+                QString texto;
+            };
+            std::vector<Hueco> huecos;
             for (const Trazo* t : r.trazos) {
-                const QString texto = TextoEnLinea(*t);
-                const int largo = int(texto.size());
-                int inicio = 0;
-                switch (t->alineacion) {
-                case Alineacion::Izquierda:
-                    inicio = int(std::lround((t->caja.left() - izquierda) / kAnchoCaracter));
-                    break;
-                case Alineacion::Derecha:
-                    inicio = int(std::lround((t->caja.right() - izquierda) / kAnchoCaracter)) - largo;
-                    break;
-                case Alineacion::Centro:
-                    inicio = int(std::lround((t->caja.center().x() - izquierda) / kAnchoCaracter
-                                             - largo / 2.0));
-                    break;
+                Hueco hu{columna(t->caja.left()), columna(t->caja.right()), t, EnUnaLinea(t->texto)};
+                if (t->ajusteAutomatico) {
+                    // Its box was measured in the report's font, not at 10 cpi: the box here is
+                    // the caption's own length, placed by the alignment.
+                    const int largo = int(hu.texto.size());
+                    if (t->alineacion == Alineacion::Derecha)
+                        hu.inicio = hu.fin - largo;
+                    else if (t->alineacion == Alineacion::Centro)
+                        hu.inicio = int(std::lround((t->caja.center().x() - izquierda) / kAnchoCaracter
+                                                    - largo / 2.0));
+                    hu.fin = hu.inicio + largo;
                 }
-                // Never over the run before: one blank between them at least.
+                if (hu.inicio < 0)
+                    hu.inicio = 0;
+                huecos.push_back(hu);
+            }
+            for (size_t h = 0; h + 1 < huecos.size(); ++h)
+                huecos[h].fin = std::min(huecos[h].fin, huecos[h + 1].inicio - 1);
+            QString linea;
+            for (const Hueco& hu : huecos) {
+                const int ancho = std::max(0, hu.fin - hu.inicio);
+                const QString texto = RecortaLinea(hu.texto, hu.t->alineacion, ancho, caracteres);
+                if (texto.isEmpty())
+                    continue;
+                const int largo = int(texto.size());
+                int inicio = hu.inicio;
+                if (hu.t->alineacion == Alineacion::Derecha)
+                    inicio = hu.fin - largo;
+                else if (hu.t->alineacion == Alineacion::Centro)
+                    inicio = hu.inicio + (ancho - largo) / 2;
+                // Never over the run before, even with boxes that overlap.
                 inicio = std::max(inicio, linea.isEmpty() ? 0 : int(linea.size()) + 1);
                 linea = linea.leftJustified(inicio, QLatin1Char(' ')) + texto;
             }
@@ -449,7 +556,10 @@ QByteArray DocumentoComoHtml(const Documento& doc)
         QStringLiteral("body{background:#e8e8e8;margin:0;padding:6mm 0}"
                        ".pagina{position:relative;background:#fff;margin:0 auto 6mm auto;"
                        "overflow:hidden;box-shadow:0 1px 4px rgba(0,0,0,.35)}"
-                       ".t{position:absolute;white-space:pre;overflow:hidden;line-height:1.15}"
+                       // The box clips sideways only: the padding above and below gives
+                       // accents, tildes and descenders room at any zoom.
+                       ".t{position:absolute;white-space:pre;overflow:hidden;line-height:1.15;"
+                       "padding:.6em 0;margin-top:-.6em}"
                        ".a{overflow:visible}"
                        "@media print{body{background:none;padding:0}"
                        ".pagina{margin:0;box-shadow:none;page-break-after:always}}"));
@@ -485,7 +595,7 @@ QByteArray DocumentoComoHtml(const Documento& doc)
                                                                                : QStringLiteral("t"));
                 xml.writeAttribute(QStringLiteral("style"), estilo);
                 // Line breaks of a caption stay line breaks (white-space:pre).
-                QString texto = t.texto;
+                QString texto = TextoVisible(t);
                 texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
                 xml.writeCharacters(texto);
                 xml.writeEndElement();
@@ -519,12 +629,14 @@ QByteArray DocumentoComoRtf(const Documento& doc)
     for (int i = 0; i < familias.size(); ++i)
         r += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + TextoRtf(familias[i]) + ";}";
     r += "}\n{\\info{\\title " + TextoRtf(doc.titulo) + "}}\n";
+    // The bottom margin is narrower than the report's: the page breaks are the report's own
+    // (\\pagebb), and a reader that rounds line heights up must not push the footer over.
     r += "\\paperw" + QByteArray::number(Twips(tam.width())) + "\\paperh"
          + QByteArray::number(Twips(tam.height())) + "\\margl"
          + QByteArray::number(Twips(pag.margenIzquierdo)) + "\\margr"
          + QByteArray::number(Twips(pag.margenDerecho)) + "\\margt"
          + QByteArray::number(Twips(pag.margenSuperior)) + "\\margb"
-         + QByteArray::number(Twips(pag.margenInferior));
+         + QByteArray::number(Twips(pag.margenInferior / 2));
     if (pag.orientacion == Orientacion::Horizontal)
         r += "\\landscape";
     r += "\n";
@@ -532,22 +644,27 @@ QByteArray DocumentoComoRtf(const Documento& doc)
     for (size_t i = 0; i < doc.paginas.size(); ++i) {
         // Each line is a paragraph with exact spacing: the space before it is the gap above it
         // on the page, and a tab stop per run puts the run where the label is.
-        double fondo = pag.margenSuperior;
+        // Positions in whole twips from the top of the paper, so that rounding does not add
+        // up down the page.
+        int fondo = Twips(pag.margenSuperior);
         bool primero = true;
         for (const Renglon& ren : RenglonesDe(doc.paginas[i])) {
             double tamanoMayor = 0;
             for (const Trazo* t : ren.trazos)
                 tamanoMayor = std::max(tamanoMayor, t->fuente.tamano);
-            const double alto = std::max(ren.abajo - ren.arriba, tamanoMayor * 1.15 * 25.4 / 72);
-            const double antes = std::max(0.0, ren.arriba - fondo);
-            fondo = std::max(fondo, ren.arriba) + alto;
+            const int alto = Twips(std::max(ren.abajo - ren.arriba, tamanoMayor * 1.15 * 25.4 / 72));
+            const int arriba = Twips(ren.arriba);
+            const int antes = std::max(0, arriba - fondo);
+            fondo = std::max(fondo, arriba) + alto;
 
             r += "\\pard\\plain";
             if (primero && i > 0)
                 r += "\\pagebb";
             primero = false;
-            r += "\\sb" + QByteArray::number(Twips(antes)) + "\\sa0\\sl-"
-                 + QByteArray::number(Twips(alto)) + "\\slmult0";
+            // A negative right indent: a line that a reader measures a little wider than we
+            // do runs into the margin instead of wrapping.
+            r += "\\sb" + QByteArray::number(antes) + "\\sa0\\sl-" + QByteArray::number(alto)
+                 + "\\slmult0\\ri-" + QByteArray::number(Twips(pag.margenDerecho));
             QByteArray texto;
             for (const Trazo* t : ren.trazos) {
                 const double rel = t->caja.left() - pag.margenIzquierdo;
@@ -589,17 +706,26 @@ QByteArray DocumentoComoRtf(const Documento& doc)
 QByteArray DocumentoComoCsv(const Documento& doc)
 {
     const std::vector<double> columnas = ColumnasDe(doc);
-    QString salida = QString(QChar(0xFEFF));
+    std::vector<QStringList> filas;
+    qsizetype campos = 0;
     for (const auto& p : doc.paginas)
         for (const Renglon& r : RenglonesDe(p)) {
-            QStringList celdas = CeldasDe(r, columnas);
-            for (QString& c : celdas)
-                if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"'))) {
-                    c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-                    c = QLatin1Char('"') + c + QLatin1Char('"');
-                }
-            salida += celdas.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            filas.push_back(CamposDe(r, columnas));
+            campos = std::max(campos, filas.back().size());
         }
+    QString salida = QString(QChar(0xFEFF));
+    for (QStringList& fila : filas) {
+        // Every row as many fields as the widest: readers that take the first row as the
+        // shape of the table lose nothing.
+        while (fila.size() < campos)
+            fila << QString();
+        for (QString& c : fila)
+            if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"'))) {
+                c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                c = QLatin1Char('"') + c + QLatin1Char('"');
+            }
+        salida += fila.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
     return salida.toUtf8();
 }
 

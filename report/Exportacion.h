@@ -1,8 +1,12 @@
 // Export filters. Each one reads the page model only, so what is exported is what the preview
-// shows. Table-like formats (text, CSV, Excel, RTF) see a page as lines of runs: runs whose
-// tops are within half a run's height form one line, ordered left to right. CSV and Excel put
-// every run in the column of its label's designed left edge, so a label lands in the same
-// column on every line. Every file is written to a temporary name and renamed over the old one.
+// shows: a text longer than its label is cut at the label's box (TextoVisible; the plain text
+// cuts in characters at 10 per inch), so no label's text ever runs into another's. Table-like
+// formats (text, CSV, Excel, RTF) see a page as lines of runs: runs whose tops are within half
+// a run's height form one line, ordered left to right. CSV and Excel put every run in the
+// column of its label's designed left edge, so a label lands in the same column on every line;
+// in Excel a label spans (merged) the columns its box covers, and a plain number ("12",
+// "-3.50"; not "00123" or "1,234") is a number, never cut. Every file is written to a
+// temporary name and renamed over the old one.
 #pragma once
 
 #include "report/Composicion.h"
@@ -28,10 +32,13 @@ const std::vector<DescripcionFormato>& FormatosExportacion();
 QStringList ExportaDocumento(const Documento& doc, FormatoExportacion formato, const QString& ruta);
 
 // The bytes of the text formats, for callers that do not want a file.
-QByteArray DocumentoComoTexto(const Documento& doc);  // UTF-8, pages separated by a form feed
+// UTF-8, pages separated by a form feed; 10 characters and 6 lines per inch, each line placed
+// from the distance to the one above it, so that evenly spaced rows stay even.
+QByteArray DocumentoComoTexto(const Documento& doc);
 QByteArray DocumentoComoHtml(const Documento& doc);   // XHTML-compatible HTML5, UTF-8
 QByteArray DocumentoComoRtf(const Documento& doc);    // RTF 1.x, Windows-1252 with \u escapes
-QByteArray DocumentoComoCsv(const Documento& doc);    // "," separator, UTF-8 with BOM, CRLF
+// "," separator, UTF-8 with BOM, CRLF; every row as many fields as the widest.
+QByteArray DocumentoComoCsv(const Documento& doc);
 
 // A line of runs of one page, left to right.
 struct Renglon {

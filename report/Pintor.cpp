@@ -39,7 +39,9 @@ void PintaPagina(QPainter& p, const PaginaCompuesta& pagina, double pxPorMmX, do
             if (t.texto.isEmpty())
                 continue;
             p.setFont(t.fuente.QFontDe());
-            p.drawText(px(t.caja), FlagsDe(t), t.texto);
+            // Whole characters only: the preview, the PDF and the SVG show the same text that
+            // the other exports carry; the clip stays for rounding at other resolutions.
+            p.drawText(px(t.caja), FlagsDe(t), TextoVisible(t));
         }
         if (b.recortada)
             p.setClipping(false);

@@ -2,7 +2,7 @@
 # Sourced, not run; expects RAIZ to be the repository folder.
 
 PAQUETES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev qt6-translations-l10n
   libsoci-dev libboost-dev libfbclient2
   firebird3.0-server-core firebird3.0-utils firebird3.0-server
@@ -50,8 +50,11 @@ compila() {
   mkdir -p "$RAIZ/build/fblock"
   # Embedded engine lock files stay inside the build folder, apart from any server's
   export FIREBIRD_LOCK="$RAIZ/build/fblock"
+  # The compiler cache keys on paths relative to the clone, so a second clone reuses it
+  export CCACHE_BASEDIR="$RAIZ" CCACHE_NOHASHDIR=true
   if [ ! -f "$RAIZ/build/build.ninja" ]; then
-    cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
   cmake --build "$RAIZ/build" -j "$(nproc)"
 }

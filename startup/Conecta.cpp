@@ -5,6 +5,7 @@
 #include "config/Parametros.h"
 #include "config/RegInsta.h"
 #include "platform/Sistema.h"
+#include "startup/Diagnostico.h"
 #include "startup/Errores.h"
 
 #include <QDir>
@@ -100,8 +101,15 @@ void TDm_Sistema::Conecta(const std::string &ServerName)
         }
     } catch (const std::exception &e) {
         reloj.restaura();
-        AvisaInformacion(QStringLiteral("Error al conectarse con la Base de Datos \r")
-                         + SinClave(TextoDeError(e), Reg_Parametros.ClaveSysdba));
+        QString texto = QStringLiteral("Error al conectarse con la Base de Datos \r")
+            + SinClave(TextoDeError(e), Reg_Parametros.ClaveSysdba);
+        // A third line says what the engine's code most likely means
+        if (const auto *motor = dynamic_cast<const bd::Error *>(&e)) {
+            const QString pista = PistaConexion(motor->causa(), DeCp1252(ServerName));
+            if (!pista.isEmpty())
+                texto += QLatin1Char('\r') + pista;
+        }
+        AvisaInformacion(texto);
         try {
             DB_Datos.cierra();
         } catch (const std::exception &) {

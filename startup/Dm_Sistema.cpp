@@ -10,9 +10,8 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPainter>
+#include <QResource>
 #include <QStringDecoder>
-#include <QSvgRenderer>
 
 #include <chrono>
 #include <random>
@@ -21,17 +20,23 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-// Outside any namespace, as Q_INIT_RESOURCE requires; the pictures live in this static library.
-static void IniciaRecursosImagenes()
+namespace {
+
+// Work directories are paths: they keep the file system's encoding (any letter a folder name
+// may hold), never the CP1252 of the stored texts.
+std::string aRuta(const QString &ruta)
 {
-    Q_INIT_RESOURCE(imagenes);
+    return QFile::encodeName(ruta).toStdString();
 }
 
-namespace {
+QString deRuta(const std::string &ruta)
+{
+    return QFile::decodeName(QByteArray::fromStdString(ruta));
+}
 
 std::string directorioInicial(const char *nombre)
 {
-    return UneRuta(ACp1252(QDir::tempPath()), nombre);
+    return aRuta(UneRuta(CarpetaTemporalUsuario(), QString::fromLatin1(nombre)));
 }
 
 std::mt19937 &generador()
@@ -46,22 +51,28 @@ void siembraDelReloj()
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-// Pictures drawn from the SVG resources named by Patron and the index (Cifras digits wide), each
-// in a transparent square of Lado pixels.
-ListaImagenes cargaImagenes(const QString &patron, int cuantas, int lado, int cifras)
+// The pictures of one sheet: raw ARGB32 pixels of a row of Cuantas squares of Lado pixels,
+// drawn from the SVG sources when the program is built. A sheet of another size (missing, or
+// of another build) gives transparent squares.
+ListaImagenes cargaImagenes(const QString &hoja, int cuantas, int lado)
 {
+    const QResource recurso(hoja);
+    const QByteArray pixeles = recurso.uncompressedData();
+    const qsizetype ancho = qsizetype(cuantas) * lado;
+    const bool completa = pixeles.size() == ancho * lado * 4;
+    const QImage todas = completa ? QImage(reinterpret_cast<const uchar *>(pixeles.constData()), int(ancho), lado,
+                                           int(ancho * 4), QImage::Format_ARGB32)
+                                  : QImage();
     ListaImagenes lista;
     lista.reserve(cuantas);
     for (int i = 0; i < cuantas; ++i) {
-        QImage imagen(lado, lado, QImage::Format_ARGB32);
-        imagen.fill(Qt::transparent);
-        QSvgRenderer svg(patron.arg(i, cifras, 10, QLatin1Char('0')));
-        if (svg.isValid()) {
-            QPainter pintor(&imagen);
-            pintor.setRenderHint(QPainter::Antialiasing);
-            svg.render(&pintor);
+        if (completa) {
+            lista.append(todas.copy(i * lado, 0, lado, lado));   // a deep copy: the sheet goes
+        } else {
+            QImage vacia(lado, lado, QImage::Format_ARGB32);
+            vacia.fill(Qt::transparent);
+            lista.append(vacia);
         }
-        lista.append(imagen);
     }
     return lista;
 }
@@ -129,9 +140,8 @@ TDm_Sistema::TDm_Sistema()
     Dm_Sistema = this;
     bd::registraDatosSistema(&datos_);
     // The pictures belong to the module itself, like the components: loaded before its handler.
-    IniciaRecursosImagenes();
-    Png_Ejecuta = cargaImagenes(QStringLiteral(":/imagenes/boton%1.svg"), 104, 20, 3);
-    Png_IconosIntegradas = cargaImagenes(QStringLiteral(":/imagenes/icono%1.svg"), 2, 42, 1);
+    Png_Ejecuta = cargaImagenes(QStringLiteral(":/hoja/botones.argb"), 104, 20);
+    Png_IconosIntegradas = cargaImagenes(QStringLiteral(":/hoja/iconos.argb"), 2, 42);
     try {
         Dm_SistemaCreate();
     } catch (const std::exception &e) {
@@ -193,16 +203,16 @@ void TDm_Sistema::ObtenDirectoriosTrabajo()
         }
     }
     if (base.isEmpty())
-        base = QDir::tempPath();
-    DirTrabajo1 = ACp1252(UneRuta(base, QStringLiteral("QUENDAT1")));
-    DirTrabajo2 = ACp1252(UneRuta(base, QStringLiteral("QUENDAT2")));
+        base = CarpetaTemporalUsuario();
+    DirTrabajo1 = aRuta(UneRuta(base, QStringLiteral("QUENDAT1")));
+    DirTrabajo2 = aRuta(UneRuta(base, QStringLiteral("QUENDAT2")));
 }
 
 bool TDm_Sistema::CreaDirectorioPrivado()
 {
     siembraDelReloj();
-    const QString trabajo1 = DeCp1252(DirTrabajo1);
-    const QString trabajo2 = DeCp1252(DirTrabajo2);
+    const QString trabajo1 = deRuta(DirTrabajo1);
+    const QString trabajo2 = deRuta(DirTrabajo2);
     if (!QFileInfo(trabajo1).isDir() && !QDir().mkdir(trabajo1))
         throw std::runtime_error("No se puede crear Directorio Temporal1 !");
     if (!QFileInfo(trabajo2).isDir() && !QDir().mkdir(trabajo2))
@@ -223,7 +233,7 @@ bool TDm_Sistema::CreaDirectorioPrivado()
 void TDm_Sistema::LimpiaDirectorio(const std::string &Dir)
 {
     const QDateTime limite = Reloj().addSecs(-24 * 60 * 60);
-    const QDir dir(DeCp1252(Dir));
+    const QDir dir(deRuta(Dir));
     // Symbolic links are left alone: their targets are not ours to empty.
     const auto subdirectorios = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System |
                                                   QDir::NoDotAndDotDot | QDir::NoSymLinks);
@@ -249,7 +259,7 @@ void TDm_Sistema::BorraDirectorioPrivado()
     Conectado = false;
     if (DirPrivado.empty())
         return;
-    const QString privado = UneRuta(DeCp1252(DirTrabajo2), DeCp1252(DirPrivado));
+    const QString privado = UneRuta(deRuta(DirTrabajo2), deRuta(DirPrivado));
     if (QFileInfo(privado).isDir())
         QDir().rmdir(privado);
 }

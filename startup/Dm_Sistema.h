@@ -16,8 +16,9 @@
 #include <functional>
 #include <string>
 
-// Work directories (CP1252 paths, no trailing separator). Until ObtenDirectoriosTrabajo runs
-// they hold the start-up defaults <temporary folder>/QUENDAT1 and .../QUENDAT2.
+// Work directories (paths in the file system's encoding, no trailing separator). Until
+// ObtenDirectoriosTrabajo runs they hold the start-up defaults <user's own temporary
+// folder>/QUENDAT1 and .../QUENDAT2 (CarpetaTemporalUsuario).
 extern std::string DirTrabajo1;
 extern std::string DirTrabajo2;
 // True: report previews show the themed tool bar. Set by Dm_SistemaCreate.
@@ -70,7 +71,7 @@ public:
     std::uint32_t ColorFijoRejilla = 0;
 
     // DirTrabajo1 and DirTrabajo2 from DirTemp.txt of the current directory: the entry named
-    // after the workstation, else "DEFAULT", else the temporary folder. Throws when DirTemp.txt
+    // after the workstation, else "DEFAULT", else the user's own temporary folder. Throws when DirTemp.txt
     // exists but cannot be read; the work directories are then left as they were.
     void ObtenDirectoriosTrabajo();
     // Creates DirTrabajo1 and DirTrabajo2 when missing (one level), clears stale private

@@ -2,12 +2,14 @@
 #include "wizard/Fo_Registrar.h"
 
 #include "ui_Fo_Registrar.h"
+#include "ui_Fo_Registrar_Periodos.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
 #include "dialogs/Aplicacion.h"
 #include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
+#include "dialogs/Fo_Ayuda.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/ConfigMotor.h"
@@ -87,6 +89,7 @@ TFo_Registrar::TFo_Registrar(QWidget *parent)
 TFo_Registrar::~TFo_Registrar()
 {
     qApp->removeEventFilter(this);
+    LiberaAyuda();
 }
 
 void TFo_Registrar::FormCreate()
@@ -120,6 +123,7 @@ void TFo_Registrar::FormCreate()
     connect(ui_->BB_Anterior, &QPushButton::clicked, this, &TFo_Registrar::BB_AnteriorClick);
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, &TFo_Registrar::BB_CancelarClick);
     connect(ui_->BB_Conectar, &QPushButton::clicked, this, &TFo_Registrar::BB_ConectarClick);
+    CreaBotonProbar();
     connect(ui_->Button1, &QPushButton::clicked, this, &TFo_Registrar::Button1Click);
     connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, &TFo_Registrar::CB_DirDatSelect);
     connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, &TFo_Registrar::CB_DirDatChange);
@@ -142,6 +146,7 @@ void TFo_Registrar::FormCreate()
         UnaSolaLinea(caja);
     // Keyboard preview (and the controls' exits): the window sees every key before the focused control
     qApp->installEventFilter(this);
+    CreaPaginaPeriodos();
     OcultaPaginas();
     ui_->Pa_Datos1->show();
 }
@@ -167,6 +172,7 @@ void TFo_Registrar::FormShow()
     AplicaEsquema(this);
     SinDetenerse(this, [this] { CargaServidores(); });
     MuestraDirectorioDatos();
+    CreaAyuda();
     // The hourglass has shown since the main data module was created
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -183,7 +189,10 @@ void TFo_Registrar::closeEvent(QCloseEvent *Evento)
     QWidget::closeEvent(Evento);
 }
 
-void TFo_Registrar::FormClose() {}
+void TFo_Registrar::FormClose()
+{
+    LiberaAyuda();
+}
 
 // ---- Pages ----
 
@@ -247,18 +256,6 @@ void TFo_Registrar::MuestraPaginaPlantel()
     ui_->Ed_Nombre1->setFocus();
     ui_->BB_Siguiente->setEnabled(true);
 }
-
-void TFo_Registrar::MuestraPeriodos()
-{
-    ui_->Label1->setText(QStringLiteral("Registro de periodos"));
-    ui_->Label2->setText(QString());
-    AsignaPagina(ui_->Pa_Periodos);
-    ui_->BB_Siguiente->setEnabled(true);
-    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
-    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
-}
-
-void TFo_Registrar::ImprimeReporteEstado() {}
 
 // ---- Buttons ----
 

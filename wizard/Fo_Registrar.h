@@ -5,7 +5,8 @@
 // (Dm_Sistema->Conecta); the campus pages copy Reg_Insta to and from their controls, and the
 // record is written only when the wizard finishes (linear) or leaves the contact page
 // (counting). Files: Fo_Registrar.cpp (shell and flows), Fo_Registrar_Conexion.cpp (connect
-// step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus pages).
+// step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus pages), Fo_Registrar_Periodos.cpp
+// (periods page, its controls in Fo_Registrar_Periodos.ui; data in Periodos.h).
 #pragma once
 
 #include <QWidget>
@@ -16,6 +17,10 @@
 
 namespace Ui {
 class TFo_Registrar;
+class Pa_Periodos;
+}
+namespace bd {
+class Consulta;
 }
 struct CampoPagina;
 class QComboBox;
@@ -44,13 +49,14 @@ public:
     bool GuardaConteo();           // save sequence of the counting flow
     void AjustaLocalShare();
     void AjustaTamanoBloque();
-    void MuestraPeriodos();
     void ImprimeReporteEstado();
 
     // Connect step (Fo_Registrar_Conexion.cpp)
     void CargaServidores();
     void GuardaServidores();
     void EscribeServidores();
+    // "Probar" beside "Conectar": checks the path in a child process; the wizard stays as it is
+    void CreaBotonProbar();
 
     // Campus pages (Fo_Registrar_Plantel.cpp)
     void CargaPaises();
@@ -67,17 +73,48 @@ public:
     // be stored, a message names it (and the characters) and the focus goes to it.
     bool ValidaGuardables();
 
+    // Periods page (Fo_Registrar_Periodos.cpp)
+    Ui::Pa_Periodos *uiPeriodos() const;
+    void MuestraPeriodos();
+    void CargaCiclosDisponibles();
+    void AbrePeriodo(const QString &Clave);
+    bool ExistePeriodo();
+    bool GrabaPeriodo();     // false: the message has been shown, nothing stored
+    bool BorraPeriodo();
+    void BuscaPeriodo();
+    void PeriodoElegido(const bd::Consulta &Q);
+    void ModoPeriodo(bool Edicion);
+    void LB_CiclosDragDrop();
+    void LB_PeriodoDragDrop();
+    // Destino: the control that takes the focus
+    void Ed_PeriodoClaveExit(QWidget *Destino);
+    void Ed_PeriodoClaveKeyDown(int Tecla);
+
 public slots:
     void BB_SiguienteClick();
     void BB_AnteriorClick();
     void BB_CancelarClick();
     void BB_ConectarClick();
+    void BB_ProbarClick();
     void Button1Click();
     void CB_DirDatSelect(int Indice);
     void CB_DirDatChange(const QString &Texto);
     void Ed_AliasServerExit();
     void BB_RegimenFiscalClick();
     void Ed_PuestoExit();
+    void BB_AgregarClick();
+    void BB_ModificarClick();
+    void BB_GrabarClick();
+    void BB_CancelClick();
+    void BB_EliminarClick();
+    void BB_BuscarClick();
+    void BB_DerechaClick();
+    void BB_TodosDerechaClick();
+    void BB_IzquierdaClick();
+    void BB_TodosIzquierdaClick();
+    void LB_CiclosDblClick();
+    void LB_PeriodoDblClick();
+    void BB_GenerarPeriodosClick();   // Fo_Registrar_Generacion.cpp
 
 protected:
     void showEvent(QShowEvent *Evento) override;
@@ -99,20 +136,23 @@ private:
     bool ComboAbierto(QWidget *Control) const;
     // The combo box of this window whose open list Receptor is, or nullptr
     QComboBox *ComboDeLista(QWidget *Receptor) const;
-    // The database is open and the path box still shows the path it was opened with
+    // The database is open and the path box has shown only the path it was opened with since
     bool ConectadoALaRuta() const;
     // What "Cancelar" asks and does at this step; true when the window is to close. The close
     // box asks the same, and also where "Cancelar" does nothing (the window must close somehow).
     bool ConfirmaCancelar(bool CierreDeVentana);
     // Closes the window without asking again
     void Cierra();
+    void CreaPaginaPeriodos();
 
     std::unique_ptr<Ui::TFo_Registrar> ui_;
+    std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
     bool mostrado_ = false;
     bool cierreConfirmado_ = false;
     bool eligiendoRuta_ = false;   // an entry of the path list is being picked
-    // Path of the last successful "Conectar"; null once the box shows another one
-    QString rutaConectada_;
+    QString rutaConectada_;   // the path of the last "Conectar" that succeeded
+    // The path box has shown another path since: the campus pages wait for "Conectar"
+    bool rutaCambiada_ = false;
 };
 
 extern TFo_Registrar *Fo_Registrar;

@@ -12,9 +12,13 @@
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Registro.h"
 #include "platform/Sistema.h"
+#include "dialogs/Controles.h"
+#include "startup/Diagnostico.h"
 #include "startup/Dm_Sistema.h"
 #include "wizard/Servidores.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -177,20 +181,52 @@ void TFo_Registrar::BB_ConectarClick()
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveDialecto, "SQLDIALECT", "3");
     if (!Dm_Sistema)
         return;
-    rutaConectada_ = QString();
     Dm_Sistema->Conecta(ACp1252(ruta));
+    rutaConectada_ = Dm_Sistema->Conectado ? ruta : QString();
+    rutaCambiada_ = false;
     if (!Dm_Sistema->Conectado) {
         ui_->BB_Siguiente->setEnabled(false);
         ui_->CB_DirDat->setFocus();
         return;
     }
-    rutaConectada_ = ruta;
     // Enabled, the box takes the normal window colour again
     ui_->Ed_AliasServer->setEnabled(true);
     CargaPaises();
     ui_->Ed_AliasServer->setFocus();
     if (Reg_Parametros.CONTEOALU != 'N')
         LlenaDatosPlantel();
+}
+
+void TFo_Registrar::CreaBotonProbar()
+{
+    auto *probar = new BotonGlow(ui_->Pa_Datos1);
+    probar->setObjectName(QStringLiteral("BB_Probar"));
+    probar->setText(QStringLiteral("Probar"));
+    probar->setToolTip(QStringLiteral("Probar la conexión sin conectarse"));
+    const QRect conectar = ui_->BB_Conectar->geometry();
+    probar->setGeometry(conectar.translated(conectar.width() + 10, 0));
+    probar->AsignaImageIndex(21);
+    if (Dm_Sistema)
+        probar->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
+    // Last of the page in tab order: the page's own controls keep their sequence
+    QWidget::setTabOrder(ui_->Button1, probar);
+    connect(probar, &QPushButton::clicked, this, &TFo_Registrar::BB_ProbarClick);
+}
+
+void TFo_Registrar::BB_ProbarClick()
+{
+    const QString ruta = ui_->CB_DirDat->currentText();
+    if (QuitaBlancosDer(ACp1252(ruta)).empty()) {
+        MensajeInfo(QStringLiteral(" ¡Indique la ruta de la base de datos! "));
+        ui_->CB_DirDat->setFocus();
+        return;
+    }
+    // Nothing of the wizard changes: no connection, no step, no button, no file
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const bool abierta = Dm_Sistema && Dm_Sistema->Conectado && ruta == rutaConectada_;
+    const auto pasos = PruebaConexion(ruta, Reg_Parametros.ClaveSysdba, ProgramaPruebaPropio(), abierta);
+    QApplication::restoreOverrideCursor();
+    MensajeInfo(QStringLiteral("Prueba de conexión con %1\r\r").arg(ruta) + TextoPrueba(pasos));
 }
 
 void TFo_Registrar::Button1Click()
@@ -239,16 +275,16 @@ void TFo_Registrar::CB_DirDatChange(const QString &Texto)
 {
     // Another path in the box: the open database is not the one shown any more, and the
     // campus pages must not lead into it until "Conectar" is pressed again
-    if (rutaConectada_.isNull() || Texto == rutaConectada_)
+    if (rutaConectada_.isNull() || rutaCambiada_ || Texto == rutaConectada_)
         return;
-    rutaConectada_ = QString();
+    rutaCambiada_ = true;
     if (Paso == 1)
         ui_->BB_Siguiente->setEnabled(false);
 }
 
 bool TFo_Registrar::ConectadoALaRuta() const
 {
-    return Dm_Sistema && Dm_Sistema->Conectado && !rutaConectada_.isNull()
+    return Dm_Sistema && Dm_Sistema->Conectado && !rutaConectada_.isNull() && !rutaCambiada_
         && ui_->CB_DirDat->currentText() == rutaConectada_;
 }
 

@@ -5,6 +5,9 @@
 #include "config/Configuracion.h"
 #include "tests/config/ConfigDePrueba.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 using prueba::Campo;
@@ -73,7 +76,11 @@ const CasoValor CasosValor[] = {
     {"TZM_RECANTFP", "abc", "RECANTFP", "abc"},
     {"TZM_DIRTZMWEB", "http://Campus/Web", "DIRTZMWEB", "http://Campus/Web"},
     {"TZM_NOMBCOLEBBAJIO", "Colegio Baj\xedo", "NOMBCOLEBBAJIO", "Colegio Baj\xedo"},
-    {"TZM_DIRREP", "/datos/a\xf1o", "DIRREP", "/DATOS/A\xd1O"},   // CP1252 ñ is upper-cased too
+    {"TZM_DIRREP", "/datos/a\xf1o", "DIRREP", "/datos/a\xf1o"},   // paths keep their case
+    {"TZM_RUTAGDBFOTOS", "/srv/tzm/fotos.fdb ", "RUTAGDBFOTOS", "/srv/tzm/fotos.fdb"},
+    {"TZM_DIRDAT", "/Datos", "DIRDAT", "/Datos"},
+    {"TZM_DIRSYS", "/opt/Tzm", "DIRSYS", "/opt/Tzm"},
+    {"TZM_FILTRAREGING", "a\xf1o", "FILTRAREGING", "A\xd1O"},         // CP1252 ñ is upper-cased too
     {"TZM_COLALEBNX", "N", "COLALEBNX", "S"},                   // FS: any value gives S
     {"TZM_FECHAFACTBAN", "x", "FECHAFACTBAN", "S"},
     {"TZM_NOTASREGING", "si", "NOTASREGING", "S"},              // T1: first character
@@ -200,6 +207,27 @@ TEST_F(CargaParametrosTest, LasSustitucionesGananALasFilas)
     EXPECT_EQ(Reg_Parametros.CONTEOALU, 'S');
     EXPECT_EQ(Reg_Parametros.EDO, "GT");
     EXPECT_EQ(Reg_Parametros.CICLO, "2015");
+}
+
+// The settings file may be named in any letter case: every override in it counts, not only
+// those read one by one through the registry routines
+TEST_F(CargaParametrosTest, SustitucionesDelRegistroConCualquierMayuscula)
+{
+    for (const char *nombre : {"quenda/tzmxxi.conf", "QUENDA/TZMXXI.conf", "Quenda/tzmXXI.conf"}) {
+        SCOPED_TRACE(nombre);
+        Filas({{"TZM_CONTEOALU", "N"}, {"TZM_NDR", "A"}});
+        const QString archivo = registro_->path() + "/" + nombre;
+        QDir().mkpath(QFileInfo(archivo).absolutePath());
+        {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nTZM_CONTEOALU=S\ntzm_ndr=b\n");
+        }
+        CargaParametros();
+        EXPECT_EQ(Reg_Parametros.CONTEOALU, 'S');
+        EXPECT_EQ(Reg_Parametros.NDR, 'B');
+        QDir(QFileInfo(archivo).absolutePath()).removeRecursively();
+    }
 }
 
 TEST_F(CargaParametrosTest, FechaInvalidaEnUnaConexionFallaSinTocarElRegistro)

@@ -218,14 +218,17 @@ TEST(Catalogo, TiposYDefectosDeLasTablas)
     EXPECT_EQ(resto, 594);
 }
 
-TEST(Catalogo, SoloCuatroClavesConservanMayusculasYMinusculas)
+// The four of the original platform, and the four that hold paths (a path upper-cased on Linux
+// names another file)
+TEST(Catalogo, ClavesQueConservanMayusculasYMinusculas)
 {
     std::set<std::string_view> conservan;
     for (const auto &c : CatalogoClaves)
         if (c.conservaCaso)
             conservan.insert(c.clave);
     EXPECT_EQ(conservan, (std::set<std::string_view>{"TZM_ETIQRECARGO", "TZM_RECANTFP", "TZM_DIRTZMWEB",
-                                                     "TZM_NOMBCOLEBBAJIO"}));
+                                                     "TZM_NOMBCOLEBBAJIO", "TZM_DIRREP", "TZM_DIRDAT",
+                                                     "TZM_DIRSYS", "TZM_RUTAGDBFOTOS"}));
 }
 
 TEST(Catalogo, ReglasEspecialesEnSuPosicion)

@@ -44,7 +44,7 @@ TEST_F(ConfigMotor, PrimerUsoCreaLasEntradas)
 {
     EXPECT_TRUE(ArchivoConfigMotor().startsWith(carpeta_.path()));
     EXPECT_FALSE(QFileInfo::exists(ArchivoConfigMotor()));
-    IniciaConfigMotor();
+    EXPECT_TRUE(IniciaConfigMotor());
     EXPECT_EQ(contenido(), Inicial);
 }
 
@@ -97,6 +97,22 @@ TEST_F(ConfigMotor, ConservaLoDemas)
     QByteArray esperado = propio;
     esperado.replace("  local share = FALSE\r\n", "local share=True BLOCK SIZE=1\r\n");
     EXPECT_EQ(contenido(), esperado);
+}
+
+// A user who may not create the store (here: its folder would have to be made inside a file)
+// works as a workstation without the entries: nothing written, no error
+TEST_F(ConfigMotor, AlmacenQueNoSePuedeCrearCuentaComoAusente)
+{
+    const QString archivo = carpeta_.filePath(QStringLiteral("no-es-carpeta"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    RedirigeRegistro(archivo);
+    EXPECT_FALSE(IniciaConfigMotor());
+    EXPECT_NO_THROW(AsignaLocalShare("True"));
+    EXPECT_NO_THROW(AsignaTamanoBloque("16384"));
+    EXPECT_FALSE(QFileInfo::exists(ArchivoConfigMotor()));
 }
 
 TEST_F(ConfigMotor, ArchivoIlegibleEsUnError)

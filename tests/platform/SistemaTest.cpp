@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 TEST(Rutas, UneRuta)
@@ -82,6 +84,49 @@ TEST(Directorios, ActualYCreacion)
     archivo.close();
     EXPECT_FALSE(CreaDirectorios(tmp.path().toStdString() + "/archivo"));
     EXPECT_FALSE(CreaDirectorios(""));
+}
+
+// Each user gets work folders of their own: a folder made by another user, or a link planted in
+// the shared temporary folder, is never taken
+TEST(Directorios, TemporalDelUsuario)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray antesTmp = qgetenv("TMPDIR"), antesSesion = qgetenv("XDG_RUNTIME_DIR");
+    const bool habiaSesion = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString propia = tmp.path() + "/tzm-" + QString::number(::geteuid());
+
+    // The session's runtime folder when it is the user's own
+    const QString sesion = tmp.path() + "/sesion";
+    ASSERT_TRUE(QDir().mkdir(sesion));
+    QFile::setPermissions(sesion, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sesion));
+    EXPECT_EQ(CarpetaTemporalUsuario(), sesion);
+
+    // Without one: <temp>/tzm-<uid>, made private
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(CarpetaTemporalUsuario(), propia);
+    EXPECT_EQ(QFileInfo(propia).permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther |
+                                                 QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    // Someone else's folder under that name, or a link, is refused
+    ASSERT_TRUE(QDir(propia).removeRecursively());
+    ASSERT_TRUE(QFile::link(tmp.path(), propia));
+    EXPECT_NE(CarpetaTemporalUsuario(), propia);
+    QFile::remove(propia);
+    if (::geteuid() == 0) {   // only the superuser can give a folder away
+        ASSERT_TRUE(QDir().mkdir(propia));
+        ASSERT_EQ(::chown(QFile::encodeName(propia).constData(), 65534, 65534), 0);
+        EXPECT_NE(CarpetaTemporalUsuario(), propia);
+    }
+
+    qputenv("TMPDIR", antesTmp);
+    if (antesTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    if (habiaSesion)
+        qputenv("XDG_RUNTIME_DIR", antesSesion);
 }
 
 TEST(Discos, FijoONo)

@@ -244,4 +244,86 @@ TEST(Composicion, AjusteAutomaticoConservaElBordeDeSuAlineacion)
     }
 }
 
+// Cutting a line at a width, measured here in characters so that the cases read plainly.
+struct CasoRecorte {
+    const char* nombre;
+    QString linea;
+    Alineacion alineacion;
+    double ancho;
+    QString esperado;
+};
+
+class Recorte : public ::testing::TestWithParam<CasoRecorte> {};
+
+TEST_P(Recorte, GuardaLosCaracteresEnterosQueCabenSegunLaAlineacion)
+{
+    const CasoRecorte& c = GetParam();
+    const auto caracteres = [](QStringView s) { return double(s.size()); };
+    EXPECT_EQ(RecortaLinea(c.linea, c.alineacion, c.ancho, caracteres), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Recorte,
+    ::testing::Values(
+        CasoRecorte{"cabe", "abc", Alineacion::Izquierda, 3, "abc"},
+        CasoRecorte{"izquierda_guarda_el_inicio", "abcdef", Alineacion::Izquierda, 3, "abc"},
+        CasoRecorte{"derecha_guarda_el_final", "abcdef", Alineacion::Derecha, 3, "def"},
+        // Centred: the line overflows one character on each side of a 4-wide box.
+        CasoRecorte{"centro_guarda_el_medio", "abcdef", Alineacion::Centro, 4, "bcde"},
+        // 1.5 characters over on each side: the half-visible "b" and "e" go too.
+        CasoRecorte{"centro_sin_medias_letras", "abcdef", Alineacion::Centro, 3, "cd"},
+        CasoRecorte{"ancho_cero", "abc", Alineacion::Derecha, 0, ""},
+        // "e" and its combining acute accent are one character: never split.
+        CasoRecorte{"acento_combinado", QStringLiteral("ae\u0301b"), Alineacion::Izquierda, 2, "a"},
+        CasoRecorte{"acento_combinado_al_final", QStringLiteral("ae\u0301b"), Alineacion::Derecha, 2, "b"}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// A fixed-size run of Arial 10 in a box of 15 mm.
+Trazo TrazoDe(const QString& texto, Alineacion alineacion, bool automatico = false)
+{
+    Trazo t;
+    t.texto = texto;
+    t.alineacion = alineacion;
+    t.ajusteAutomatico = automatico;
+    t.caja = QRectF(10, 10, 15, 5);
+    return t;
+}
+
+TEST(TextoVisible, CortaEnElBordeDeLaCajaConLaFuenteDelTrazo)
+{
+    const QString largo = QStringLiteral("Colegio Señorial del Año");
+    for (Alineacion a : {Alineacion::Izquierda, Alineacion::Centro, Alineacion::Derecha}) {
+        SCOPED_TRACE(NombreAlineacion(a).toStdString());
+        const Trazo t = TrazoDe(largo, a);
+        const QString v = TextoVisible(t);
+        ASSERT_FALSE(v.isEmpty());
+        ASSERT_LT(v.size(), largo.size());
+        EXPECT_LE(AnchoTexto(t.fuente, v), 15.0 + 1e-3);
+        EXPECT_TRUE(largo.contains(v));
+        switch (a) {
+        case Alineacion::Izquierda:
+            EXPECT_TRUE(largo.startsWith(v));
+            // One more character would pass the edge.
+            EXPECT_GT(AnchoTexto(t.fuente, largo.left(v.size() + 1)), 15.0);
+            break;
+        case Alineacion::Derecha:
+            EXPECT_TRUE(largo.endsWith(v));
+            EXPECT_GT(AnchoTexto(t.fuente, largo.right(v.size() + 1)), 15.0);
+            break;
+        case Alineacion::Centro:
+            EXPECT_FALSE(largo.startsWith(v));
+            EXPECT_FALSE(largo.endsWith(v));
+            break;
+        }
+    }
+    EXPECT_EQ(TextoVisible(TrazoDe(QStringLiteral("Corto"), Alineacion::Izquierda)), QStringLiteral("Corto"));
+    EXPECT_EQ(TextoVisible(TrazoDe(largo, Alineacion::Izquierda, true)), largo) << "auto-size";
+    // Each line of a caption on its own; the line breaks stay.
+    const QStringList lineas = TextoVisible(TrazoDe(largo + QStringLiteral("\n") + largo, Alineacion::Derecha))
+                                   .split(QLatin1Char('\n'));
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], lineas[1]);
+    EXPECT_TRUE(largo.endsWith(lineas[0]));
+}
+
 }  // namespace

@@ -13,7 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 using namespace reporte;
 using ::testing::Contains;
@@ -68,15 +70,16 @@ TEST_F(Exportacion, TextoConservaColumnasYSeparaLasPaginas)
     ASSERT_EQ(paginas.size(), 2);
     const QStringList lineas = paginas[1].split(QLatin1Char('\n'));
     // Label columns at 10 characters per inch from the left margin: 0, 30, 110 and 146 mm.
+    // The last label (49.9 mm) holds 20 characters: longer texts are cut there.
     const QString encabezado = QStringLiteral("Clave").leftJustified(12) +
                                QStringLiteral("Descripción").leftJustified(31) +
                                QStringLiteral("Inscritos").leftJustified(14) +
-                               QStringLiteral("Status - Fecha - Hora");
+                               QStringLiteral("Status - Fecha - Hor");
     EXPECT_THAT(lineas, Contains(encabezado));
     EXPECT_THAT(lineas, Contains(QStringLiteral("2021").leftJustified(12) +
                                  QStringLiteral("Periodo \"A\", matutino").leftJustified(31) +
                                  QStringLiteral("15").leftJustified(14) +
-                                 QStringLiteral("MODIFICADO - 01/02/2021 - 10:30")));
+                                 QStringLiteral("MODIFICADO - 01/02/2")));
     // Right-aligned: the text ends where the 78 mm label ends (30 + 78 = 108 mm, column 43).
     EXPECT_THAT(lineas, Contains(QString(43 - 7, QLatin1Char(' ')) + QStringLiteral("derecha")));
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("PERIODOS")));
@@ -122,15 +125,22 @@ TEST_F(Exportacion, CsvPoneCadaEtiquetaEnLaColumnaDeSuPosicion)
 {
     const QByteArray datos = prueba::LeeArchivo(Exporta(FormatoExportacion::Csv, "r.csv"));
     ASSERT_TRUE(datos.startsWith("\xEF\xBB\xBF"));  // so that Excel reads UTF-8
-    EXPECT_TRUE(datos.contains("2021,,\"Periodo \"\"A\"\", matutino\",,15,MODIFICADO - 01/02/2021 - 10:30\r\n"));
+    EXPECT_TRUE(datos.contains("2021,,\"Periodo \"\"A\"\", matutino\",,15,MODIFICADO - 01/02/2021"));
     const auto filas = LeeCsv(QString::fromUtf8(datos.mid(3)));
-    // Columns: 10 mm (margin), 36, 40, 105.9, 120, 155.9 (156 joins it, within 1 mm).
+    // Columns: 10 mm (margin), 36, 40, 105.9, 120, 155.9 (156 joins it, within 1 mm); every
+    // row has all six fields.
     EXPECT_THAT(filas, Contains(ElementsAre("Reporte de estado de prueba", "", "", "", "", "Página 1")));
-    EXPECT_THAT(filas, Contains(ElementsAre("Teléfonos:", "555 123 4567")));
+    EXPECT_THAT(filas, Contains(ElementsAre("Teléfonos:", "555 123 4567", "", "", "", "")));
     EXPECT_THAT(filas, Contains(ElementsAre("Clave", "", "Descripción", "", "Inscritos", "Status - Fecha - Hora")));
+    // The status does not fit its 49.9 mm label: cut where the page cuts it.
     EXPECT_THAT(filas, Contains(ElementsAre("2021", "", "Periodo \"A\", matutino", "", "15",
-                                            "MODIFICADO - 01/02/2021 - 10:30")));
-    EXPECT_THAT(filas, Contains(ElementsAre("", "", "", "Fin del reporte")));
+                                            ::testing::Truly([](const QString& c) {
+                                                return c.startsWith("MODIFICADO - 01/02/2021") &&
+                                                       c != "MODIFICADO - 01/02/2021 - 10:30";
+                                            }))));
+    EXPECT_THAT(filas, Contains(ElementsAre("", "", "", "Fin del reporte", "", "")));
+    for (const QStringList& f : filas)
+        EXPECT_EQ(f.size(), 6) << f.join('|').toStdString();
 }
 
 struct Bloque {
@@ -174,13 +184,23 @@ TEST_F(Exportacion, HtmlEsXmlBienFormadoConUnaCajaPorEtiqueta)
     EXPECT_TRUE(busca("Periodo \"A\", matutino").estilo.startsWith("left:40.00mm;"));
 }
 
-// The cells of the first sheet, "A1" -> text, with the bold flag of their style.
+// The cells of the first sheet, "A1" -> text (a number's value as written), with the look of
+// their style; the merged ranges; the sheet's XML.
 struct Celda {
     QString texto;
     bool negrita = false;
+    bool numero = false;
+    QString formatoNumero;  // the number format's code; empty for General
+    QString alineacion;     // horizontal alignment of the style
 };
 
-std::map<QString, Celda> LeeHoja(const QString& xlsx)
+struct Hoja {
+    std::map<QString, Celda> celdas;
+    QStringList combinadas;
+    QByteArray xml;
+};
+
+Hoja LeeHoja(const QString& xlsx)
 {
     const auto parte = [&](const char* nombre) {
         return prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QLatin1String(nombre)});
@@ -192,42 +212,60 @@ std::map<QString, Celda> LeeHoja(const QString& xlsx)
             if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QStringLiteral("t"))
                 compartidas << x.readElementText();
     }
-    std::vector<bool> fuentesNegritas, estilos;
+    std::vector<bool> fuentesNegritas;
+    std::map<int, QString> codigos;
+    std::vector<Celda> estilos;  // the look of each cellXfs entry
     {
         QXmlStreamReader x(parte("xl/styles.xml"));
         bool enXfs = false;
         while (!x.atEnd()) {
             x.readNext();
-            if (x.isStartElement() && x.name() == QStringLiteral("font"))
+            if (x.isStartElement() && x.name() == QStringLiteral("numFmt"))
+                codigos[x.attributes().value("numFmtId").toInt()] = x.attributes().value("formatCode").toString();
+            else if (x.isStartElement() && x.name() == QStringLiteral("font"))
                 fuentesNegritas.push_back(false);
             else if (x.isStartElement() && x.name() == QStringLiteral("b"))
                 fuentesNegritas.back() = true;
             else if (x.name() == QStringLiteral("cellXfs"))
                 enXfs = x.isStartElement();
-            else if (enXfs && x.isStartElement() && x.name() == QStringLiteral("xf"))
-                estilos.push_back(fuentesNegritas.at(x.attributes().value("fontId").toInt()));
+            else if (enXfs && x.isStartElement() && x.name() == QStringLiteral("xf")) {
+                Celda e;
+                e.negrita = fuentesNegritas.at(x.attributes().value("fontId").toInt());
+                const int id = x.attributes().value("numFmtId").toInt();
+                e.formatoNumero = id == 1 ? QStringLiteral("0") : id == 2 ? QStringLiteral("0.00") : codigos[id];
+                estilos.push_back(e);
+            } else if (enXfs && x.isStartElement() && x.name() == QStringLiteral("alignment"))
+                estilos.back().alineacion = x.attributes().value("horizontal").toString();
         }
     }
-    std::map<QString, Celda> celdas;
-    QXmlStreamReader x(parte("xl/worksheets/sheet1.xml"));
+    Hoja hoja;
+    hoja.xml = parte("xl/worksheets/sheet1.xml");
+    QXmlStreamReader x(hoja.xml);
     QString ref;
-    bool negrita = false;
+    Celda celda;
+    bool compartida = false;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == QStringLiteral("c")) {
             ref = x.attributes().value("r").toString();
-            negrita = estilos.at(x.attributes().value("s").toInt());
+            celda = estilos.at(x.attributes().value("s").toInt());
+            compartida = x.attributes().value("t") == QStringLiteral("s");
         } else if (x.isStartElement() && x.name() == QStringLiteral("v")) {
-            celdas[ref] = {compartidas.at(x.readElementText().toInt()), negrita};
+            const QString v = x.readElementText();
+            celda.numero = !compartida;
+            celda.texto = compartida ? compartidas.at(v.toInt()) : v;
+            hoja.celdas[ref] = celda;
+        } else if (x.isStartElement() && x.name() == QStringLiteral("mergeCell")) {
+            hoja.combinadas << x.attributes().value("ref").toString();
         }
     }
-    return celdas;
+    return hoja;
 }
 
 TEST_F(Exportacion, ExcelGuardaCeldasNegritasYSaltoDePagina)
 {
     const QString ruta = Exporta(FormatoExportacion::Excel, "r.xlsx");
-    const auto celdas = LeeHoja(ruta);
+    const auto celdas = LeeHoja(ruta).celdas;
     ASSERT_FALSE(celdas.empty());
     // Find the row of "2021" and read the whole row.
     QString fila;
@@ -238,7 +276,11 @@ TEST_F(Exportacion, ExcelGuardaCeldasNegritasYSaltoDePagina)
     const auto en = [&](const char* col) { return celdas.at(QLatin1String(col) + fila); };
     EXPECT_EQ(en("C").texto, QStringLiteral("Periodo \"A\", matutino"));
     EXPECT_EQ(en("E").texto, QStringLiteral("15"));
-    EXPECT_EQ(en("F").texto, QStringLiteral("MODIFICADO - 01/02/2021 - 10:30"));
+    EXPECT_TRUE(en("E").numero);
+    EXPECT_FALSE(en("C").numero);
+    // Cut at its label's box, as on the page.
+    EXPECT_TRUE(en("F").texto.startsWith(QStringLiteral("MODIFICADO - 01/02/2021"))) << en("F").texto;
+    EXPECT_NE(en("F").texto, QStringLiteral("MODIFICADO - 01/02/2021 - 10:30"));
     EXPECT_FALSE(en("A").negrita);
     const int encabezado = fila.toInt() - 1;
     EXPECT_EQ(celdas.at(QStringLiteral("A%1").arg(encabezado)).texto, QStringLiteral("Clave"));
@@ -417,6 +459,406 @@ TEST(ExportacionVacia, UnReporteSinPaginasNoSeExporta)
     const Documento doc = ComponeReporte(rep, {}, op);
     QTemporaryDir dir;
     EXPECT_THROW(ExportaDocumento(doc, FormatoExportacion::Pdf, dir.filePath("v.pdf")), ErrorReporte);
+}
+
+// ---- what every format shows of a page ---------------------------------------------------
+
+// The test template with these loop rows (after the campus title); `ajusta` changes it first.
+Documento Tabla(std::vector<QStringList> filas, const std::function<void(Reporte&)>& ajusta = {})
+{
+    Reporte rep = LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2")));
+    if (ajusta)
+        ajusta(rep);
+    return ComponeReporte(rep, prueba::ManejadorEstado(std::move(filas),
+                                                       {{QStringLiteral("Nombre1"),
+                                                         QStringLiteral("Colegio Señorial del Año")}}));
+}
+
+// The run of that label whose text starts so, on any page.
+const Trazo& TrazoDe(const Documento& doc, const QString& etiqueta, const QString& inicio)
+{
+    for (const auto& p : doc.paginas)
+        for (const auto& b : p.bandas)
+            for (const auto& t : b.trazos)
+                if (t.etiqueta == etiqueta && t.texto.startsWith(inicio))
+                    return t;
+    throw std::runtime_error("no hay trazo " + inicio.toStdString());
+}
+
+QStringList TextosSvg(const QString& ruta)
+{
+    QStringList textos;
+    QXmlStreamReader xml(prueba::LeeArchivo(ruta));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("text"))
+            textos << xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString();
+    return textos;
+}
+
+QStringList TextosHtml(const QByteArray& html)
+{
+    QStringList textos;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("div") &&
+            xml.attributes().value("class").startsWith(QStringLiteral("t")))
+            textos << xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString();
+    return textos;
+}
+
+// The fields of each row that hold something.
+std::vector<QStringList> SinVacios(std::vector<QStringList> filas)
+{
+    for (QStringList& f : filas)
+        f.removeAll(QString());
+    return filas;
+}
+
+const QString kLargo = QStringLiteral("Descripción larga del periodo con año, cuota en € y señal que no cabe en su etiqueta");
+
+TEST(ExportacionCorte, UnTextoLargoSeCortaEnSuCajaEnCadaFormatoSinPisarAlSiguiente)
+{
+    const Documento doc = Tabla({{"[FN]1", "[IZQ]" + kLargo, "[DER]99", "", "[FN]fin"},
+                                 {"[FN]2", "[DER]" + kLargo, "[DER]98"}});
+    // What the page shows: the start of the left-aligned text, the end of the right-aligned one.
+    const QString izq = TextoVisible(TrazoDe(doc, "ColDato2", kLargo));
+    const Trazo& trazoDer = [&]() -> const Trazo& {
+        for (const auto& b : doc.paginas[0].bandas)
+            for (const auto& t : b.trazos)
+                if (t.etiqueta == "ColDato2" && t.alineacion == Alineacion::Derecha)
+                    return t;
+        throw std::runtime_error("sin trazo derecho");
+    }();
+    const QString der = TextoVisible(trazoDer);
+    ASSERT_TRUE(kLargo.startsWith(izq) && izq.size() < kLargo.size() && izq.size() > 10) << izq;
+    ASSERT_TRUE(kLargo.endsWith(der) && der.size() < kLargo.size() && der.size() > 10) << der;
+    EXPECT_LE(AnchoTexto(trazoDer.fuente, der), trazoDer.caja.width());
+
+    QTemporaryDir dir;
+    const auto ruta = [&](const char* n) { return dir.filePath(QLatin1String(n)); };
+    const auto ningunoEs = [&](const QStringList& textos) {
+        for (const QString& t : textos)
+            EXPECT_FALSE(t.contains(kLargo)) << t;
+    };
+    {
+        SCOPED_TRACE("csv");
+        const auto filas = SinVacios(LeeCsv(QString::fromUtf8(DocumentoComoCsv(doc).mid(3))));
+        EXPECT_THAT(filas, Contains(ElementsAre("1", izq, "99", "fin")));
+        EXPECT_THAT(filas, Contains(ElementsAre("2", der, "98")));
+    }
+    {
+        SCOPED_TRACE("xlsx");
+        ExportaDocumento(doc, FormatoExportacion::Excel, ruta("c.xlsx"));
+        QStringList textos;
+        for (const auto& [ref, c] : LeeHoja(ruta("c.xlsx")).celdas)
+            textos << c.texto;
+        EXPECT_THAT(textos, Contains(izq));
+        EXPECT_THAT(textos, Contains(der));
+        ningunoEs(textos);
+    }
+    {
+        SCOPED_TRACE("rtf");
+        QStringList textos;
+        for (const RunRtf& r : RunsDe(DocumentoComoRtf(doc)))
+            textos << r.texto;
+        EXPECT_THAT(textos, Contains(izq));
+        EXPECT_THAT(textos, Contains(der));
+        ningunoEs(textos);
+    }
+    {
+        SCOPED_TRACE("html");
+        const QStringList textos = TextosHtml(DocumentoComoHtml(doc));
+        EXPECT_THAT(textos, Contains(izq));
+        EXPECT_THAT(textos, Contains(der));
+        ningunoEs(textos);
+    }
+    {
+        SCOPED_TRACE("svg");
+        ExportaDocumento(doc, FormatoExportacion::Svg, ruta("c.svg"));
+        const QStringList textos = TextosSvg(ruta("c.svg"));
+        EXPECT_THAT(textos, Contains(izq));
+        EXPECT_THAT(textos, Contains(der));
+        EXPECT_THAT(textos, Contains(QStringLiteral("99")));
+        ningunoEs(textos);
+    }
+    {
+        SCOPED_TRACE("pdf");
+        ExportaDocumento(doc, FormatoExportacion::Pdf, ruta("c.pdf"));
+        const QString texto = QString::fromUtf8(prueba::Ejecuta(QStringLiteral("pdftotext"), {ruta("c.pdf"), "-"}));
+        EXPECT_TRUE(texto.contains(izq)) << texto;
+        EXPECT_FALSE(texto.contains(kLargo)) << texto;
+    }
+    {
+        // At 10 characters per inch: the 78 mm box from column 12 keeps 30 characters and a
+        // blank before the amount's box (110 to 132 mm: the amount ends at column 52).
+        SCOPED_TRACE("txt");
+        const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
+        EXPECT_THAT(lineas, Contains(QStringLiteral("1").leftJustified(12) + kLargo.left(30).leftJustified(38) +
+                                     QStringLiteral("99").leftJustified(7) + QStringLiteral("fin")));
+        EXPECT_THAT(lineas, Contains(QStringLiteral("2").leftJustified(12) + kLargo.right(30).leftJustified(38) +
+                                     QStringLiteral("98")));
+    }
+}
+
+TEST(ExportacionCorte, EnTextoUnRotuloMasAnchoQueSuCajaNoEmpujaSuValor)
+{
+    // "Teléfonos:" (10 characters) in a 25 mm box: the value's box starts at column 10, so the
+    // caption keeps 9 characters and a blank.
+    const Documento doc = Tabla({}, [](Reporte& rep) {
+        rep.BuscaBanda(u"BANDA_TITULO")->BuscaEtiqueta(u"Telefonos")->texto = QStringLiteral("555 123 4567");
+    });
+    const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
+    EXPECT_THAT(lineas, Contains(QStringLiteral("Teléfonos 555 123 4567")));
+}
+
+// Rows of a loop band of each height: the same distance apart in the report, the same number
+// of lines apart in the text, at 6 lines per inch (4.23 mm a line).
+struct CasoRenglones {
+    double alto;  // mm
+    int lineas;   // lines from one row to the next
+};
+
+class RenglonesTexto : public ::testing::TestWithParam<CasoRenglones> {};
+
+TEST_P(RenglonesTexto, QuedanParejos)
+{
+    const CasoRenglones c = GetParam();
+    std::vector<QStringList> filas;
+    for (int i = 0; i < 12; ++i)
+        filas.push_back({QStringLiteral("[FN]r%1").arg(i, 2, 10, QLatin1Char('0'))});
+    const Documento doc = Tabla(filas, [&](Reporte& rep) {
+        Banda* b = rep.BuscaBanda(u"BANDA_REPETIR");
+        b->alto = c.alto;
+        for (Etiqueta& e : b->etiquetas)
+            e.alto = std::min(e.alto, c.alto);
+    });
+    const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
+    std::vector<int> en;
+    for (int i = 0; i < lineas.size(); ++i)
+        if (lineas[i].startsWith(QLatin1Char('r')))
+            en.push_back(i);
+    ASSERT_EQ(en.size(), 12u);
+    for (size_t i = 1; i < en.size(); ++i)
+        EXPECT_EQ(en[i] - en[i - 1], c.lineas) << "renglón " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Altos, RenglonesTexto,
+                         ::testing::Values(CasoRenglones{4.0, 1}, CasoRenglones{5.0, 1}, CasoRenglones{5.5, 1},
+                                           CasoRenglones{8.5, 2}, CasoRenglones{12.7, 3}),
+                         [](const auto& caso) { return QString::number(caso.param.alto * 10).toStdString(); });
+
+// A cell's text and what the sheet makes of it.
+struct CasoCelda {
+    const char* texto;
+    bool numero;
+    const char* valor;    // as stored: the number, or the text
+    const char* formato;  // number format; empty for text
+};
+
+TEST(ExportacionExcel, UnNumeroSimpleEsNumeroConSusDecimalesYLoDemasTexto)
+{
+    const CasoCelda casos[] = {
+        {"15", true, "15", "0"},
+        {"1234.50", true, "1234.5", "0.00"},
+        {"-7.125", true, "-7.125", "0.000"},
+        {"0.5", true, "0.5", "0.0"},
+        {"0", true, "0", "0"},
+        // Wider than its 22 mm box: the page cuts it, the sheet keeps the whole number.
+        {"123456789012345", true, "123456789012345", "0"},
+        {"00123", false, "00123", ""},
+        {"1,234", false, "1,234", ""},
+        {"1 234", false, "1 234", ""},
+        {"12,5", false, "12,5", ""},
+        {"12.", false, "12.", ""},
+        {".5", false, ".5", ""},
+        {"+5", false, "+5", ""},
+        {"1e5", false, "1e5", ""},
+        {"2021-1", false, "2021-1", ""},
+    };
+    std::vector<QStringList> filas{{"[FN]ancla", "[FN]texto", "[DER]importe"}};
+    for (size_t i = 0; i < std::size(casos); ++i)
+        filas.push_back({QStringLiteral("[FN]caso%1").arg(i), QStringLiteral("[FN]texto"),
+                         QStringLiteral("[DER]") + QLatin1String(casos[i].texto)});
+    const Documento doc = Tabla(filas);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("n.xlsx"));
+    ExportaDocumento(doc, FormatoExportacion::Excel, ruta);
+    const Hoja hoja = LeeHoja(ruta);
+    const auto csv = SinVacios(LeeCsv(QString::fromUtf8(DocumentoComoCsv(doc).mid(3))));
+    QString columna;  // of the amounts
+    for (const auto& [ref, celda] : hoja.celdas)
+        if (celda.texto == QStringLiteral("importe"))
+            columna = ref.left(1);
+    ASSERT_FALSE(columna.isEmpty());
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const CasoCelda& c = casos[i];
+        SCOPED_TRACE(c.texto);
+        QString fila;
+        for (const auto& [ref, celda] : hoja.celdas)
+            if (celda.texto == QStringLiteral("caso%1").arg(i))
+                fila = ref.mid(1);
+        ASSERT_FALSE(fila.isEmpty());
+        ASSERT_EQ(hoja.celdas.count(columna + fila), 1u);
+        const Celda& celda = hoja.celdas.at(columna + fila);
+        EXPECT_EQ(celda.numero, c.numero);
+        EXPECT_EQ(celda.texto, QLatin1String(c.valor));
+        if (c.numero) {
+            EXPECT_EQ(celda.formatoNumero, QLatin1String(c.formato));
+        }
+        EXPECT_EQ(celda.alineacion, QStringLiteral("right"));
+        // The CSV carries the same whole text.
+        EXPECT_THAT(csv, Contains(ElementsAre(QStringLiteral("caso%1").arg(i), "texto", c.texto)));
+    }
+}
+
+TEST(ExportacionExcel, UnaEtiquetaMasAnchaQueSuColumnaCombinaLasCeldasQueCubreYConservaSuAlineacion)
+{
+    const Documento doc = Tabla({{"[FN]a", "[DER]derecha", "[FN]1"}, {"[FN]b", "[FN]sola"}});
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("m.xlsx"));
+    ExportaDocumento(doc, FormatoExportacion::Excel, ruta);
+    const Hoja hoja = LeeHoja(ruta);
+    const auto refDe = [&](const QString& texto) {
+        for (const auto& [ref, c] : hoja.celdas)
+            if (c.texto == texto)
+                return ref;
+        ADD_FAILURE() << "no está " << texto;
+        return QString();
+    };
+    // Columns at the labels' left edges that print: 10 (A), 40 (B), 105.9 (C, the summary),
+    // 120 (D, the amounts) and 155.9 mm (E, the page number).
+    // The centred title covers the whole width: all five columns, centred.
+    const QString titulo = refDe(QStringLiteral("Colegio Señorial del Año"));
+    ASSERT_EQ(titulo.left(1), QStringLiteral("A"));
+    EXPECT_THAT(hoja.combinadas, Contains(titulo + ":E" + titulo.mid(1)));
+    EXPECT_EQ(hoja.celdas.at(titulo).alineacion, QStringLiteral("center"));
+    // The 78 mm description from 40 mm covers the columns at 40 and 105.9 mm, up to the
+    // amount's column at 120, right-aligned over both.
+    const QString derecha = refDe(QStringLiteral("derecha"));
+    ASSERT_EQ(derecha.left(1), QStringLiteral("B"));
+    EXPECT_THAT(hoja.combinadas, Contains(derecha + ":C" + derecha.mid(1)));
+    EXPECT_EQ(hoja.celdas.at(derecha).alineacion, QStringLiteral("right"));
+    const QString sola = refDe(QStringLiteral("sola"));
+    EXPECT_THAT(hoja.combinadas, Contains(sola + ":C" + sola.mid(1)));
+    // Nothing merged over another label: the amount keeps its own cell.
+    ASSERT_EQ(hoja.celdas.count(QStringLiteral("D") + derecha.mid(1)), 1u);
+    EXPECT_TRUE(hoja.celdas.at(QStringLiteral("D") + derecha.mid(1)).numero);
+}
+
+// Paper of the report and one page wide: the columns, at the sheet's print scale, fit between
+// the report's margins; the report's page breaks are the sheet's.
+struct CasoPapel {
+    TamanoPapel papel;
+    Orientacion orientacion;
+    const char* tamano;
+    const char* orientacionXml;
+};
+
+class PapelExcel : public ::testing::TestWithParam<CasoPapel> {};
+
+TEST_P(PapelExcel, UnaPaginaDeAnchoConElPapelYLosSaltosDelReporte)
+{
+    const CasoPapel c = GetParam();
+    std::vector<QStringList> filas{{"[FB]PERIODOS", "", "", "", "NEWPAGE"}};
+    for (int i = 0; i < 80; ++i)
+        filas.push_back({QStringLiteral("[FN]k%1").arg(i), QStringLiteral("[FN]Periodo %1").arg(i)});
+    const Documento doc = Tabla(filas, [&](Reporte& rep) {
+        rep.pagina.papel = c.papel;
+        rep.pagina.orientacion = c.orientacion;
+    });
+    ASSERT_GE(doc.paginas.size(), 3u);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.xlsx"));
+    ExportaDocumento(doc, FormatoExportacion::Excel, ruta);
+    const Hoja hoja = LeeHoja(ruta);
+    const QString xml = QString::fromUtf8(hoja.xml);
+
+    const QRegularExpression setup(QStringLiteral("<pageSetup ([^/]*)/>"));
+    const QString atributos = setup.match(xml).captured(1);
+    EXPECT_TRUE(atributos.contains(QStringLiteral("paperSize=\"%1\"").arg(c.tamano))) << atributos;
+    EXPECT_TRUE(atributos.contains(QStringLiteral("orientation=\"%1\"").arg(c.orientacionXml))) << atributos;
+    const QRegularExpressionMatch escala = QRegularExpression(QStringLiteral("scale=\"(\\d+)\"")).match(atributos);
+    const int porciento = escala.hasMatch() ? escala.captured(1).toInt() : 100;
+
+    // Stored widths count characters of 7 pixels at 96 dpi.
+    double anchoMm = 0;
+    auto it = QRegularExpression(QStringLiteral("<col min=\"(\\d+)\" max=\"(\\d+)\" width=\"([0-9.]+)\"")).globalMatch(xml);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        anchoMm += (m.captured(2).toInt() - m.captured(1).toInt() + 1) * m.captured(3).toDouble() * 7 * 25.4 / 96;
+    }
+    const double util = doc.pagina.TamanoMm().width() - doc.pagina.margenIzquierdo - doc.pagina.margenDerecho;
+    EXPECT_LE(anchoMm * porciento / 100, util);
+    EXPECT_GE(porciento, 85) << "no more reduced than the readers need";
+
+    // A break before the first row of every page but the first: each starts with the header.
+    QStringList saltos;
+    auto b = QRegularExpression(QStringLiteral("<brk id=\"(\\d+)\"")).globalMatch(xml);
+    while (b.hasNext())
+        saltos << b.next().captured(1);
+    ASSERT_EQ(saltos.size(), qsizetype(doc.paginas.size() - 1));
+    for (const QString& s : saltos)
+        EXPECT_EQ(hoja.celdas.at(QStringLiteral("A%1").arg(s.toInt() + 1)).texto,
+                  QStringLiteral("Reporte de estado de prueba"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papeles, PapelExcel,
+    ::testing::Values(CasoPapel{TamanoPapel::Carta, Orientacion::Vertical, "1", "portrait"},
+                      CasoPapel{TamanoPapel::Oficio, Orientacion::Horizontal, "5", "landscape"},
+                      CasoPapel{TamanoPapel::A4, Orientacion::Vertical, "9", "portrait"}),
+    [](const auto& caso) { return NombrePapel(caso.param.papel).toStdString(); });
+
+TEST(ExportacionRtf, CadaPaginaCabeEnSuHojaConSuPieYLosSaltosDelReporte)
+{
+    std::vector<QStringList> filas{{"[FB]PERIODOS", "", "", "", "NEWPAGE"}};
+    for (int i = 0; i < 100; ++i)
+        filas.push_back({QStringLiteral("[FN]k%1").arg(i), "[FN]" + kLargo, "[DER]15"});
+    const Documento doc = Tabla(filas);
+    ASSERT_GE(doc.paginas.size(), 3u);
+    const QString rtf = QString::fromLatin1(DocumentoComoRtf(doc));
+    const auto numero = [&](const char* patron) {
+        return QRegularExpression(QLatin1String(patron)).match(rtf).captured(1).toInt();
+    };
+    const int cuerpo = numero("\\\\paperh(\\d+)") - numero("\\\\margt(\\d+)") - numero("\\\\margb(\\d+)");
+
+    const QStringList paginas = rtf.split(QStringLiteral("\\pagebb"));
+    ASSERT_EQ(paginas.size(), qsizetype(doc.paginas.size()));
+    static const QRegularExpression parrafo(QStringLiteral("\\\\sb(\\d+)\\\\sa0\\\\sl-(\\d+)\\\\slmult0\\\\ri-(\\d+)"));
+    for (int p = 0; p < paginas.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        // The lines and the space above them add up to no more than the page's body: a reader
+        // has no reason to push one onto a page of its own.
+        int alto = 0, parrafos = 0;
+        auto it = parrafo.globalMatch(paginas[p]);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            alto += m.captured(1).toInt() + m.captured(2).toInt();
+            EXPECT_GT(m.captured(3).toInt(), 0) << "a line may run into the right margin, never wrap";
+            ++parrafos;
+        }
+        EXPECT_GT(parrafos, 2);
+        EXPECT_LE(alto, cuerpo);
+        // The footer is the page's last line.
+        std::vector<RunRtf> runs = RunsDe(paginas[p].toLatin1());
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.back().texto, QStringLiteral("Hoja %1").arg(p + 1));
+    }
+}
+
+TEST(ExportacionHtml, LasCajasRecortanSoloALoAnchoYDejanLugarALosAcentos)
+{
+    const QByteArray html = DocumentoComoHtml(Tabla({{"[FB]ÑANDÚ", "[FN]ÁÉÍÓÚ ñ €"}}));
+    const QString estilo = QRegularExpression(QStringLiteral("<style>([^<]*)</style>"))
+                               .match(QString::fromUtf8(html)).captured(1);
+    const QString t = QRegularExpression(QStringLiteral("\\.t\\{([^}]*)\\}")).match(estilo).captured(1);
+    EXPECT_TRUE(t.contains(QStringLiteral("overflow:hidden"))) << t;
+    // Room above and below the label's box, the text kept where the box is.
+    EXPECT_TRUE(t.contains(QStringLiteral("padding:.6em 0"))) << t;
+    EXPECT_TRUE(t.contains(QStringLiteral("margin-top:-.6em"))) << t;
+    EXPECT_THAT(TextosHtml(html), Contains(QStringLiteral("ÑANDÚ")));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         Arranque::SetUp();
-        for (const char *d : {"estacion", "defecto", "Cañada"})
+        for (const char *d : {"estacion", "defecto", "Cañada", "日本"})
             ASSERT_TRUE(QDir(tmp_.path()).mkdir(QString::fromUtf8(d)));
     }
 };
@@ -49,6 +49,7 @@ TEST_F(DirTemp, BaseDeLosDirectoriosDeTrabajo)
         {"lineas ajenas", "07", "# notas\n\nsin igual\n07={T}/estacion\n", true, "{T}/estacion"},
         {"ruta UTF-8", "07", "07={T}/Cañada\n", true, "{T}/Cañada"},
         {"ruta CP1252", "07", "07={T}/Ca\xF1" "ada\n", true, "{T}/Cañada"},
+        {"ruta con letras fuera de CP1252", "07", "07={T}/日本\n", true, "{T}/日本"},
         {"valor con blancos no es la carpeta", "07", "07 = {T}/estacion\nDEFAULT={T}/defecto\n", true, "{T}/defecto"},
     };
     TDm_Sistema dm;
@@ -66,12 +67,29 @@ TEST_F(DirTemp, BaseDeLosDirectoriosDeTrabajo)
 
         QString base = QString::fromUtf8(c.base).replace("{T}", tmp_.path());
         if (base.isEmpty())
-            base = QDir::tempPath();
+            base = CarpetaTemporalUsuario();
         if (!base.endsWith('/'))
             base += '/';
-        EXPECT_EQ(DeCp1252(DirTrabajo1), base + "QUENDAT1") << c.que;
-        EXPECT_EQ(DeCp1252(DirTrabajo2), base + "QUENDAT2") << c.que;
+        EXPECT_EQ(QFile::decodeName(DirTrabajo1.c_str()), base + "QUENDAT1") << c.que;
+        EXPECT_EQ(QFile::decodeName(DirTrabajo2.c_str()), base + "QUENDAT2") << c.que;
     }
+}
+
+// A folder whose name CP1252 cannot hold goes from DirTemp.txt to the created folders intact
+TEST_F(DirTemp, CarpetaFueraDeCp1252)
+{
+    TDm_Sistema dm;
+    ASSERT_TRUE(QDir::setCurrent(tmp_.path()));
+    QFile f("DirTemp.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("DEFAULT=" + tmp_.path().toUtf8() + "/日本\n");
+    f.close();
+    dm.ObtenDirectoriosTrabajo();
+    ASSERT_TRUE(dm.CreaDirectorioPrivado());
+    EXPECT_TRUE(QFileInfo(tmp_.path() + "/日本/QUENDAT1").isDir());
+    EXPECT_TRUE(QFileInfo(tmp_.path() + "/日本/QUENDAT2/" + QString::fromStdString(dm.DirPrivado)).isDir());
+    dm.BorraDirectorioPrivado();
+    EXPECT_FALSE(QFileInfo::exists(tmp_.path() + "/日本/QUENDAT2/" + QString::fromStdString(dm.DirPrivado)));
 }
 
 TEST_F(DirTemp, IlegibleEsUnError)

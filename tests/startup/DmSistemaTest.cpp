@@ -27,8 +27,8 @@ TEST_F(Creacion, PasosEnOrden)
         EXPECT_TRUE(VistaPreviaConEstilo);
         EXPECT_EQ(dm.DirPrivado, "");
         EXPECT_FALSE(dm.Conectado);
-        // No DirTemp.txt in the start-up directory: the temporary folder decides.
-        EXPECT_EQ(DirTrabajo1, UneRuta(ACp1252(QDir::tempPath()), "QUENDAT1"));
+        // No DirTemp.txt in the start-up directory: the user's own temporary folder decides.
+        EXPECT_EQ(DirTrabajo1, UneRuta(QFile::encodeName(CarpetaTemporalUsuario()).toStdString(), "QUENDAT1"));
 
         EXPECT_EQ(dm.Png_EjecutaHot, dm.Png_Ejecuta);
         EXPECT_EQ(dm.Png_EjecutaDisabled, dm.Png_Ejecuta);

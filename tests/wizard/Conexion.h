@@ -50,8 +50,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(programa_));
         ASSERT_TRUE(QDir::setCurrent(programa_));
         DirAplicacion = ACp1252(programa_);
-        DirTrabajo1 = ACp1252(carpeta_.filePath(QStringLiteral("trabajo/QUENDAT1")));
-        DirTrabajo2 = ACp1252(carpeta_.filePath(QStringLiteral("trabajo/QUENDAT2")));
+        DirTrabajo1 = QFile::encodeName(carpeta_.filePath(QStringLiteral("trabajo/QUENDAT1"))).toStdString();
+        DirTrabajo2 = QFile::encodeName(carpeta_.filePath(QStringLiteral("trabajo/QUENDAT2"))).toStdString();
         ASSERT_TRUE(QDir().mkpath(carpeta_.filePath(QStringLiteral("trabajo"))));
     }
 

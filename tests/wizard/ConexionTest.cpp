@@ -518,9 +518,9 @@ TEST_F(Conexion, CadaConexionCreaSuDirectorioPrivado)
     EXPECT_NE(dm_->DirPrivado, primero);
     EXPECT_NE(dm_->DirectorioSesion, sesion);
     EXPECT_EQ(dm_->DirectorioSesion, UneRuta(DirTrabajo2, dm_->DirPrivado));
-    QStringList esperados{DeCp1252(primero), DeCp1252(dm_->DirPrivado)};
+    QStringList esperados{QString::fromStdString(primero), QString::fromStdString(dm_->DirPrivado)};
     esperados.sort();
-    EXPECT_EQ(QDir(DeCp1252(DirTrabajo2)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), esperados);
+    EXPECT_EQ(QDir(QFile::decodeName(DirTrabajo2.c_str())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), esperados);
 }
 
 TEST_F(Conexion, BaseDeFotos)

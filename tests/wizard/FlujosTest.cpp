@@ -252,7 +252,10 @@ TEST_F(Flujos, Conteo)
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
     });
     EXPECT_EQ(ui().Ed_Nombre_3->text(), QStringLiteral("COLEGIO DEMOSTRACION"));
-    EXPECT_EQ(Textos(), (std::vector<QString>{kFaltaDomicilio, kFinConteo, kSalir}));
+    // The program folder has no REPORTES: "Reporte de Estado" says so and stays
+    const QString sinPlantilla = QStringLiteral("No se encontro el Archivo \"REP_ESTADO_RINS.QR2\" en la carpeta de "
+                                                "reportes del sistema");
+    EXPECT_EQ(Textos(), (std::vector<QString>{kFaltaDomicilio, kFinConteo, kSalir, sinPlantilla}));
     EXPECT_GT(FilasDelPlantel(*conteo), 0);
     EXPECT_EQ(FilasDelPlantel(*base_), 0);
 

@@ -1,0 +1,69 @@
+// "Generar periodos por ciclo admvo." through the real periods page on the demo counting
+// database: the question, the messages, and the page left in its new-period state.
+#include "tests/wizard/Periodos.h"
+
+#include "wizard/Generacion.h"
+
+namespace {
+
+using GeneracionEnPagina = PaginaPeriodos;
+
+QString ClavesDemo()
+{
+    QStringList claves;
+    for (int a = 2018; a <= 2025; ++a)
+        claves << QStringLiteral("%1-1").arg(a) << QStringLiteral("%1-2").arg(a);
+    return claves.join(QStringLiteral(", "));
+}
+
+TEST_F(GeneracionEnPagina, GeneraYDejaLaPaginaParaUnPeriodoNuevo)
+{
+    ASSERT_FALSE(p().BB_Grabar->isEnabled());   // browse mode before
+    const std::size_t antes = guion_.Preguntas().size();
+    guion_.Responde(6).Responde(1);
+    Pulsa(p().BB_GenerarPeriodos);
+    ASSERT_EQ(guion_.Preguntas().size(), antes + 2);
+    EXPECT_EQ(guion_.Preguntas()[antes].Titulo, QStringLiteral("Confirme"));
+    EXPECT_EQ(guion_.Preguntas()[antes].Tipo, 292);
+    EXPECT_EQ(guion_.Preguntas()[antes + 1].Texto,
+              QStringLiteral(" Fin del proceso ! \rPeriodos generados: ") + ClavesDemo());
+    EXPECT_EQ(Detalle("2018-1"), (std::vector<std::string>{"1:2018-1", "2:2018-2"}));
+    EXPECT_EQ(Detalle("2018-2"), (std::vector<std::string>{"1:2018-3"}));
+
+    // New-period state: empty fields, fresh (now empty) available list, edit mode, focus on the key
+    EXPECT_TRUE(p().Ed_PeriodoClave->text().isEmpty());
+    EXPECT_TRUE(p().Ed_PeriodoClave->isEnabled());
+    EXPECT_TRUE(p().Ed_PeriodoClave->hasFocus());
+    EXPECT_TRUE(p().BB_Grabar->isEnabled());
+    EXPECT_EQ(p().LB_Ciclos->count(), 0);
+    EXPECT_EQ(p().Ed_Status->text(), QStringLiteral("MODIFICADO"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Again: nothing left
+    guion_.Responde(6).Responde(1);
+    Pulsa(p().BB_GenerarPeriodos);
+    EXPECT_EQ(Textos().back(), QStringLiteral("No hay periodos nuevos por generar! "));
+    EXPECT_TRUE(p().BB_Grabar->isEnabled());
+}
+
+TEST_F(GeneracionEnPagina, NoDejaLaPaginaComoEstaba)
+{
+    guion_.Responde(7);
+    Pulsa(p().BB_GenerarPeriodos);
+    EXPECT_FALSE(p().BB_Grabar->isEnabled());   // still browsing
+    EXPECT_EQ(Fila("2018-1"), "");
+}
+
+// The user's period under a generated key, saved through the page, keeps its name and cycle;
+// the other cycle of its administrative cycle joins it
+TEST_F(GeneracionEnPagina, PeriodoDelUsuarioConClaveGeneradaSeAmplia)
+{
+    GuardaPeriodo("2018-1", "MI PERIODO", {"2018-1"});
+    guion_.Responde(6).Responde(1);
+    Pulsa(p().BB_GenerarPeriodos);
+    EXPECT_EQ(Detalle("2018-1"), (std::vector<std::string>{"1:2018-1", "2:2018-2"}));
+    EXPECT_NE(Fila("2018-1").find("|MI PERIODO|"), std::string::npos);
+    EXPECT_EQ(Textos().back(), QStringLiteral(" Fin del proceso ! \rPeriodos generados: ") + ClavesDemo());
+}
+
+}   // namespace

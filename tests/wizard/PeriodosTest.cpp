@@ -1,0 +1,419 @@
+// The periods page through its real controls on a real counting database: browse and edit
+// modes, the list moves by every trigger, saving (NR from list order, one transaction, a save
+// made to fail half-way), cancelling, deleting, the key box's checks and limits.
+#include "tests/wizard/Periodos.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace {
+
+const QString kClaveEnBlanco = QStringLiteral("la clave del periodo esta en blanco ! ");
+const QString kYaRegistrado = QStringLiteral("El periodo ya esta registrado !");
+const QString kErrorActualizar = QStringLiteral("Error al actualizar el registro !");
+const QString kErrorEliminar = QStringLiteral("Error al eliminar el registro !");
+const QString kBorrar = QStringLiteral("¿Desea borrar el registro actual?");
+
+QStringList Sin(QStringList Todos, const QStringList &Quitar)
+{
+    for (const QString &q : Quitar)
+        Todos.removeAll(q);
+    return Todos;
+}
+
+}   // namespace
+
+using Periodos = PaginaPeriodos;
+
+// The page as "Definir periodos" shows it, and the enabled state of every control in both modes
+TEST_F(Periodos, ModosDeLaPagina)
+{
+    EXPECT_EQ(ui().Label1->text(), QStringLiteral("Registro de periodos"));
+    EXPECT_EQ(ui().Label2->text(), QStringLiteral("Registre la estructura de los periodos :"));
+    EXPECT_TRUE(p().Ed_PeriodoClave->text().isEmpty());
+    EXPECT_TRUE(p().Ed_Status->text().isEmpty());
+    EXPECT_EQ(Lista(p().LB_Ciclos), TodosLosCiclos());
+    EXPECT_TRUE(Lista(p().LB_Periodo).isEmpty());
+
+    struct Caso {
+        QWidget *control;
+        bool consulta, agregando, modificando;
+    };
+    const std::vector<Caso> casos = {
+        {p().Ed_PeriodoClave, false, true, false},   {p().Ed_PeriodoDescripcion, false, true, true},
+        {p().LB_Ciclos, false, true, true},          {p().LB_Periodo, false, true, true},
+        {p().BB_Derecha, false, true, true},         {p().BB_TodosDerecha, false, true, true},
+        {p().BB_Izquierda, false, true, true},       {p().BB_TodosIzquierda, false, true, true},
+        {p().BB_Grabar, false, true, true},          {p().BB_Cancel, false, true, true},
+        {p().BB_Eliminar, true, false, false},       {p().BB_Agregar, true, false, false},
+        {p().BB_Modificar, true, false, false},      {p().BB_Buscar, true, true, true},
+        {p().BB_GenerarPeriodos, true, true, true},  {p().Ed_Status, false, false, false},
+        {p().Ed_FechaStatus, false, false, false},   {p().Ed_HoraStatus, false, false, false},
+    };
+    auto revisa = [&](const char *modo, bool Caso::*campo) {
+        for (const Caso &c : casos)
+            EXPECT_EQ(c.control->isEnabled(), c.*campo) << modo << ": " << c.control->objectName().toStdString();
+    };
+    revisa("consulta", &Caso::consulta);
+    Pulsa(p().BB_Agregar);
+    revisa("agregando", &Caso::agregando);
+    EXPECT_EQ(QApplication::focusWidget(), p().Ed_PeriodoClave);
+    Pulsa(p().BB_Cancel);
+    revisa("consulta tras cancelar", &Caso::consulta);
+    Pulsa(p().BB_Modificar);
+    revisa("modificando", &Caso::modificando);
+    EXPECT_EQ(QApplication::focusWidget(), p().Ed_PeriodoDescripcion);
+
+    // Tab order of the page as designed
+    const std::vector<QWidget *> orden = {p().Ed_PeriodoClave, p().Ed_PeriodoDescripcion, p().LB_Ciclos,
+                                          p().LB_Periodo, p().BB_Agregar, p().BB_Eliminar, p().BB_Modificar,
+                                          p().BB_Grabar, p().BB_Cancel, p().BB_Buscar, p().BB_TodosDerecha,
+                                          p().BB_Derecha, p().BB_Izquierda, p().BB_TodosIzquierda,
+                                          p().BB_GenerarPeriodos};
+    for (std::size_t i = 0; i + 1 < orden.size(); ++i)
+        EXPECT_EQ(SiguienteEnTab(orden[i], orden), orden[i + 1]) << orden[i]->objectName().toStdString();
+}
+
+// A new period: status shown at once, capitals, cycles added by button, double click and drop,
+// NR in the order added, the cycles leave the available list
+TEST_F(Periodos, AltaGuardaLosCiclosEnElOrdenAgregado)
+{
+    Pulsa(p().BB_Agregar);
+    // Before anything is saved
+    EXPECT_EQ(p().Ed_Status->text(), QStringLiteral("MODIFICADO"));
+    EXPECT_EQ(p().Ed_FechaStatus->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_FALSE(p().Ed_HoraStatus->text().isEmpty());
+
+    QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("p2019"));
+    QTest::keyClick(p().Ed_PeriodoClave, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), p().Ed_PeriodoDescripcion);
+    Teclea(p().Ed_PeriodoDescripcion, QStringLiteral("año escolar"));
+    EXPECT_EQ(p().Ed_PeriodoClave->text(), QStringLiteral("P2019"));
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("AÑO ESCOLAR"));
+
+    Selecciona(p().LB_Ciclos, QStringLiteral("2019-1"));
+    Pulsa(p().BB_Derecha);
+    const auto hallado = p().LB_Ciclos->findItems(QStringLiteral("2024-2"), Qt::MatchExactly).front();
+    DobleClic(p().LB_Ciclos, p().LB_Ciclos->indexFromItem(hallado));
+    Selecciona(p().LB_Ciclos, QStringLiteral("2021-3"));
+    Suelta(p().LB_Periodo);
+    const QStringList agregados = {QStringLiteral("2019-1"), QStringLiteral("2024-2"), QStringLiteral("2021-3")};
+    EXPECT_EQ(Lista(p().LB_Periodo), agregados);
+    EXPECT_EQ(Lista(p().LB_Ciclos), Sin(TodosLosCiclos(), agregados));
+
+    Pulsa(p().BB_Grabar);
+    EXPECT_TRUE(Textos().empty());
+    EXPECT_EQ(Detalle("P2019"), (std::vector<std::string>{"1:2019-1", "2:2024-2", "3:2021-3"}));
+    const auto leido = LeePeriodo(directa_, "P2019");
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(leido->Descripcion, "A\xD1O ESCOLAR");
+    EXPECT_EQ(leido->Status, 0);
+    ASSERT_TRUE(leido->Fecha);
+    EXPECT_EQ(TextoFechaPeriodo(*leido->Fecha), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_FALSE(p().BB_Grabar->isEnabled());
+    EXPECT_EQ(p().Ed_FechaStatus->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+    // Another new period does not offer them, nor does modifying another period
+    Pulsa(p().BB_Agregar);
+    EXPECT_EQ(Lista(p().LB_Ciclos), Sin(TodosLosCiclos(), agregados));
+    GuardaPeriodo("OTRO", "OTRO", {"2018-1"});
+    registrar_->AbrePeriodo(QStringLiteral("OTRO"));
+    registrar_->ModoPeriodo(false);
+    Pulsa(p().BB_Modificar);
+    EXPECT_EQ(Lista(p().LB_Periodo), QStringList{QStringLiteral("2018-1")});
+    EXPECT_EQ(Lista(p().LB_Ciclos), Sin(TodosLosCiclos(), agregados + QStringList{QStringLiteral("2018-1")}));
+}
+
+// Modifying: removing a cycle and saving frees it; cancelling instead leaves the period as stored
+TEST_F(Periodos, ModificarQuitarCicloYGuardarOCancelar)
+{
+    GuardaPeriodo("A", "PRIMERO", {"2021-1", "2021-2", "2023-1"});
+    const std::string antes = Fila("A");
+    for (const bool guarda : {false, true}) {
+        SCOPED_TRACE(guarda ? "guardar" : "cancelar");
+        registrar_->AbrePeriodo(QStringLiteral("A"));
+        registrar_->ModoPeriodo(false);
+        Pulsa(p().BB_Modificar);
+        EXPECT_FALSE(p().Ed_PeriodoClave->isEnabled());
+        Selecciona(p().LB_Periodo, QStringLiteral("2021-2"));
+        DobleClic(p().LB_Periodo, p().LB_Periodo->currentIndex());
+        EXPECT_EQ(Lista(p().LB_Ciclos).last(), QStringLiteral("2021-2")) << "moved entries go to the end";
+        p().Ed_PeriodoDescripcion->setText(QStringLiteral("CAMBIADO"));
+        Pulsa(guarda ? p().BB_Grabar : p().BB_Cancel);
+        if (guarda) {
+            EXPECT_EQ(Detalle("A"), (std::vector<std::string>{"1:2021-1", "2:2023-1"}));
+            EXPECT_EQ(Fila("A").substr(0, 11), "A|CAMBIADO|");
+            Pulsa(p().BB_Agregar);
+            EXPECT_TRUE(Lista(p().LB_Ciclos).contains(QStringLiteral("2021-2")));
+        } else {
+            EXPECT_EQ(Detalle("A"), (std::vector<std::string>{"1:2021-1", "2:2021-2", "3:2023-1"}));
+            EXPECT_EQ(Fila("A"), antes);
+            EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("PRIMERO"));
+            EXPECT_EQ(Lista(p().LB_Periodo),
+                      (QStringList{QStringLiteral("2021-1"), QStringLiteral("2021-2"), QStringLiteral("2023-1")}));
+            EXPECT_FALSE(Lista(p().LB_Ciclos).contains(QStringLiteral("2021-2")));
+        }
+    }
+}
+
+// Keys: an empty one is refused with the message; blanks are a key; a period may have no cycles;
+// the boxes take no more than the columns hold, so the longest key and description are stored whole
+TEST_F(Periodos, ClavesVaciasEnBlancoYLargas)
+{
+    struct Caso {
+        const char *nombre;
+        QString clave;
+        QString descripcion;
+        bool guarda;
+        std::string claveGuardada;
+    };
+    const QString larga = QString(25, QLatin1Char('K'));
+    const QString descripcionLarga = QString(70, QLatin1Char('D'));
+    const std::vector<Caso> casos = {
+        {"vacía", QString(), QStringLiteral("X"), false, ""},
+        {"blancos", QStringLiteral("   "), QStringLiteral("EN BLANCO"), true, "   "},
+        {"larga", larga, descripcionLarga, true, std::string(20, 'K')},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::size_t mensajes = Textos().size();
+        Pulsa(p().BB_Agregar);
+        QTest::keyClicks(p().Ed_PeriodoClave, c.clave);
+        QTest::keyClicks(p().Ed_PeriodoDescripcion, c.descripcion);
+        Pulsa(p().BB_Grabar);
+        if (!c.guarda) {
+            ASSERT_EQ(Textos().size(), mensajes + 1);
+            EXPECT_EQ(Textos().back(), kClaveEnBlanco);
+            EXPECT_EQ(QApplication::focusWidget(), p().Ed_PeriodoClave);
+            EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "the mode stays";
+            Pulsa(p().BB_Cancel);
+            continue;
+        }
+        EXPECT_EQ(Textos().size(), mensajes);
+        const auto leido = LeePeriodo(directa_, c.claveGuardada);
+        ASSERT_TRUE(leido);
+        EXPECT_EQ(leido->Descripcion, ACp1252(c.descripcion.left(60)));
+        EXPECT_TRUE(Detalle(c.claveGuardada).empty()) << "a period without cycles has no detail rows";
+        EXPECT_EQ(p().Ed_PeriodoClave->text(), DeCp1252(c.claveGuardada));
+    }
+    EXPECT_EQ(p().Ed_PeriodoClave->maxLength(), 20);
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->maxLength(), 60);
+}
+
+// Deleting: the question, "No" keeps everything, "Si" deletes and leaves the adding state with
+// the period's cycles available again
+TEST_F(Periodos, Eliminar)
+{
+    GuardaPeriodo("B", "BORRABLE", {"2020-1", "2020-2"});
+    registrar_->AbrePeriodo(QStringLiteral("B"));
+    registrar_->ModoPeriodo(false);
+
+    guion_.Responde(7);
+    Pulsa(p().BB_Eliminar);
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_EQ(guion_.Preguntas()[0].Texto, kBorrar);
+    EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Confirme"));
+    EXPECT_EQ(guion_.Preguntas()[0].Tipo, 292);
+    EXPECT_FALSE(Fila("B").empty());
+    EXPECT_EQ(p().Ed_PeriodoClave->text(), QStringLiteral("B"));
+
+    guion_.Responde(6);
+    Pulsa(p().BB_Eliminar);
+    EXPECT_TRUE(Fila("B").empty());
+    EXPECT_TRUE(Detalle("B").empty());
+    EXPECT_TRUE(p().Ed_PeriodoClave->text().isEmpty());
+    EXPECT_TRUE(p().Ed_PeriodoDescripcion->text().isEmpty());
+    EXPECT_TRUE(p().Ed_Status->text().isEmpty());
+    EXPECT_TRUE(p().Ed_FechaStatus->text().isEmpty());
+    EXPECT_TRUE(p().Ed_HoraStatus->text().isEmpty());
+    EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "adding state";
+    EXPECT_TRUE(p().Ed_PeriodoClave->isEnabled());
+    EXPECT_EQ(Lista(p().LB_Ciclos), TodosLosCiclos());
+}
+
+// A drop performs the move of its target list, whatever was dragged and from where
+TEST_F(Periodos, SoltarHaceElMovimientoDeLaListaDestino)
+{
+    struct Caso {
+        const char *nombre;
+        bool enPeriodo;            // drop target: LB_Periodo, else LB_Ciclos
+        const char *selCiclos;     // selected entry of LB_Ciclos (nullptr: none)
+        const char *selPeriodo;    // selected entry of LB_Periodo
+        QStringList periodo;       // LB_Periodo afterwards
+    };
+    const QString a = QStringLiteral("2018-1"), b = QStringLiteral("2018-2");
+    const std::vector<Caso> casos = {
+        {"a periodo: agrega la selección de ciclos", true, "2025-3", "2018-1", {a, b, QStringLiteral("2025-3")}},
+        {"a ciclos: quita la selección del periodo", false, "2025-3", "2018-1", {b}},
+        {"a ciclos sin selección en periodo: nada", false, "2025-3", nullptr, {a, b}},
+        {"a periodo sin selección en ciclos: nada", true, nullptr, "2018-2", {a, b}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pulsa(p().BB_Agregar);
+        Selecciona(p().LB_Ciclos, a);
+        Pulsa(p().BB_Derecha);
+        Selecciona(p().LB_Ciclos, b);
+        Pulsa(p().BB_Derecha);
+        if (c.selCiclos)
+            Selecciona(p().LB_Ciclos, QString::fromLatin1(c.selCiclos));
+        if (c.selPeriodo)
+            Selecciona(p().LB_Periodo, QString::fromLatin1(c.selPeriodo));
+        Suelta(c.enPeriodo ? p().LB_Periodo : p().LB_Ciclos);
+        EXPECT_EQ(Lista(p().LB_Periodo), c.periodo);
+        EXPECT_EQ(Lista(p().LB_Ciclos).size() + Lista(p().LB_Periodo).size(), TodosLosCiclos().size())
+            << "no entry lost or doubled";
+        Pulsa(p().BB_Cancel);
+    }
+}
+
+// Add all / remove all keep list order; remove puts entries at the end of the available list
+TEST_F(Periodos, MoverTodos)
+{
+    Pulsa(p().BB_Agregar);
+    Pulsa(p().BB_TodosDerecha);
+    EXPECT_TRUE(Lista(p().LB_Ciclos).isEmpty());
+    EXPECT_EQ(Lista(p().LB_Periodo), TodosLosCiclos());
+    EXPECT_EQ(QApplication::focusWidget(), p().LB_Periodo);
+    Selecciona(p().LB_Periodo, QStringLiteral("2024-1"));
+    Pulsa(p().BB_Izquierda);
+    Pulsa(p().BB_TodosIzquierda);
+    EXPECT_TRUE(Lista(p().LB_Periodo).isEmpty());
+    EXPECT_EQ(Lista(p().LB_Ciclos), QStringList{QStringLiteral("2024-1")} + Sin(TodosLosCiclos(), {QStringLiteral("2024-1")}))
+        << "2024-1 was removed first, then the rest in their order";
+}
+
+// Leaving the key box while adding checks for a duplicate, except towards Agregar or Cancel
+TEST_F(Periodos, ClaveDuplicadaAlSalirDeLaCaja)
+{
+    GuardaPeriodo("DUP", "YA EXISTE");
+    struct Caso {
+        const char *nombre;
+        std::function<void()> sale;
+        bool mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"Tab", [&] { QTest::keyClick(p().Ed_PeriodoClave, Qt::Key_Tab); }, true},
+        {"Enter", [&] { QTest::keyClick(p().Ed_PeriodoClave, Qt::Key_Return); }, true},
+        {"hacia Cancelar", [&] { p().BB_Cancel->setFocus(Qt::MouseFocusReason); }, false},
+        {"hacia Agregar", [&] { p().BB_Agregar->setEnabled(true); p().BB_Agregar->setFocus(Qt::MouseFocusReason); }, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pulsa(p().BB_Agregar);
+        QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("dup"));
+        const std::size_t antes = Textos().size();
+        c.sale();
+        if (c.mensaje) {
+            ASSERT_EQ(Textos().size(), antes + 1);
+            EXPECT_EQ(Textos().back(), kYaRegistrado);
+            EXPECT_EQ(QApplication::focusWidget(), p().Ed_PeriodoClave);
+        } else {
+            EXPECT_EQ(Textos().size(), antes);
+        }
+        registrar_->ModoPeriodo(false);
+    }
+    // A new key passes; a modified period's key box is disabled and never checked
+    Pulsa(p().BB_Agregar);
+    QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("NUEVA"));
+    const std::size_t antes = Textos().size();
+    QTest::keyClick(p().Ed_PeriodoClave, Qt::Key_Tab);
+    EXPECT_EQ(Textos().size(), antes);
+}
+
+// A save made to fail half-way (after the cycle rows, at the period row) leaves the stored
+// period exactly as it was; the page shows the unsaved values, Cancel the stored ones
+TEST_F(Periodos, GrabacionFallidaNoDejaNada)
+{
+    // Made before the procedures first run: their compiled form keeps the triggers of that moment
+    Sql("CREATE EXCEPTION E_PRUEBA 'falla de prueba'");
+    Sql("CREATE TABLE FALLA_BORRADO (N INTEGER)");
+    Sql("CREATE TRIGGER T_PRUEBA FOR PERIODOSCONTEO BEFORE INSERT AS BEGIN "
+        "IF (NEW.DESCRIPCION = 'FALLA') THEN EXCEPTION E_PRUEBA; END");
+    Sql("CREATE TRIGGER T_PRUEBA2 FOR PERIODOSCONTEO_DET BEFORE DELETE AS BEGIN "
+        "IF (EXISTS (SELECT 1 FROM FALLA_BORRADO)) THEN EXCEPTION E_PRUEBA; END");
+    GuardaPeriodo("F", "ORIGINAL", {"2022-1", "2022-2"});
+    const std::string fila = Fila("F");
+    const auto detalle = Detalle("F");
+
+    registrar_->AbrePeriodo(QStringLiteral("F"));
+    registrar_->ModoPeriodo(false);
+    Pulsa(p().BB_Modificar);
+    Selecciona(p().LB_Periodo, QStringLiteral("2022-1"));
+    Pulsa(p().BB_Izquierda);
+    Selecciona(p().LB_Ciclos, QStringLiteral("2025-1"));
+    Pulsa(p().BB_Derecha);
+    p().Ed_PeriodoDescripcion->setText(QStringLiteral("FALLA"));
+    Pulsa(p().BB_Grabar);
+
+    EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar});
+    EXPECT_EQ(Fila("F"), fila);
+    EXPECT_EQ(Detalle("F"), detalle);
+    EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "browse mode after a failed save";
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("FALLA"));
+    registrar_->BB_CancelClick();   // the Cancel step (the button is off in browse mode)
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("ORIGINAL"));
+    EXPECT_EQ(Lista(p().LB_Periodo), (QStringList{QStringLiteral("2022-1"), QStringLiteral("2022-2")}));
+
+    // The same for a delete made to fail after the period row went
+    Sql("INSERT INTO FALLA_BORRADO VALUES (1)");
+    guion_.Responde(6);
+    Pulsa(p().BB_Eliminar);
+    EXPECT_EQ(Textos().back(), kErrorEliminar);
+    EXPECT_EQ(Fila("F"), fila);
+    EXPECT_EQ(Detalle("F"), detalle);
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("ORIGINAL")) << "reloaded as stored";
+}
+
+// The lookup from the page: a picked row is loaded; closing without a pick reloads the key shown
+TEST_F(Periodos, BuscarCargaElPeriodoElegido)
+{
+    GuardaPeriodo("AA", "PRIMERO", {"2018-1"});
+    GuardaPeriodo("BB", "SEGUNDO", {"2019-1", "2019-2"});
+    registrar_->AbrePeriodo(QStringLiteral("AA"));
+    registrar_->ModoPeriodo(false);
+
+    CuandoAparezca([](QWidget *v) {
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("Ayuda de Periodos"));
+        Fo_Ayuda->ui()->DBG_Ayuda->selectRow(1);
+        Fo_Ayuda->ui()->DBG_Ayuda->setCurrentIndex(Fo_Ayuda->ui()->DBG_Ayuda->model()->index(1, 0));
+        QTest::mouseClick(Fo_Ayuda->ui()->BB_Grabar, Qt::LeftButton);
+    });
+    Pulsa(p().BB_Buscar);
+    EXPECT_EQ(p().Ed_PeriodoClave->text(), QStringLiteral("BB"));
+    EXPECT_EQ(Lista(p().LB_Periodo), (QStringList{QStringLiteral("2019-1"), QStringLiteral("2019-2")}));
+    EXPECT_FALSE(p().BB_Grabar->isEnabled());
+
+    p().Ed_PeriodoDescripcion->setText(QStringLiteral("SIN GUARDAR"));
+    CuandoAparezca([](QWidget *v) { v->close(); });
+    Pulsa(p().BB_Buscar);
+    EXPECT_EQ(p().Ed_PeriodoClave->text(), QStringLiteral("BB"));
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("SEGUNDO"));
+}
+
+// A lookup that cannot run reaches the application's handler under "Error"; the page stays
+TEST_F(Periodos, ErrorDeLaAyudaVaAlManejador)
+{
+    Sql("DROP PROCEDURE PERIODOSCONTEO_AYUDA2");
+    Pulsa(p().BB_Buscar);
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Error"));
+    EXPECT_TRUE(ui().Pa_Periodos->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The data unit alone: cycle texts both ways
+TEST(CiclosDeTexto, IdaYVuelta)
+{
+    struct Caso {
+        std::string texto;
+        CicloEscolar ciclo;
+    };
+    const std::vector<Caso> casos = {
+        {"2012-2", {2012, 2}}, {"2012-", {2012, 0}}, {"-3", {0, 3}}, {"2012", {2012, 0}}, {"", {0, 0}},
+        {"2012-1-5", {2012, 1}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(CicloDeTexto(c.texto), c.ciclo) << c.texto;
+    EXPECT_EQ(TextoCiclo({2012, 2}), "2012-2");
+}

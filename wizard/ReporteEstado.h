@@ -1,0 +1,64 @@
+#pragma once
+// The status report: the campus record and every counting period with its enrolment count,
+// status and cycles, printed through the report template REPORTES/REP_ESTADO_RINS.QR2.
+//
+// The template names the pieces: the title band "BANDA_TITULO" holds labels named after the
+// campus record's fields; the loop band "BANDA_REPETIR" prints one row of the row table
+// Sg_RepEstado per print through its labels "ColDato1".."ColDato5". Cells carry the markup
+// tokens "[FN]" (normal), "[FB]" (bold), "[DER]" (right), "[IZQ]" (left), which set the look
+// of the label that prints them and are not printed; a label keeps the look the last token
+// gave it. A fifth cell "NEWPAGE" is not printed: a new page starts before its row.
+//
+// Templates that do not follow the pattern still print sensibly: the row table is built once
+// per report, on the first print of the title band (or before the report when the template has
+// no title band), so a title band that prints again never restarts the rows; a template
+// without the loop band prints the campus data alone; prints past the last row are skipped.
+
+#include "report/Composicion.h"
+
+#include <QStandardItemModel>
+
+#include <cstdint>
+#include <string>
+
+class TReporteEstado {
+public:
+    TReporteEstado();
+
+    // Five columns; 200 rows to start with, more when the periods need them.
+    QStandardItemModel Sg_RepEstado;
+    std::int32_t RenglonReporte = 0;   // next row to print
+
+    // Builds the row table from the database; the number of rows to print (1 with no period).
+    // Database errors are raised.
+    int LlenaTablaReporte();
+
+    void RepBandBeforePrint(reporte::EventoBanda &Ev);
+
+    // Lays the report out on the template (the database is read while it runs).
+    reporte::Documento Compone(const reporte::Reporte &Plantilla);
+
+    // The cells of a row (five texts), for tests and benchmarks.
+    QStringList Renglon(int Fila) const;
+
+private:
+    int renglones_ = 0;
+    bool tablaLlena_ = false;
+};
+
+// Sets the caption of the band's own label of that name; nothing when there is none.
+void AsignaEtiqueta(reporte::Banda &Banda, QStringView Nombre, const QString &Texto);
+// The same from a cell with markup tokens (see above).
+void AsignaEtiquetaFormato(reporte::Banda &Banda, QStringView Nombre, const QString &Celda);
+
+// "MODIFICADO - dd/mm/yyyy - time" for the period Clave; "MODIFICADO" alone when the period,
+// or its date and time, are not found.
+QString TextoStatusPeriodo(const std::string &Clave);
+
+// Path of the template in the program's folder; the file name as the user knows it.
+std::string RutaReporteEstado();
+
+// The statements that build the row table, for the benchmark that runs them through isql-fb.
+const char *ConsultaPeriodosReporte();
+const char *ConsultaConteosReporte();
+const char *ConsultaCiclosReporte();
