@@ -3,7 +3,7 @@
 #include "common/Texto.h"
 #include "database/DatosSistema.h"
 #include "dialogs/Fo_MensajePer.h"
-#include "wizard/RelojDeArena.h"
+#include "dialogs/RelojDeArena.h"
 
 #include <QString>
 
