@@ -7,6 +7,7 @@
 #include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_MensajePer.h"
+#include "dialogs/RelojDeArena.h"
 #include "startup/Errores.h"
 #include "wizard/ui_Fo_RegimenFiscal.h"
 
@@ -48,13 +49,6 @@ std::vector<int> LeeNumeros(bd::Conexion &Con, const std::string &Rfc)
 // "Aceptar" button and error icon, as the handler of unhandled errors shows them
 constexpr std::int32_t kMensajeError = 16;
 
-struct PunteroEspera {
-    PunteroEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PunteroEspera() { QApplication::restoreOverrideCursor(); }
-    PunteroEspera(const PunteroEspera &) = delete;
-    PunteroEspera &operator=(const PunteroEspera &) = delete;
-};
-
 }   // namespace
 
 TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent)
@@ -89,7 +83,7 @@ void TFo_RegimenFiscal::CargaRegimenes()
 
 void TFo_RegimenFiscal::GrabaRegimenes()
 {
-    PunteroEspera reloj;
+    RelojDeArena reloj;
     bd::Conexion &con = Datos();
     const std::string rfc = ACp1252(ui->Ed_RFC->text());
     bd::Transaccion t(con);

@@ -12,6 +12,7 @@
 #include "dialogs/Fo_Ayuda.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_MensajePer.h"
+#include "dialogs/RelojDeArena.h"
 #include "platform/ConfigMotor.h"
 #include "platform/Sistema.h"
 #include "startup/Dm_Sistema.h"
@@ -64,15 +65,6 @@ void SinDetenerse(QObject *Origen, F &&Accion)
         MuestraExcepcion(Origen, e);
     }
 }
-
-// Hourglass for the length of a block
-class RelojDeArena {
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena &) = delete;
-    RelojDeArena &operator=(const RelojDeArena &) = delete;
-};
 
 }   // namespace
 

@@ -12,6 +12,7 @@
 #include "database/DatosSistema.h"
 #include "dialogs/Aplicacion.h"
 #include "dialogs/Fo_MensajePer.h"
+#include "dialogs/RelojDeArena.h"
 #include "startup/Errores.h"
 #include "wizard/Fo_RegimenFiscal.h"
 
@@ -48,14 +49,6 @@ const char *const kPaisDefecto = "MEXICO";
 // Written by every save
 const char *const kExt = "DEW";
 const char *const kVersionPrograma = "5";
-
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj &) = delete;
-    Reloj &operator=(const Reloj &) = delete;
-};
 
 std::string Cp(const QString &Texto)
 {
@@ -312,7 +305,7 @@ bool TFo_Registrar::CargaDatosPlantel()
 {
     // A failed read is shown by the application's error handler; the pages keep what they had
     try {
-        Reloj reloj;
+        RelojDeArena reloj;
         LeeRegInsta();
     } catch (const std::exception &e) {
         MuestraExcepcion(this, e);
@@ -328,7 +321,7 @@ bool TFo_Registrar::GrabaDatosPlantel()
     std::string error;
     bool grabado = false;
     {
-        Reloj reloj;
+        RelojDeArena reloj;
         grabado = GrabaRegInsta(&error);
     }
     if (!grabado) {
