@@ -32,7 +32,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (evento->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // exit(), not quit(): Qt 6's quit() closes the windows first, and closing the wizard
+            // asks whether to cancel
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         return QObject::eventFilter(objeto, evento);
     }
 };
