@@ -249,6 +249,11 @@ QString ModeloDiseno::MueveEtiquetas(const std::vector<RefEtiqueta>& refs, doubl
     }
     dx = dxMin > dxMax ? 0 : std::clamp(dx, std::min(dxMin, 0.0), std::max(dxMax, 0.0));
     dy = dyMin > dyMax ? 0 : std::clamp(dy, std::min(dyMin, 0.0), std::max(dyMax, 0.0));
+    // A limit a rounding error away from where the labels are is no move.
+    if (std::abs(dx) < kHolgura)
+        dx = 0;
+    if (std::abs(dy) < kHolgura)
+        dy = 0;
     Reporte n = rep_;
     QString clave;
     for (RefEtiqueta r : refs) {
