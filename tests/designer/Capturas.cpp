@@ -9,6 +9,7 @@
 #include "platform/Estacion.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QTest>
 
 #include <cstdio>
@@ -56,5 +57,13 @@ int main(int argc, char** argv)
         if (bandas[b].nombre == QStringLiteral("BANDA_REPETIR"))
             l->Selecciona({}, b);
     ok = Guarda(v, QStringLiteral("disenador-banda.png")) && ok;
+
+    // The preview with the sample rows.
+    v.VistaPreliminar();
+    auto* vista = v.findChild<QMainWindow*>(QStringLiteral("VistaMuestra"));
+    if (!vista)
+        return 1;
+    vista->resize(1100, 800);
+    ok = Guarda(*vista, QStringLiteral("disenador-vista.png")) && ok;
     return ok ? 0 : 1;
 }
