@@ -267,4 +267,40 @@ TEST_F(Ventana, LaRevisionListaLoQueFaltaYNoImpideGuardar)
     EXPECT_FALSE(LeePlantilla(ruta_).BuscaBanda(u"BANDA_REPETIR")->BuscaEtiqueta(u"ColDato4"));
 }
 
+TEST_F(Ventana, CopiarYPegarEtiquetasEnOtraBanda)
+{
+    const RefEtiqueta d = Ref("BANDA_TITULO", "La_Domicilio"), c = Ref("BANDA_TITULO", "Domicilio");
+    l_->Selecciona({d, c});
+    QTest::keyClick(l_, Qt::Key_C, Qt::ControlModifier);
+    const int pie = Banda("PIE");
+    const std::size_t antes = modelo().bandas[pie].etiquetas.size();
+    l_->Selecciona({}, pie);
+    QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
+    const auto& et = modelo().bandas[pie].etiquetas;
+    ASSERT_EQ(et.size(), antes + 2);
+    EXPECT_EQ(et[antes].texto, QStringLiteral("Domicilio:"));
+    EXPECT_EQ(et[antes + 1].nombre, QStringLiteral("Domicilio"));
+    EXPECT_EQ(l_->Seleccion().size(), 2u);  // the pasted ones
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
+    // Pasted again into the same band: the names are made unique.
+    QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(modelo().bandas[pie].etiquetas.back().nombre, QStringLiteral("Domicilio1"));
+    EXPECT_TRUE(ModeloDiseno::Problema(modelo()).isEmpty());
+}
+
+TEST_F(Ventana, AjustarAlAnchoYPaginaCompleta)
+{
+    const QWidget* vista = l_->parentWidget();  // the scroll area's viewport
+    const double ancho = modelo().pagina.TamanoMm().width();
+    v_.AjustaAncho();
+    const double papel = ancho * l_->PixelesPorMm();
+    EXPECT_LE(papel + 2 * Lienzo::kBorde + Lienzo::kRotulos, vista->width() + 1);
+    EXPECT_GE(papel + 2 * Lienzo::kBorde + Lienzo::kRotulos, vista->width() - 20);
+    v_.AjustaPagina();
+    const QSizeF pagina = l_->TamanoDibujado() * l_->PixelesPorMm();
+    EXPECT_LE(pagina.height() + 2 * Lienzo::kBorde, vista->height() + 1);
+    EXPECT_LE(pagina.width() + 2 * Lienzo::kBorde + Lienzo::kRotulos, vista->width() + 1);
+    EXPECT_LT(l_->Zoom(), 1.0);
+}
+
 }  // namespace
