@@ -101,6 +101,7 @@ public:
     Regla(Qt::Orientation orientacion, QWidget* parent = nullptr);
     // Pixel of the ruler where the paper's 0 mm is, and pixels per mm.
     void Asigna(double origen, double pixelesPorMm);
+    double Origen() const { return origen_; }
     QSize sizeHint() const override;
 
 protected:

@@ -30,6 +30,8 @@ public:
     Lienzo* Canvas() { return lienzo_; }
     Propiedades* Panel() { return propiedades_; }
     QListWidget* ListaRevision() { return revision_; }
+    Regla* ReglaHorizontal() { return reglaH_; }
+    Regla* ReglaVertical() { return reglaV_; }
 
     // Opens the file; false (and the reader's message shown) when it cannot be read.
     bool Abre(const QString& ruta);

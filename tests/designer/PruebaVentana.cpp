@@ -303,4 +303,32 @@ TEST_F(Ventana, AjustarAlAnchoYPaginaCompleta)
     EXPECT_LT(l_->Zoom(), 1.0);
 }
 
+TEST_F(Ventana, LaEsquinaDeUnaEtiquetaCambiaSuTamano)
+{
+    const RefEtiqueta r = Ref("BANDA_TITULO", "Domicilio");
+    l_->Selecciona({r});
+    const Etiqueta antes = *v_.Modelo()->Etiqueta(r);
+    const QPoint esquina = l_->RectPantalla(r).bottomRight();
+    Arrastra(esquina, esquina - Px(20) + QPoint(0, Px(2.3).x()));
+    const Etiqueta& e = *v_.Modelo()->Etiqueta(r);
+    EXPECT_EQ(e.x, antes.x);
+    EXPECT_EQ(e.ancho, antes.ancho - 20);
+    EXPECT_EQ(e.alto, 7);  // the lower edge from 32.5 mm to the 1 mm grid at 35 mm
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
+}
+
+// The rulers' 0 mm is the paper's corner, wherever the canvas is scrolled or zoomed to.
+TEST_F(Ventana, LasReglasEmpiezanEnLaEsquinaDelPapel)
+{
+    for (double zoom : {1.0, 2.5, 0.5}) {
+        l_->AsignaZoom(zoom);
+        QCoreApplication::processEvents();
+        const QPoint papel = l_->mapTo(&v_, QPoint(Lienzo::kBorde, Lienzo::kBorde));
+        EXPECT_EQ(v_.ReglaHorizontal()->mapTo(&v_, QPoint(0, 0)).x() + v_.ReglaHorizontal()->Origen(), papel.x())
+            << zoom;
+        EXPECT_EQ(v_.ReglaVertical()->mapTo(&v_, QPoint(0, 0)).y() + v_.ReglaVertical()->Origen(), papel.y())
+            << zoom;
+    }
+}
+
 }  // namespace
