@@ -1,5 +1,7 @@
 #include "designer/Lienzo.h"
 
+#include "dialogs/Esquema.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,7 +21,8 @@ constexpr int kBordeBanda = 3;  // pixels either side of a band's lower edge tha
 constexpr double kMinimo = 0.5; // mm: smallest label made with the mouse
 
 const QColor kEscritorio(0x9a, 0xa0, 0xa6);
-const QColor kSeleccion(0x1c, 0x7c, 0xc6);
+// The selection in the colour of the workstation's scheme (its bars).
+QColor ColorSeleccion() { return ColorQt(Esquema().ColorBarra); }
 
 }  // namespace
 
@@ -241,7 +244,7 @@ void Lienzo::paintEvent(QPaintEvent*)
                                       ? QStringLiteral(" ×%1").arg(banda.vecesImprime)
                                       : QString());
         const QRectF lado(papel.right() + 6, tope, kRotulos - 10, std::max(fondo - tope, 12.0));
-        p.fillRect(QRectF(papel.right() + 3, tope, 3, fondo - tope), b == banda_ ? kSeleccion : relleno.darker(130));
+        p.fillRect(QRectF(papel.right() + 3, tope, 3, fondo - tope), b == banda_ ? ColorSeleccion() : relleno.darker(130));
         // Name over kind when the strip is tall enough, else one line cut to fit.
         const QFontMetricsF fm(fuenteBanda);
         if (lado.height() >= 2 * fm.lineSpacing())
@@ -249,7 +252,7 @@ void Lienzo::paintEvent(QPaintEvent*)
         else
             rotulo = fm.elidedText(rotulo, Qt::ElideRight, lado.width());
         p.drawText(lado, Qt::AlignLeft | Qt::AlignTop, rotulo);
-        p.setPen(QPen(b == bandaArrastre_ ? kSeleccion : QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
+        p.setPen(QPen(b == bandaArrastre_ ? ColorSeleccion() : QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
         double y = fondo;
         if (modo_ == Modo::AltoBanda && b == bandaArrastre_)
             y = tope + altoArrastre_ * ppm;
@@ -267,7 +270,7 @@ void Lienzo::paintEvent(QPaintEvent*)
             if (sel && modo_ == Modo::Redimensiona && r == seleccion_.front())
                 mm = rectArrastre_.translated(pag.margenIzquierdo, modelo_->TopeBanda(b));
             const QRectF caja(APantalla(mm.topLeft()), APantalla(mm.bottomRight()));
-            p.setPen(QPen(sel ? kSeleccion : QColor(0xa0, 0xa0, 0xa0), sel ? 2 : 1));
+            p.setPen(QPen(sel ? ColorSeleccion() : QColor(0xa0, 0xa0, 0xa0), sel ? 2 : 1));
             p.setBrush(Qt::NoBrush);
             p.drawRect(caja);
             QFont f = e.fuente.QFontDe();
@@ -291,7 +294,7 @@ void Lienzo::paintEvent(QPaintEvent*)
             p.restore();
             if (sel && seleccion_.size() == 1)
                 p.fillRect(QRectF(caja.right() - kAsa / 2.0, caja.bottom() - kAsa / 2.0, kAsa, kAsa),
-                           kSeleccion);
+                           ColorSeleccion());
         }
     }
 }

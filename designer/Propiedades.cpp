@@ -373,7 +373,9 @@ void Propiedades::AplicaEtiqueta()
         return Resultado(QStringLiteral("Ya hay una etiqueta llamada \"%1\" en la banda \"%2\".")
                              .arg(nombre, banda.nombre));
     e.nombre = nombre;
-    e.texto = edTexto_->text();
+    // Only when typed: a caption of several lines does not fit a one-line field unchanged.
+    if (edTexto_->isModified())
+        e.texto = edTexto_->text();
     const struct {
         QLineEdit* ed;
         double* destino;

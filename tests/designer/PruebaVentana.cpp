@@ -82,7 +82,10 @@ TEST_F(Ventana, ArrastrarUnaEtiqueta10MmALaDerechaYDeshacer)
     QLineEdit* ancho = v_.Panel()->Campo(QStringLiteral("Ed_Ancho"));
     ancho->setText(QStringLiteral("60"));
     emit ancho->editingFinished();
-    ASSERT_EQ(v_.Modelo()->Etiqueta(r)->ancho, 60);
+    // Nothing else of the label changes through the panel (font, caption, alignment).
+    Etiqueta esperada = antes;
+    esperada.ancho = 60;
+    ASSERT_EQ(*v_.Modelo()->Etiqueta(r), esperada);
 
     const Reporte previo = modelo();
     const QPoint centro = l_->RectPantalla(r).center();
@@ -329,6 +332,28 @@ TEST_F(Ventana, LasReglasEmpiezanEnLaEsquinaDelPapel)
         EXPECT_EQ(v_.ReglaVertical()->mapTo(&v_, QPoint(0, 0)).y() + v_.ReglaVertical()->Origen(), papel.y())
             << zoom;
     }
+}
+
+// A caption of two lines does not fit the one-line field: editing another field keeps it, and
+// typing a new caption replaces it.
+TEST_F(Ventana, UnTextoDeVariasLineasSobreviveAlPanel)
+{
+    const RefEtiqueta r = Ref("BANDA_TITULO", "La_Datos");
+    Etiqueta e = *v_.Modelo()->Etiqueta(r);
+    e.texto = QStringLiteral("DATOS\r\nDEL PLANTEL");
+    ASSERT_EQ(v_.Modelo()->CambiaEtiqueta(r, e), QString());
+    l_->Selecciona({r});
+    QLineEdit* alto = v_.Panel()->Campo(QStringLiteral("Ed_Alto"));
+    alto->setText(QStringLiteral("10"));
+    emit alto->editingFinished();
+    EXPECT_EQ(v_.Modelo()->Etiqueta(r)->alto, 10);
+    EXPECT_EQ(v_.Modelo()->Etiqueta(r)->texto, e.texto);
+
+    QLineEdit* texto = v_.Panel()->Campo(QStringLiteral("Ed_Texto"));
+    texto->selectAll();
+    QTest::keyClicks(texto, QStringLiteral("Datos"));
+    emit texto->editingFinished();
+    EXPECT_EQ(v_.Modelo()->Etiqueta(r)->texto, QStringLiteral("Datos"));
 }
 
 }  // namespace
