@@ -91,6 +91,14 @@ const char *ConsultaCiclosReporte()
     return kCiclos;
 }
 
+QStringList EtiquetasPlantelReporte()
+{
+    QStringList nombres;
+    for (const CampoPlantel &c : kCamposPlantel)
+        nombres << QString::fromUtf16(c.etiqueta);
+    return nombres;
+}
+
 std::string RutaReporteEstado()
 {
     return UneRuta(UneRuta(DirAplicacion, "REPORTES"), "REP_ESTADO_RINS.QR2");

@@ -55,6 +55,10 @@ void AsignaEtiquetaFormato(reporte::Banda &Banda, QStringView Nombre, const QStr
 // or its date and time, are not found.
 QString TextoStatusPeriodo(const std::string &Clave);
 
+// Names of the title band's labels that the report fills from the campus record (the template
+// designer checks a template for them).
+QStringList EtiquetasPlantelReporte();
+
 // Path of the template in the program's folder; the file name as the user knows it.
 std::string RutaReporteEstado();
 

@@ -1,0 +1,359 @@
+// The designer's window driven as a person would: the mouse on the real canvas, the arrow keys,
+// the property panel, and the questions of the message dialog answered by a script.
+#include "designer/Lienzo.h"
+#include "designer/Propiedades.h"
+#include "designer/VentanaDiseno.h"
+#include "dialogs/Respuestas.h"
+#include "report/Plantilla.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace disenador;
+using namespace reporte;
+
+namespace {
+
+const QString kEstado = QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2");
+
+class Ventana : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ruta_ = dir_.filePath(QStringLiteral("REP_ESTADO_RINS.QR2"));
+        ASSERT_TRUE(QFile::copy(kEstado, ruta_));
+        v_.resize(1200, 800);
+        ASSERT_TRUE(v_.Abre(ruta_));
+        v_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v_));
+        l_ = v_.Canvas();
+        l_->AsignaZoom(1.0);
+    }
+
+    RefEtiqueta Ref(const char* banda, const char* etiqueta) const
+    {
+        const auto& b = modelo().bandas;
+        for (int i = 0; i < int(b.size()); ++i)
+            if (b[i].nombre == QLatin1String(banda))
+                for (int j = 0; j < int(b[i].etiquetas.size()); ++j)
+                    if (b[i].etiquetas[j].nombre == QLatin1String(etiqueta))
+                        return {i, j};
+        return {};
+    }
+    int Banda(const char* nombre) const
+    {
+        for (int i = 0; i < int(modelo().bandas.size()); ++i)
+            if (modelo().bandas[i].nombre == QLatin1String(nombre))
+                return i;
+        return -1;
+    }
+    const Reporte& modelo() const { return const_cast<VentanaDiseno&>(v_).Modelo()->reporte(); }
+    QPoint Px(double mm) const { return QPoint(int(std::lround(mm * l_->PixelesPorMm())), 0); }
+
+    // A press, a few moves and a release, as a hand makes them.
+    void Arrastra(QPoint desde, QPoint hasta, Qt::KeyboardModifiers mod = {})
+    {
+        QTest::mousePress(l_, Qt::LeftButton, mod, desde);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(l_, desde + (hasta - desde) * i / 4);
+        QTest::mouseRelease(l_, Qt::LeftButton, mod, hasta);
+    }
+
+    QTemporaryDir dir_;
+    QString ruta_;
+    VentanaDiseno v_;
+    Lienzo* l_ = nullptr;
+};
+
+TEST_F(Ventana, ArrastrarUnaEtiqueta10MmALaDerechaYDeshacer)
+{
+    const RefEtiqueta r = Ref("BANDA_TITULO", "La_Datos");
+    const Etiqueta antes = *v_.Modelo()->Etiqueta(r);
+    ASSERT_EQ(antes.x, 0);
+    // La_Datos spans the band: shrink it first through the panel so that it can move.
+    l_->Selecciona({r});
+    QLineEdit* ancho = v_.Panel()->Campo(QStringLiteral("Ed_Ancho"));
+    ancho->setText(QStringLiteral("60"));
+    emit ancho->editingFinished();
+    // Nothing else of the label changes through the panel (font, caption, alignment).
+    Etiqueta esperada = antes;
+    esperada.ancho = 60;
+    ASSERT_EQ(*v_.Modelo()->Etiqueta(r), esperada);
+
+    const Reporte previo = modelo();
+    const QPoint centro = l_->RectPantalla(r).center();
+    Arrastra(centro, centro + Px(10));
+    const Etiqueta& e = *v_.Modelo()->Etiqueta(r);
+    EXPECT_EQ(e.x, 10);
+    EXPECT_EQ(e.y, antes.y);
+    EXPECT_EQ(e.ancho, 60);
+    EXPECT_EQ(e.alto, antes.alto);
+    EXPECT_TRUE(v_.isWindowModified());
+    EXPECT_TRUE(v_.windowTitle().contains(QStringLiteral("[*]")));
+
+    // Ctrl+Z through the window's own shortcut.
+    QTest::keyClick(&v_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(modelo(), previo);
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 2);
+}
+
+TEST_F(Ventana, ArrastrarElBordeDeUnaBandaCambiaSuAltoYNoBajaDeSusEtiquetas)
+{
+    const int b = Banda("BANDA_REPETIR");
+    const double alto = modelo().bandas[b].alto;
+    const Reporte previo = modelo();
+    // On the edge, in the left margin where no label is.
+    const QPoint borde(int(l_->APantalla({5, 0}).x()), int(std::lround(l_->BordeInferiorBanda(b))));
+    Arrastra(borde, borde + QPoint(0, Px(7).x()));
+    EXPECT_EQ(modelo().bandas[b].alto, alto + 7);
+    EXPECT_EQ(l_->BandaSeleccionada(), b);
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
+
+    // Up past its labels (4.5 mm high from 0.5): it stops at 5 mm.
+    const QPoint nuevo(borde.x(), int(std::lround(l_->BordeInferiorBanda(b))));
+    Arrastra(nuevo, nuevo - QPoint(0, Px(11).x()));
+    EXPECT_EQ(modelo().bandas[b].alto, 5);
+
+    v_.Modelo()->pila()->undo();
+    v_.Modelo()->pila()->undo();
+    EXPECT_EQ(modelo(), previo);
+    EXPECT_FALSE(v_.isWindowModified());
+}
+
+TEST_F(Ventana, LasFlechasEmpujanMedioMilimetroYConMayusculasCinco)
+{
+    const RefEtiqueta r = Ref("BANDA_TITULO", "La_Domicilio");
+    const QPoint centro = l_->RectPantalla(r).center();
+    QTest::mouseClick(l_, Qt::LeftButton, {}, centro);
+    ASSERT_EQ(l_->Seleccion(), std::vector<RefEtiqueta>{r});
+    const Etiqueta antes = *v_.Modelo()->Etiqueta(r);
+
+    QTest::keyClick(l_, Qt::Key_Right);
+    QTest::keyClick(l_, Qt::Key_Right);
+    QTest::keyClick(l_, Qt::Key_Down, Qt::ShiftModifier);
+    const Etiqueta& e = *v_.Modelo()->Etiqueta(r);
+    EXPECT_EQ(e.x, antes.x + 1);
+    EXPECT_EQ(e.y, antes.y + 5);
+    // The two right nudges are one step, the Shift one another.
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
+    // At the band's left edge a nudge left stops there.
+    QTest::keyClick(l_, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(v_.Modelo()->Etiqueta(r)->x, 0);
+    // The panel follows.
+    EXPECT_EQ(v_.Panel()->Campo(QStringLiteral("Ed_Arriba"))->text(), QString::number(antes.y + 5));
+}
+
+TEST_F(Ventana, RectanguloYCtrlClicSeleccionanVarias)
+{
+    const RefEtiqueta d = Ref("BANDA_TITULO", "La_Domicilio"), c = Ref("BANDA_TITULO", "La_Colonia");
+    const RefEtiqueta cp = Ref("BANDA_TITULO", "La_CP");
+    // From the left margin across the two labels.
+    const QPoint desde(int(l_->APantalla({3, 0}).x()), l_->RectPantalla(d).top() + 2);
+    const QPoint hasta(l_->RectPantalla(c).left() + 10, l_->RectPantalla(c).bottom() - 2);
+    Arrastra(desde, hasta);
+    EXPECT_EQ(l_->Seleccion(), (std::vector<RefEtiqueta>{d, c}));
+
+    QTest::mouseClick(l_, Qt::LeftButton, Qt::ControlModifier, l_->RectPantalla(cp).center());
+    EXPECT_EQ(l_->Seleccion(), (std::vector<RefEtiqueta>{d, c, cp}));
+    QTest::mouseClick(l_, Qt::LeftButton, Qt::ControlModifier, l_->RectPantalla(c).center());
+    EXPECT_EQ(l_->Seleccion(), (std::vector<RefEtiqueta>{d, cp}));
+
+    // Dragging one of them moves both.
+    const double xd = v_.Modelo()->Etiqueta(d)->x, xcp = v_.Modelo()->Etiqueta(cp)->x;
+    const QPoint centro = l_->RectPantalla(d).center();
+    Arrastra(centro, centro + Px(2));
+    EXPECT_EQ(v_.Modelo()->Etiqueta(d)->x, xd + 2);
+    EXPECT_EQ(v_.Modelo()->Etiqueta(cp)->x, xcp + 2);
+}
+
+TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
+{
+    const RefEtiqueta r = Ref("BANDA_REPETIR", "ColDato1");
+    l_->Selecciona({r});
+    const Reporte previo = modelo();
+    const struct {
+        const char* campo;
+        const char* valor;
+        const char* mensaje;
+    } casos[] = {
+        {"Ed_Ancho", "-3", "no pueden ser negativos"},
+        {"Ed_Alto", "9", "quedaría fuera de su banda"},
+        {"Ed_Izquierda", "diez", "no es un número válido"},
+        {"Ed_Nombre", "ColDato2", "Ya hay una etiqueta llamada \"ColDato2\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        GuionRespuestas guion;
+        guion.Responde(1);
+        QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(ed, nullptr);
+        const QString antes = ed->text();
+        ed->setText(QString::fromUtf8(c.valor));
+        emit ed->editingFinished();
+        ASSERT_EQ(guion.Preguntas().size(), 1u);
+        EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QString::fromUtf8(c.mensaje)))
+            << guion.Preguntas()[0].Texto.toStdString();
+        EXPECT_EQ(ed->text(), antes);
+        EXPECT_EQ(modelo(), previo);
+    }
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 0);
+
+    // A band that would leave its labels out, and a repeated band name.
+    l_->Selecciona({}, Banda("BANDA_REPETIR"));
+    for (const auto& [campo, valor] : {std::pair{"Ed_AltoBanda", "3"}, std::pair{"Ed_NombreBanda", "PIE"}}) {
+        GuionRespuestas guion;
+        guion.Responde(1);
+        QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(campo));
+        ed->setText(QString::fromLatin1(valor));
+        emit ed->editingFinished();
+        EXPECT_EQ(guion.Preguntas().size(), 1u) << campo;
+        EXPECT_EQ(modelo(), previo) << campo;
+    }
+}
+
+TEST_F(Ventana, CerrarConCambiosPreguntaYGuardar)
+{
+    ASSERT_EQ(v_.Modelo()->CambiaTitulo(QStringLiteral("Nuevo título")), QString());
+    {
+        GuionRespuestas guion;
+        guion.Responde(2);  // Cancelar
+        EXPECT_FALSE(v_.close());
+        ASSERT_EQ(guion.Preguntas().size(), 1u);
+        EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QStringLiteral("cambios sin guardar")));
+        EXPECT_TRUE(v_.isVisible());
+    }
+    {
+        GuionRespuestas guion;
+        guion.Responde(6);  // Sí: saved over the file, atomically
+        EXPECT_TRUE(v_.close());
+        EXPECT_EQ(LeePlantilla(ruta_).titulo, QStringLiteral("Nuevo título"));
+        EXPECT_FALSE(v_.isWindowModified());
+    }
+}
+
+TEST_F(Ventana, UnaPlantillaQueNoSeLeeMuestraArchivoYLinea)
+{
+    const QString mala = dir_.filePath(QStringLiteral("MALA.QR2"));
+    QFile f(mala);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<reporte>\n<banda/>\n");
+    f.close();
+    GuionRespuestas guion;
+    guion.Responde(1);
+    EXPECT_FALSE(v_.Abre(mala));
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QStringLiteral("\"MALA.QR2\"")));
+    EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QStringLiteral("línea 2")));
+    EXPECT_EQ(v_.Modelo()->ruta(), ruta_);  // the open template stays
+}
+
+TEST_F(Ventana, LaRevisionListaLoQueFaltaYNoImpideGuardar)
+{
+    auto faltan = [&] {
+        int n = 0;
+        for (int i = 0; i < v_.ListaRevision()->count(); ++i)
+            n += v_.ListaRevision()->item(i)->text().contains(QStringLiteral("Falta")) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(faltan(), 0);
+    l_->Selecciona({Ref("BANDA_REPETIR", "ColDato4")});
+    QTest::keyClick(l_, Qt::Key_Delete);
+    EXPECT_EQ(faltan(), 1);
+    EXPECT_TRUE(v_.Guarda());
+    EXPECT_FALSE(LeePlantilla(ruta_).BuscaBanda(u"BANDA_REPETIR")->BuscaEtiqueta(u"ColDato4"));
+}
+
+TEST_F(Ventana, CopiarYPegarEtiquetasEnOtraBanda)
+{
+    const RefEtiqueta d = Ref("BANDA_TITULO", "La_Domicilio"), c = Ref("BANDA_TITULO", "Domicilio");
+    l_->Selecciona({d, c});
+    QTest::keyClick(l_, Qt::Key_C, Qt::ControlModifier);
+    const int pie = Banda("PIE");
+    const std::size_t antes = modelo().bandas[pie].etiquetas.size();
+    l_->Selecciona({}, pie);
+    QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
+    const auto& et = modelo().bandas[pie].etiquetas;
+    ASSERT_EQ(et.size(), antes + 2);
+    EXPECT_EQ(et[antes].texto, QStringLiteral("Domicilio:"));
+    EXPECT_EQ(et[antes + 1].nombre, QStringLiteral("Domicilio"));
+    EXPECT_EQ(l_->Seleccion().size(), 2u);  // the pasted ones
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
+    // Pasted again into the same band: the names are made unique.
+    QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(modelo().bandas[pie].etiquetas.back().nombre, QStringLiteral("Domicilio1"));
+    EXPECT_TRUE(ModeloDiseno::Problema(modelo()).isEmpty());
+}
+
+TEST_F(Ventana, AjustarAlAnchoYPaginaCompleta)
+{
+    const QWidget* vista = l_->parentWidget();  // the scroll area's viewport
+    const double ancho = modelo().pagina.TamanoMm().width();
+    v_.AjustaAncho();
+    const double papel = ancho * l_->PixelesPorMm();
+    EXPECT_LE(papel + 2 * Lienzo::kBorde + Lienzo::kRotulos, vista->width() + 1);
+    EXPECT_GE(papel + 2 * Lienzo::kBorde + Lienzo::kRotulos, vista->width() - 20);
+    v_.AjustaPagina();
+    const QSizeF pagina = l_->TamanoDibujado() * l_->PixelesPorMm();
+    EXPECT_LE(pagina.height() + 2 * Lienzo::kBorde, vista->height() + 1);
+    EXPECT_LE(pagina.width() + 2 * Lienzo::kBorde + Lienzo::kRotulos, vista->width() + 1);
+    EXPECT_LT(l_->Zoom(), 1.0);
+}
+
+TEST_F(Ventana, LaEsquinaDeUnaEtiquetaCambiaSuTamano)
+{
+    const RefEtiqueta r = Ref("BANDA_TITULO", "Domicilio");
+    l_->Selecciona({r});
+    const Etiqueta antes = *v_.Modelo()->Etiqueta(r);
+    const QPoint esquina = l_->RectPantalla(r).bottomRight();
+    Arrastra(esquina, esquina - Px(20) + QPoint(0, Px(2.3).x()));
+    const Etiqueta& e = *v_.Modelo()->Etiqueta(r);
+    EXPECT_EQ(e.x, antes.x);
+    EXPECT_EQ(e.ancho, antes.ancho - 20);
+    EXPECT_EQ(e.alto, 7);  // the lower edge from 32.5 mm to the 1 mm grid at 35 mm
+    EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
+}
+
+// The rulers' 0 mm is the paper's corner, wherever the canvas is scrolled or zoomed to.
+TEST_F(Ventana, LasReglasEmpiezanEnLaEsquinaDelPapel)
+{
+    for (double zoom : {1.0, 2.5, 0.5}) {
+        l_->AsignaZoom(zoom);
+        QCoreApplication::processEvents();
+        const QPoint papel = l_->mapTo(&v_, QPoint(Lienzo::kBorde, Lienzo::kBorde));
+        EXPECT_EQ(v_.ReglaHorizontal()->mapTo(&v_, QPoint(0, 0)).x() + v_.ReglaHorizontal()->Origen(), papel.x())
+            << zoom;
+        EXPECT_EQ(v_.ReglaVertical()->mapTo(&v_, QPoint(0, 0)).y() + v_.ReglaVertical()->Origen(), papel.y())
+            << zoom;
+    }
+}
+
+// A caption of two lines does not fit the one-line field: editing another field keeps it, and
+// typing a new caption replaces it.
+TEST_F(Ventana, UnTextoDeVariasLineasSobreviveAlPanel)
+{
+    const RefEtiqueta r = Ref("BANDA_TITULO", "La_Datos");
+    Etiqueta e = *v_.Modelo()->Etiqueta(r);
+    e.texto = QStringLiteral("DATOS\r\nDEL PLANTEL");
+    ASSERT_EQ(v_.Modelo()->CambiaEtiqueta(r, e), QString());
+    l_->Selecciona({r});
+    QLineEdit* alto = v_.Panel()->Campo(QStringLiteral("Ed_Alto"));
+    alto->setText(QStringLiteral("10"));
+    emit alto->editingFinished();
+    EXPECT_EQ(v_.Modelo()->Etiqueta(r)->alto, 10);
+    EXPECT_EQ(v_.Modelo()->Etiqueta(r)->texto, e.texto);
+
+    QLineEdit* texto = v_.Panel()->Campo(QStringLiteral("Ed_Texto"));
+    texto->selectAll();
+    QTest::keyClicks(texto, QStringLiteral("Datos"));
+    emit texto->editingFinished();
+    EXPECT_EQ(v_.Modelo()->Etiqueta(r)->texto, QStringLiteral("Datos"));
+}
+
+}  // namespace
