@@ -54,11 +54,6 @@ protected:
     }
 };
 
-struct Caso {
-    Operacion op;
-    const char *mensaje;   // how a refused save begins
-};
-
 // The campus record, a period and a regime list, each saved many times by both stations in
 // a race: what is stored afterwards is one station's whole state
 TEST_P(DosEstaciones, UnaGrabacionEnteraGana)
