@@ -239,7 +239,12 @@ void Estacion::Escribe(Operacion Op, int Estado)
             lista->item(i)->setCheckState(Qt::Unchecked);
         for (int nr : Marcados(Estado))
             lista->item(nr - 1)->setCheckState(Qt::Checked);
-        dialogo.GrabaRegimenes();
+        // "Aceptar", its message answered at once and kept
+        GuionRespuestas guion;
+        dialogo.OKBtnClick();
+        if (dialogo.result() != QDialog::Accepted)
+            throw std::runtime_error(guion.Preguntas().empty() ? std::string("El diálogo no se cerró")
+                                                               : guion.Preguntas().back().Texto.toStdString());
         return;
     }
     case Operacion::Periodo:

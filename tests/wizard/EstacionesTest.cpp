@@ -5,6 +5,7 @@
 #include "config/RegInsta.h"
 #include "tests/support/BaseDePrueba.h"
 #include "tests/wizard/Concurrencia.h"
+#include "wizard/Fo_RegimenFiscal.h"
 
 #include <QRegularExpression>
 
@@ -69,7 +70,10 @@ TEST_P(DosEstaciones, UnaGrabacionEnteraGana)
     Corren(a, b);
     if (HasFatalFailure())
         return;
-    const QString mensaje = op == Operacion::RegInsta ? QString::fromUtf8(kOtraEstacion) : QString();
+    const QString mensaje = op == Operacion::RegInsta    ? QString::fromUtf8(kOtraEstacion)
+                            : op == Operacion::Regimenes ? QStringLiteral("Error al grabar los regímenes fiscales ...  ")
+                                                               + QString::fromUtf8(kOtraEstacionRegimenes)
+                                                         : QString();
     const int rechazos = Rechazos(a, kVeces, mensaje) + Rechazos(b, kVeces, mensaje);
     std::cout << "[ " << concurrencia::NombreDe(op) << " ] " << 2 * kVeces << " grabaciones a la vez, " << rechazos
               << " rechazadas" << std::endl;
