@@ -11,6 +11,9 @@
 
 TReg_Insta Reg_Insta;
 
+const char *const kOtraEstacion = "Otra estación grabó los datos del plantel al mismo tiempo; no se guardó "
+                                  "nada de esta grabación. Revise los datos y vuelva a grabar.";
+
 namespace {
 
 bd::DatosSistema &datos()
@@ -207,6 +210,11 @@ bool GrabaRegInsta(std::string *ErrorGrabacion)
         agrega(1307, "PaisCodigo", std::to_string(r.PaisCodigo));
         t.confirma();
         return true;
+    } catch (const bd::Error &e) {
+        // A conflict with another workstation is no fault of the data: say so, not "deadlock"
+        if (ErrorGrabacion)
+            *ErrorGrabacion = bd::EsConcurrencia(e) ? std::string(kOtraEstacion) : std::string(e.what());
+        return false;
     } catch (const std::exception &e) {
         if (ErrorGrabacion)
             *ErrorGrabacion = e.what();

@@ -70,8 +70,10 @@ bool LeeRegInsta();
 
 // Rewrites module 0 in one transaction: delete, then one row per field. Any error (an engine
 // error, a value whose stored form cannot fit) rolls everything back and returns false; the
-// message is left in ErrorGrabacion.
+// message is left in ErrorGrabacion (kOtraEstacion when another workstation saved the record
+// at the same time).
 bool GrabaRegInsta(std::string *ErrorGrabacion = nullptr);
+extern const char *const kOtraEstacion;   // UTF-8
 
 // Adds one row of module 0 through SP_Ejecuta, already named CONFIGURACION_AGREGAR and prepared.
 void AgregaParametro(int Numero, const std::string &Valor);

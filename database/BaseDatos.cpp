@@ -34,7 +34,8 @@ constexpr long isc_bad_db_format = 335544323, isc_bug_check = 335544333, isc_db_
                isc_dsql_procedure_err = 335544581, isc_badpage = 335544235, isc_page_type_err = 335544650,
                isc_net_lookup_err = 335544706, isc_network_error = 335544721,
                isc_net_connect_err = 335544722, isc_io_open_err = 335544734, isc_io_read_err = 335544736,
-               isc_already_opened = 335545107;
+               isc_already_opened = 335545107, isc_deadlock = 335544336, isc_lock_conflict = 335544345,
+               isc_no_dup = 335544349, isc_update_conflict = 335544451, isc_unique_key_violation = 335544665;
 
 // Codes and errno of a backend error; nothing for other errors
 std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
@@ -205,6 +206,15 @@ Error::Error(const std::string &texto, std::vector<long> codigos, int errnoSiste
 Causa Error::causa() const
 {
     return CausaDe(codigos_, errno_);
+}
+
+bool EsConcurrencia(const Error &E)
+{
+    for (long c : E.codigos())
+        if (c == isc_deadlock || c == isc_lock_conflict || c == isc_update_conflict || c == isc_no_dup
+            || c == isc_unique_key_violation)
+            return true;
+    return false;
 }
 
 Causa CausaDe(const std::vector<long> &codigos, int errnoSistema)

@@ -47,6 +47,10 @@ private:
 // The classification behind Error::causa(), for codes carried elsewhere (another process).
 Causa CausaDe(const std::vector<long> &codigos, int errnoSistema);
 
+// Another connection changed, holds or has just stored the same rows (an update or lock
+// conflict, a key stored meanwhile): nothing of this transaction stays, and it may be repeated.
+bool EsConcurrencia(const Error &E);
+
 // A date, a time or both; the engine column decides which parts count.
 using FechaHora = std::tm;
 

@@ -86,8 +86,9 @@ CREATE TABLE PERIODOSCONTEO_DET (
   SUBCICLO  INTEGER NOT NULL,
   CONSTRAINT PK_PERIODOSCONTEO_DET PRIMARY KEY (PERIODO, NR)
 );
-/* Cycles are compared as CICLO * 1000 + SUBCICLO ("is this cycle in some period?") */
-CREATE INDEX IX_PERIODOSCONTEO_DET_CICLO ON PERIODOSCONTEO_DET COMPUTED BY (CICLO * 1000 + SUBCICLO);
+/* Cycles are compared as CICLO * 1000 + SUBCICLO ("is this cycle in some period?"). Unique:
+   a cycle is in one period at most, also when two workstations save at the same time */
+CREATE UNIQUE INDEX IX_PERIODOSCONTEO_DET_CICLO ON PERIODOSCONTEO_DET COMPUTED BY (CICLO * 1000 + SUBCICLO);
 
 SET TERM ^ ;
 

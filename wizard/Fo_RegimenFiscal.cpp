@@ -51,6 +51,10 @@ constexpr std::int32_t kMensajeError = 16;
 
 }   // namespace
 
+const char *const kOtraEstacionRegimenes =
+    "Otra estación grabó los regímenes de este RFC al mismo tiempo; quedan los que ella grabó. "
+    "Revíselos y vuelva a grabar.";
+
 TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFo_RegimenFiscal>())
 {
@@ -121,7 +125,11 @@ void TFo_RegimenFiscal::OKBtnClick()
     try {
         GrabaRegimenes();
     } catch (const std::exception &e) {
-        MensajeDlg(QStringLiteral("Error al grabar los regímenes fiscales ... \r") + TextoDeError(e)
+        // Another workstation's save of the same RFC won: its rows stay, whole
+        const auto *motor = dynamic_cast<const bd::Error *>(&e);
+        const QString causa = motor != nullptr && bd::EsConcurrencia(*motor) ? QString::fromUtf8(kOtraEstacionRegimenes)
+                                                                             : TextoDeError(e);
+        MensajeDlg(QStringLiteral("Error al grabar los regímenes fiscales ... \r") + causa
                        + QStringLiteral("\rLos regímenes guardados no se modificaron."),
                    QStringLiteral("Error"), kMensajeError);
         return;

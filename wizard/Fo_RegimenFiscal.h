@@ -55,7 +55,8 @@ public:
 
 public slots:
     // "Aceptar": refuses a blank RFC, else stores and closes; a failed save is shown and the
-    // dialog stays open with its ticks.
+    // dialog stays open with its ticks (a save that lost to another workstation's is told
+    // so, with kOtraEstacionRegimenes).
     void OKBtnClick();
     // "Cerrar": closes, stores nothing.
     void BB_CancelarClick();
@@ -71,6 +72,9 @@ private:
     std::unique_ptr<Ui::TFo_RegimenFiscal> ui;
     bool centrado_ = false;
 };
+
+// Why a save was refused when another workstation saved the same RFC at the same time (UTF-8).
+extern const char *const kOtraEstacionRegimenes;
 
 // What the campus page's "Régimen Fiscal" button runs: creates the dialog with Rfc in Ed_RFC,
 // shows it modally and destroys it when it closes.

@@ -360,12 +360,12 @@ TEST_F(Generacion, SinConexionAvisaElError)
 
 TEST_F(Generacion, CuentaInscritos)
 {
-    Ciclos({{2020, 1, 2020, 1}, {2020, 2, 2020, 1}, {2021, 1, 2021, 1}, {2022, 1, 2022, 1}});
+    Ciclos({{2020, 1, 2020, 1}, {2020, 2, 2020, 1}, {2021, 1, 2021, 1}, {2022, 1, 2022, 1}, {2023, 1, 2023, 1}});
     PeriodoDeUsuario("P1", "", {{2020, 1}, {2020, 2}});
     PeriodoDeUsuario("P2", "", {{2021, 1}});
     PeriodoDeUsuario("VACIO", "", {});
     PeriodoDeUsuario("SINACTIVOS", "", {{2022, 1}});
-    PeriodoDeUsuario("O'X", "", {{2020, 1}});
+    PeriodoDeUsuario("O'X", "", {{2023, 1}});   // a cycle is in one period at most
     Inscribe("A1", 2020, 1, false);   // two cycles of P1: once
     Inscribe("A1", 2020, 2, false);
     Inscribe("A2", 2020, 1, true);    // dropped in one, active in the other: counts
@@ -374,6 +374,7 @@ TEST_F(Generacion, CuentaInscritos)
     Inscribe("A3", 2021, 1, false);
     Inscribe("A4", 2022, 1, true);
     Inscribe("A5", 2019, 1, false);   // in no period's cycle
+    Inscribe("A6", 2023, 1, false);
 
     const struct {
         const char *clave;

@@ -365,6 +365,32 @@ TEST_F(Periodos, GrabacionFallidaNoDejaNada)
     EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("ORIGINAL")) << "reloaded as stored";
 }
 
+// Another workstation puts a cycle in its period after this page listed the cycle as
+// available: the database refuses the second period, the cycle stays in one period only
+TEST_F(Periodos, UnCicloNoQuedaEnDosPeriodos)
+{
+    Pulsa(p().BB_Agregar);
+    ASSERT_TRUE(Lista(p().LB_Ciclos).contains(QStringLiteral("2024-2")));
+    GuardaPeriodo("DE LA OTRA", "OTRA ESTACION", {"2024-2"});
+
+    p().Ed_PeriodoClave->setText(QStringLiteral("DE ESTA"));
+    p().Ed_PeriodoDescripcion->setText(QStringLiteral("ESTA ESTACION"));
+    Selecciona(p().LB_Ciclos, QStringLiteral("2024-2"));
+    Pulsa(p().BB_Derecha);
+    Selecciona(p().LB_Ciclos, QStringLiteral("2019-1"));
+    Pulsa(p().BB_Derecha);
+    Pulsa(p().BB_Grabar);
+
+    EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar});
+    EXPECT_EQ(Fila("DE ESTA"), "") << "nothing of the refused save remains";
+    EXPECT_TRUE(Detalle("DE ESTA").empty());
+    EXPECT_EQ(Detalle("DE LA OTRA"), std::vector<std::string>{"1:2024-2"});
+
+    // Written straight to the table, past the routines, the database refuses it as well
+    EXPECT_THROW(Sql("INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('X', 1, 2024, 2)"),
+                 bd::Error);
+}
+
 // The lookup from the page: a picked row is loaded; closing without a pick reloads the key shown
 TEST_F(Periodos, BuscarCargaElPeriodoElegido)
 {
