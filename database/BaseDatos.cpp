@@ -40,7 +40,7 @@ constexpr long isc_bad_db_format = 335544323, isc_bug_check = 335544333, isc_db_
                isc_dsql_procedure_err = 335544581, isc_badpage = 335544235, isc_page_type_err = 335544650,
                isc_net_lookup_err = 335544706, isc_network_error = 335544721,
                isc_net_connect_err = 335544722, isc_io_open_err = 335544734, isc_io_read_err = 335544736,
-               isc_already_opened = 335545107;
+               isc_already_opened = 335545107, isc_no_priv = 335544352;
 
 // Codes and errno of a backend error; nothing for other errors
 std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
@@ -341,6 +341,10 @@ Causa CausaDe(const std::vector<long> &codigos, int errnoSistema)
         return Causa::Danada;
     if (hay(isc_dsql_procedure_err) || hay(isc_dsql_relation_err))
         return Causa::NoEsPlantel;
+    // "no permission for read-write access to database": a file or file system the engine may
+    // only read
+    if (hay(isc_no_priv))
+        return Causa::SinPermiso;
     if (hay(isc_io_error)) {
         switch (errnoSistema) {
         case ENOENT:
