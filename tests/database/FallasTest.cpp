@@ -162,6 +162,14 @@ public:
     }
     int puerto() const { return puerto_; }
 
+    // The server stops answering but the connections stay open: a call waits for ever
+    void congela()
+    {
+        congelado_ = true;
+        const char c = 1;
+        [[maybe_unused]] auto r = write(aviso_[1], &c, 1);
+    }
+
     // Every connection through the relay is closed at once
     void corta()
     {
@@ -181,12 +189,19 @@ private:
         char buf[65536];
         for (;;) {
             std::vector<pollfd> fds{{aviso_[0], POLLIN, 0}, {escucha_, POLLIN, 0}};
-            for (int s : pares)
-                fds.push_back({s, POLLIN, 0});
+            if (!congelado_)
+                for (int s : pares)
+                    fds.push_back({s, POLLIN, 0});
             if (poll(fds.data(), fds.size(), -1) < 0)
                 continue;
-            if (fds[0].revents)
-                break;
+            if (fds[0].revents) {
+                char c = 0;
+                if (read(aviso_[0], &c, 1) != 1 || c == 0)
+                    break;
+                continue;   // frozen: only the cut is awaited
+            }
+            if (congelado_)
+                continue;
             if (fds[1].revents & POLLIN) {
                 const int c = accept(escucha_, nullptr, nullptr);
                 const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -220,7 +235,7 @@ private:
 
     int escucha_ = -1, puerto_ = 0, aviso_[2] = {-1, -1};
     sockaddr_in destino_{};
-    std::atomic<bool> cortado_{false};
+    std::atomic<bool> cortado_{false}, congelado_{false};
     std::thread hilo_;
     std::mutex m_;
     std::condition_variable cv_;
@@ -288,6 +303,35 @@ TEST(ServidorCaido, UnaGrabacionInterrumpidaDaElErrorDelMotorYElProgramaSigue)
 
     // Nothing of the broken saves was kept
     EXPECT_EQ(FilasDelModulo(directa, 1), antes);
+}
+
+// A detach that never returns (the server holds the connection open and answers nothing, as
+// the engine does with some damaged files) is given up after a short wait: the close returns
+// and the program goes on.
+TEST(ServidorCaido, UnaDesconexionSinRespuestaSeAbandona)
+{
+    if (!BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");
+    const auto barra = servidor.find('/');
+    ASSERT_NE(barra, std::string::npos) << servidor;
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+    auto p = base.parametros();
+    p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+    {
+        Vigia vigia(std::chrono::seconds(60));
+        bd::Conexion con;
+        con.abre(p);
+        EXPECT_GT(FilasDelModulo(con, 1), 0u);
+        relevo.congela();
+        con.cierra();
+        EXPECT_FALSE(con.conectada());
+    }
+    bd::Conexion directa;
+    directa.abre(base.parametros());
+    EXPECT_GT(FilasDelModulo(directa, 1), 0u);
 }
 
 // ---- What a message shows ----
