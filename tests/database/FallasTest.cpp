@@ -334,6 +334,36 @@ TEST(ServidorCaido, UnaDesconexionSinRespuestaSeAbandona)
     EXPECT_GT(FilasDelModulo(directa, 1), 0u);
 }
 
+// The close ends the attachment for real (the engine's handles are reached by hand): the
+// engine no longer lists it, and the rolled-back work is not kept
+TEST(Cierre, LaConexionCerradaDejaDeExistirEnElMotor)
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    bd::Conexion testigo;
+    testigo.abre(base.parametros());
+    const auto conexiones = [&] {
+        Consulta q(testigo, "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+        q.abre();
+        return q.valor(0, "N").comoEntero();
+    };
+    const long long antes = conexiones();
+    const std::size_t filas = FilasDelModulo(testigo, 1);
+    {
+        bd::Conexion con;
+        con.abre(base.parametros());
+        EXPECT_EQ(conexiones(), antes + 1);
+        con.iniciaTransaccion();
+        Procedimiento sp(con);
+        sp.nombre("CONFIGURACION_BORRAR");
+        sp.asigna("P_MODULO", 1);
+        sp.ejecuta();
+        con.cierra();   // in the middle of the transaction, the procedure still prepared
+        EXPECT_FALSE(con.conectada());
+    }
+    EXPECT_EQ(conexiones(), antes);
+    EXPECT_EQ(FilasDelModulo(testigo, 1), filas);
+}
+
 // ---- What a message shows ----
 
 TEST(MensajeDelMotor, NoMuestraLosValoresEnlazados)
