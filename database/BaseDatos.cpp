@@ -184,9 +184,11 @@ constexpr std::chrono::seconds plazoSeparacion{5};
 void termina(std::unique_ptr<soci::session> s) noexcept
 {
     auto *b = s->get_backend();
+    if (!b)
+        return;   // never attached: nothing for its destructor to refuse
     abandona(s.release());
     const Cliente c = cliente();
-    if (!b || !c.deshace || !c.separa)
+    if (!c.deshace || !c.separa)
         return;
     auto *h = static_cast<ManejadoresFirebird *>(b);
     struct Espera {
