@@ -50,10 +50,11 @@ std::optional<std::string> LeePrimeraLineaVar(const std::string &Directorio, con
             else
                 linea += c;
         }
-        if (fin)
-            break;
+        // Checked also when the line ends in this block: the block may cross the limit
         if (static_cast<qint64>(linea.size()) > LargoMaximoLinea)
             return std::nullopt;
+        if (fin)
+            break;
     }
     if (linea.empty())
         return std::nullopt;

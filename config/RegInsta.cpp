@@ -159,6 +159,30 @@ void AgregaParametro(int Numero, const std::string &Valor)
     sp.ejecuta();
 }
 
+namespace {
+
+// An engine error while saving one field names the field; the value, stored or plain, is
+// never shown (it may be a scrambled form or a secret).
+void AgregaCampo(int Numero, const char *Campo, const std::string &Guardado, const std::string &Texto)
+{
+    try {
+        AgregaParametro(Numero, Guardado);
+    } catch (const bd::Error &e) {
+        std::string motor = e.what();
+        for (const std::string *v : {&Guardado, &Texto}) {
+            if (v->size() < 2)
+                continue;
+            for (auto p = motor.find(*v); p != std::string::npos; p = motor.find(*v, p))
+                motor.replace(p, v->size(), std::string("(") + Campo + ")");
+        }
+        throw bd::Error(std::string("Error al grabar el campo ") + Campo + " (parámetro "
+                            + std::to_string(Numero) + "): " + motor,
+                        e.codigos(), e.errnoSistema());
+    }
+}
+
+}   // namespace
+
 bool GrabaRegInsta(std::string *ErrorGrabacion)
 {
     TReg_Insta &r = Reg_Insta;
@@ -185,7 +209,7 @@ bool GrabaRegInsta(std::string *ErrorGrabacion)
             if (g.empty() && !texto.empty())
                 throw bd::Error(std::string("El valor del campo ") + campo + " (parámetro "
                                 + std::to_string(numero) + ") no cabe en la columna VALOR");
-            AgregaParametro(numero, g);
+            AgregaCampo(numero, campo, g, texto);
         };
         auto agregaPiezas = [&](int primero, const char *campo, TextoAcotado &texto) {
             texto = rellena(texto, texto.ancho());   // the working record keeps the padded text
@@ -200,7 +224,7 @@ bool GrabaRegInsta(std::string *ErrorGrabacion)
         // "0" (no number) is stored as an empty value, unscrambled
         auto agregaNumero = [&](int n, const char *campo, const std::string &texto) {
             if (texto == "0")
-                AgregaParametro(n, std::string());
+                AgregaCampo(n, campo, std::string(), texto);
             else
                 agrega(n, campo, texto);
         };

@@ -2,13 +2,19 @@
 
 #include <soci/soci.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <typeinfo>
 
 // The error class of SOCI's Firebird backend, declared as its header declares it (that header
@@ -34,8 +40,9 @@ constexpr long isc_bad_db_format = 335544323, isc_bug_check = 335544333, isc_db_
                isc_dsql_procedure_err = 335544581, isc_badpage = 335544235, isc_page_type_err = 335544650,
                isc_net_lookup_err = 335544706, isc_network_error = 335544721,
                isc_net_connect_err = 335544722, isc_io_open_err = 335544734, isc_io_read_err = 335544736,
-               isc_already_opened = 335545107, isc_deadlock = 335544336, isc_lock_conflict = 335544345,
-               isc_no_dup = 335544349, isc_update_conflict = 335544451, isc_unique_key_violation = 335544665;
+               isc_already_opened = 335545107, isc_no_priv = 335544352, isc_deadlock = 335544336,
+               isc_lock_conflict = 335544345, isc_no_dup = 335544349, isc_update_conflict = 335544451,
+               isc_unique_key_violation = 335544665;
 
 // Codes and errno of a backend error; nothing for other errors
 std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
@@ -94,10 +101,119 @@ std::string sinClave(std::string texto, const std::string &clave)
     return texto;
 }
 
+// SOCI appends the statement and the values bound to it ("with :P_VALOR=...") to what():
+// a stored form or a secret must never reach a message, so only the engine's own text is kept.
 [[noreturn]] void relanza(const std::exception &e, const std::string &clave = {})
 {
     auto [codigos, numero] = estadoDe(e);
-    throw Error(sinClave(e.what(), clave), std::move(codigos), numero);
+    std::string texto = e.what();
+    if (const auto *s = dynamic_cast<const soci::soci_error *>(&e))
+        texto = s->get_error_message();
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\n'))
+        texto.pop_back();
+    throw Error(sinClave(std::move(texto), clave), std::move(codigos), numero);
+}
+
+// ---- Cleanup that cannot throw ----
+//
+// SOCI frees a statement and detaches a session in destructors that throw when the engine
+// refuses (a server gone, a damaged file), and a throwing destructor ends the program. So a
+// statement is freed here before it is destroyed, and a session is never destroyed: its
+// attachment is ended by the client library's own call. What the engine refuses to free is
+// kept for the rest of the run; the engine drops it with the process.
+
+// Kept reachable for ever, so that nothing tries to free it again
+void abandona(const void *objeto) noexcept
+{
+    static std::mutex m;
+    static std::vector<const void *> *abandonados = new std::vector<const void *>;
+    try {
+        std::lock_guard<std::mutex> l(m);
+        abandonados->push_back(objeto);
+    } catch (...) {
+        // out of memory: the object is simply lost
+    }
+}
+
+void liberaSentencia(std::unique_ptr<soci::statement> &st) noexcept
+{
+    if (!st)
+        return;
+    try {
+        st->clean_up();   // frees the engine's statement; its destructor then has nothing to free
+        st.reset();
+    } catch (...) {
+        abandona(st.release());
+    }
+}
+
+// The engine's handles in SOCI's Firebird session (firebird_session_backend), declared as its
+// header declares them, right after the members of the base class: on 64 bits a handle is an
+// unsigned int (FB_API_HANDLE).
+struct ManejadoresFirebird : soci::details::session_backend {
+    unsigned int dbhp;
+    unsigned int trhp;
+};
+
+using FuncionCliente = std::intptr_t (*)(std::intptr_t *, unsigned int *);
+
+struct Cliente {
+    FuncionCliente deshace = nullptr;   // isc_rollback_transaction
+    FuncionCliente separa = nullptr;    // isc_detach_database
+};
+
+// The client library was loaded with SOCI's backend; its functions are looked up, not linked,
+// so that the program still starts without it.
+Cliente cliente()
+{
+    static const Cliente c = [] {
+        Cliente r;
+        if (void *h = dlopen("libfbclient.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
+            r.deshace = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_rollback_transaction"));
+            r.separa = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_detach_database"));
+        }
+        return r;
+    }();
+    return c;
+}
+
+// How long a detach may take before its handle is given up: after some failures (a damaged
+// file) the engine's detach never returns.
+constexpr std::chrono::seconds plazoSeparacion{5};
+
+// Ends the attachment of a session that was opened: any transaction left open is rolled back
+// and the database detached on a thread of its own, waited for a short time only.
+void termina(std::unique_ptr<soci::session> s) noexcept
+{
+    auto *b = s->get_backend();
+    if (!b)
+        return;   // never attached: nothing for its destructor to refuse
+    abandona(s.release());
+    const Cliente c = cliente();
+    if (!c.deshace || !c.separa)
+        return;
+    auto *h = static_cast<ManejadoresFirebird *>(b);
+    struct Espera {
+        std::mutex m;
+        std::condition_variable cv;
+        bool hecho = false;
+    };
+    try {
+        auto espera = std::make_shared<Espera>();
+        std::thread([h, c, espera] {
+            std::intptr_t estado[20] = {};
+            if (h->trhp != 0)
+                c.deshace(estado, &h->trhp);
+            c.separa(estado, &h->dbhp);
+            std::lock_guard<std::mutex> l(espera->m);
+            espera->hecho = true;
+            espera->cv.notify_all();
+        }).detach();
+        std::unique_lock<std::mutex> l(espera->m);
+        espera->cv.wait_for(l, plazoSeparacion, [&] { return espera->hecho; });
+    } catch (...) {
+        // no thread to be had: the attachment ends with the process
+    }
 }
 
 // The spelling of each :NAME in the statement, so that a parameter set as "p_modulo" binds
@@ -238,6 +354,10 @@ Causa CausaDe(const std::vector<long> &codigos, int errnoSistema)
         return Causa::Danada;
     if (hay(isc_dsql_procedure_err) || hay(isc_dsql_relation_err))
         return Causa::NoEsPlantel;
+    // "no permission for read-write access to database": a file or file system the engine may
+    // only read
+    if (hay(isc_no_priv))
+        return Causa::SinPermiso;
     if (hay(isc_io_error)) {
         switch (errnoSistema) {
         case ENOENT:
@@ -313,10 +433,12 @@ FechaHora Valor::comoFecha() const
 // ---- Conexion ----
 
 struct Conexion::Impl {
-    soci::session sesion;
+    std::unique_ptr<soci::session> sesion;   // null when closed
     bool transaccion = false;
     // Procedures prepared on this session: their statements must go before the session does
     std::vector<Procedimiento *> preparados;
+
+    soci::session &abierta();   // Error when closed
 
     // The backend keeps one transaction open per session; outside an explicit transaction
     // each statement is committed (or undone) right after it runs, like shared auto-commit.
@@ -325,10 +447,10 @@ struct Conexion::Impl {
         if (transaccion)
             return;
         if (bien) {
-            sesion.commit();
+            sesion->commit();
         } else {
             try {
-                sesion.rollback();
+                sesion->rollback();
             } catch (const std::exception &) {
                 // the statement's own error is the one to report
             }
@@ -339,11 +461,7 @@ struct Conexion::Impl {
 Conexion::Conexion() : impl_(std::make_unique<Impl>()) {}
 Conexion::~Conexion()
 {
-    try {
-        cierra();
-    } catch (...) {
-        // closing in a destructor must not throw; nothing is left to save
-    }
+    cierra();
 }
 
 Conexion::Impl &Conexion::impl()
@@ -363,26 +481,44 @@ void Conexion::abre(const Parametros &p)
     try {
         // By name: SOCI loads the backend (and the client library) at the first connection and
         // keeps it for the rest of the run, so the program starts without them
-        impl_->sesion.open("firebird", cadena);
+        auto s = std::make_unique<soci::session>();
+        s->open("firebird", cadena);
+        // A session whose handles are not where they are expected to be could not be ended
+        auto *h = static_cast<ManejadoresFirebird *>(s->get_backend());
+        if (!h || h->dbhp == 0 || h->trhp != 0) {
+            termina(std::move(s));
+            throw Error("El cliente de la base de datos no es de la versión esperada");
+        }
+        impl_->sesion = std::move(s);
+    } catch (const Error &) {
+        throw;
     } catch (const std::exception &e) {
         relanza(e, p.clave);
     }
 }
 
-void Conexion::cierra()
+void Conexion::cierra() noexcept
 {
-    if (!conectada())
+    if (!impl_->sesion)
         return;
-    if (impl_->transaccion)
-        deshace();
+    // Statements first, then the attachment; the open transaction is rolled back with it
+    impl_->transaccion = false;
     for (Procedimiento *p : std::vector<Procedimiento *>(impl_->preparados))
         p->despreparar();
-    impl_->sesion.close();
+    impl_->preparados.clear();
+    termina(std::move(impl_->sesion));
 }
 
 bool Conexion::conectada() const
 {
-    return impl_->sesion.get_backend() != nullptr;
+    return impl_->sesion && impl_->sesion->get_backend() != nullptr;
+}
+
+soci::session &Conexion::Impl::abierta()
+{
+    if (!sesion)
+        throw Error("La base de datos no está conectada");
+    return *sesion;
 }
 
 void Conexion::iniciaTransaccion()
@@ -390,7 +526,7 @@ void Conexion::iniciaTransaccion()
     if (impl_->transaccion)
         throw Error("Ya hay una transacción activa");
     try {
-        impl_->sesion.begin();
+        impl_->abierta().begin();
     } catch (const std::exception &e) {
         relanza(e);
     }
@@ -400,7 +536,7 @@ void Conexion::iniciaTransaccion()
 void Conexion::confirma()
 {
     try {
-        impl_->sesion.commit();
+        impl_->abierta().commit();
     } catch (const std::exception &e) {
         impl_->transaccion = false;
         relanza(e);
@@ -412,7 +548,7 @@ void Conexion::deshace()
 {
     impl_->transaccion = false;
     try {
-        impl_->sesion.rollback();
+        impl_->abierta().rollback();
     } catch (const std::exception &e) {
         relanza(e);
     }
@@ -493,7 +629,7 @@ void Consulta::corre(bool conFilas)
 {
     if (!con_.conectada())
         throw Error("La base de datos no está conectada");
-    auto &ses = con_.impl().sesion;
+    auto &ses = con_.impl().abierta();
     // Parameter names as written in the statement, in order, so SOCI sees each once
     std::vector<Enlace> enlaces;
     enlaces.reserve(parametros_.size());
@@ -511,7 +647,12 @@ void Consulta::corre(bool conFilas)
     }
     try {
         soci::row fila;
-        soci::statement st(ses);
+        auto sentencia = std::make_unique<soci::statement>(ses);
+        struct Libera {
+            std::unique_ptr<soci::statement> &st;
+            ~Libera() { liberaSentencia(st); }
+        } libera{sentencia};
+        soci::statement &st = *sentencia;
         if (conFilas)
             st.exchange(soci::into(fila));
         for (auto &e : enlaces)
@@ -534,7 +675,7 @@ void Consulta::corre(bool conFilas)
                 hay = st.fetch();
             }
         }
-        st.clean_up();
+        liberaSentencia(sentencia);
         con_.impl().finSentencia(true);
     } catch (const std::exception &e) {
         cierra();
@@ -571,6 +712,7 @@ const Valor &Consulta::valor(std::size_t fila, std::string_view columna) const
 struct Procedimiento::Preparado {
     std::vector<Enlace> enlaces;
     std::unique_ptr<soci::statement> st;
+    ~Preparado() { liberaSentencia(st); }
 };
 
 Procedimiento::Procedimiento(Conexion &c) : con_(c) {}
@@ -579,17 +721,13 @@ Procedimiento::~Procedimiento()
     despreparar();
 }
 
-void Procedimiento::despreparar()
+void Procedimiento::despreparar() noexcept
 {
     if (!prep_)
         return;
     auto &lista = con_.impl().preparados;
     lista.erase(std::remove(lista.begin(), lista.end(), this), lista.end());
-    try {
-        prep_.reset();
-    } catch (...) {
-        // the engine drops a statement with its session anyway
-    }
+    prep_.reset();
 }
 
 void Procedimiento::nombre(std::string n)
@@ -644,7 +782,7 @@ void Procedimiento::prepara()
     if (!p->enlaces.empty())
         sql += ")";
     try {
-        p->st = std::make_unique<soci::statement>(con_.impl().sesion);
+        p->st = std::make_unique<soci::statement>(con_.impl().abierta());
         for (auto &e : p->enlaces)
             e.enlaza(*p->st);
         p->st->alloc();

@@ -96,7 +96,9 @@ public:
     Conexion &operator=(const Conexion &) = delete;
 
     void abre(const Parametros &p);
-    void cierra();
+    // Never throws: what the engine refuses to free is given up, and a detach that does not
+    // return within a few seconds is left behind (a damaged file can make it wait for ever).
+    void cierra() noexcept;
     bool conectada() const;
 
     // Outside an explicit transaction every statement is committed on its own.
@@ -188,7 +190,7 @@ public:
     void ejecuta();
     // Drops the prepared statement (the connection does this before it closes, so a
     // procedure prepared on one session is prepared anew on the next).
-    void despreparar();
+    void despreparar() noexcept;
 
     struct Preparado;
 

@@ -91,6 +91,34 @@ TEST_F(ArchivosVar, PrimeraLineaONada)
     }
 }
 
+// The line may be 64 KiB long and no more, whatever follows it and wherever the reading
+// blocks of the file end
+TEST_F(ArchivosVar, LineaDeHasta64KiB)
+{
+    const std::size_t limite = 64 * 1024;
+    struct Caso {
+        std::size_t largo;
+        const char *fin;   // what follows the line ("" = the end of the file)
+        bool leida;
+    } casos[] = {
+        {limite - 1, "\r\nS", true}, {limite, "", true},          {limite, "\n", true},
+        {limite, "\x1a", true},       {limite + 1, "", false},     {limite + 1, "\r\n", false},
+        {limite + 2, "\n", false},    {limite + 4095, "\n", false}, {limite + 4096, "\n", false},
+        {limite + 4097, "\n", false}, {limite + 8192, "", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.largo) + " bytes, fin \"" + c.fin + "\"");
+        const std::string linea(c.largo, 'x');
+        Escribe("LARGA", linea + c.fin);
+        std::string texto = "previo";
+        LeeArchivoVarTexto(dir(), "LARGA", texto);
+        if (c.leida)
+            EXPECT_EQ(texto, linea);
+        else
+            EXPECT_EQ(texto, "previo") << "se leyeron " << texto.size() << " bytes";
+    }
+}
+
 TEST_F(ArchivosVar, ArchivosQueNoSePuedenLeer)
 {
     // Missing, a directory of that name, and a file whose reading fails

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <optional>
@@ -242,6 +243,149 @@ TEST_P(PistaConectar, TerceraLineaTrasElMensajeDelPaso)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PistaConectar, ::testing::ValuesIn(kCasosPista),
+                         [](const auto &I) { return std::string(I.param.nombre); });
+
+// ---- Unusable files: a message, never an abort, and the wizard goes on ----
+
+// A small file system of its own (tmpfs), to fill it up or make it read-only; unmounted at
+// the end. Not mounted where the machine does not allow it (not root, no mount).
+class SistemaDeArchivos {
+public:
+    SistemaDeArchivos(const QString &Punto, const QString &Tamano) : punto_(Punto)
+    {
+        QDir().mkpath(punto_);
+        montado_ = Corre({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                          QStringLiteral("size=%1,mode=0777").arg(Tamano), QStringLiteral("tmpfs"), punto_});
+    }
+    ~SistemaDeArchivos()
+    {
+        if (montado_ && QProcess::execute(QStringLiteral("umount"), {punto_}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), punto_});
+        QDir().rmdir(punto_);
+    }
+    bool montado() const { return montado_; }
+    bool SoloLectura()
+    {
+        return Corre({QStringLiteral("-o"), QStringLiteral("remount,ro"), punto_});
+    }
+
+private:
+    static bool Corre(const QStringList &Argumentos)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("mount"), Argumentos);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QString punto_;
+    bool montado_ = false;
+};
+
+struct CasoInservible {
+    const char *nombre;
+    // The path to type, or empty with the reason to skip in Omite
+    std::function<Destino(Diagnostico &, std::shared_ptr<SistemaDeArchivos> &, std::string &Omite)> prepara;
+    bd::Causa causa;   // the hint the message ends with; Ninguna: the connection may work
+};
+
+// 64 bytes of 0xAA over every page of the indexes
+void DanaIndices(const QString &Ruta)
+{
+    QFile f(Ruta);
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    QByteArray datos = f.readAll();
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(datos[i]); };
+    const qsizetype pagina = byte(16) | (byte(17) << 8);
+    for (qsizetype p = 0; pagina >= 1024 && (p + 1) * pagina <= datos.size(); ++p)
+        if (byte(p * pagina) == 7)
+            std::memset(datos.data() + p * pagina + 100, 0xAA, 64);
+    f.seek(0);
+    f.write(datos);
+}
+
+const CasoInservible kCasosInservibles[] = {
+    {"Truncada",
+     [](Diagnostico &d, auto &, std::string &) {
+         const QString r = d.CopiaDemo("TRUNCADA.FDB");
+         QFile::resize(r, QFileInfo(r).size() / 3);
+         return Texto(Diagnostico::Escrito(r));
+     },
+     bd::Causa::NoEsBase},
+    {"PaginasDeIndiceDanadas",
+     [](Diagnostico &d, auto &, std::string &) {
+         const QString r = d.CopiaDemo("DANADA.FDB");
+         DanaIndices(r);
+         return Texto(Diagnostico::Escrito(r));
+     },
+     bd::Causa::Danada},
+    {"SistemaDeArchivosDeSoloLectura",
+     [](Diagnostico &d, auto &sa, std::string &omite) {
+         sa = std::make_shared<SistemaDeArchivos>(d.Ruta("solo-lectura"), QStringLiteral("8m"));
+         const QString r = d.Ruta("solo-lectura/PLANTEL.FDB");
+         if (!sa->montado() || !QFile::copy(d.Archivo(), r) || !QFile::setPermissions(r, kTodos) || !sa->SoloLectura()) {
+             omite = "no se pudo montar un sistema de archivos propio (mount tmpfs)";
+             return Texto({});
+         }
+         return Texto(Diagnostico::Escrito(r));
+     },
+     bd::Causa::SinPermiso},
+    {"SistemaDeArchivosLleno",
+     [](Diagnostico &d, auto &sa, std::string &omite) {
+         sa = std::make_shared<SistemaDeArchivos>(d.Ruta("lleno"), QStringLiteral("4m"));
+         const QString r = d.Ruta("lleno/PLANTEL.FDB");
+         if (!sa->montado() || !QFile::copy(d.Archivo(), r) || !QFile::setPermissions(r, kTodos)) {
+             omite = "no se pudo montar un sistema de archivos propio (mount tmpfs)";
+             return Texto({});
+         }
+         QFile relleno(d.Ruta("lleno/relleno"));
+         relleno.open(QIODevice::WriteOnly);
+         const QByteArray bloque(4096, '\0');
+         while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+         }
+         return Texto(Diagnostico::Escrito(r));
+     },
+     bd::Causa::Ninguna},
+};
+
+class ArchivoInservible : public Diagnostico, public ::testing::WithParamInterface<CasoInservible> {};
+
+TEST_P(ArchivoInservible, MensajeClaroYElAsistenteSigue)
+{
+    const CasoInservible &caso = GetParam();
+    std::shared_ptr<SistemaDeArchivos> sistema;
+    std::string omite;
+    const Destino destino = caso.prepara(*this, sistema, omite);
+    if (!omite.empty())
+        GTEST_SKIP() << omite;
+    Muestra();
+    Conecta(destino.escrito);
+    if (caso.causa != bd::Causa::Ninguna || !dm_->Conectado) {
+        ASSERT_EQ(guion_.Preguntas().size(), 1u);
+        const QString texto = guion_.Preguntas()[0].Texto;
+        EXPECT_TRUE(texto.startsWith(kFalloConexion)) << texto.toStdString();
+        EXPECT_GT(texto.size(), kFalloConexion.size() + 10) << texto.toStdString();
+        if (caso.causa != bd::Causa::Ninguna) {
+            EXPECT_TRUE(texto.endsWith(QLatin1Char('\r') + PistaConexion(caso.causa, destino.escrito)))
+                << texto.toStdString();
+        }
+        EXPECT_FALSE(dm_->Conectado);
+        EXPECT_FALSE(dm_->DB_Datos.conectada());
+        EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The same wizard then connects to a sound database
+    const std::size_t avisos = guion_.Preguntas().size();
+    ConectaDemo();
+    EXPECT_EQ(guion_.Preguntas().size(), avisos);
+    EXPECT_TRUE(dm_->Conectado);
+    EXPECT_TRUE(dm_->DB_Datos.conectada());
+    dm_->DB_Datos.cierra();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArchivoInservible, ::testing::ValuesIn(kCasosInservibles),
                          [](const auto &I) { return std::string(I.param.nombre); });
 
 TEST(PistaConexion, CadaCausaConSuLineaYSoloEllas)

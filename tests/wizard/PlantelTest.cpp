@@ -788,6 +788,26 @@ TEST_F(Plantel, UnaGrabacionQueFallaALaMitadDejaElRegistroAnterior)
     EXPECT_EQ(UnscrambleValue(Guardadas().at(1040)), "Otra colonia");
 }
 
+// The engine's message may carry the values bound to the call; the user sees the field's name
+// instead, never the stored (scrambled) form nor the plain text
+TEST_F(Plantel, UnErrorDelMotorAlGrabarNombraElCampoSinMostrarSuValor)
+{
+    Ejecuta("CREATE EXCEPTION PRUEBA_FALLA 'falla provocada por la prueba'");
+    Ejecuta("CREATE TRIGGER PRUEBA_FALLA_BI FOR CONFIGURACION BEFORE INSERT AS BEGIN "
+            "IF (NEW.MODULO = 0 AND NEW.NUMEROPARAMETRO = 1110) THEN EXCEPTION PRUEBA_FALLA; END");
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    Reg_Insta.WebSite = "www.sitio-secreto.edu.mx";
+    std::string error;
+    ASSERT_FALSE(GrabaRegInsta(&error));
+    EXPECT_NE(error.find("WebSite"), std::string::npos) << error;
+    EXPECT_NE(error.find("falla provocada por la prueba"), std::string::npos) << error;
+    for (const char *ausente : {"P_VALOR", "P_MODULO", "sitio-secreto", "with :"})
+        EXPECT_EQ(error.find(ausente), std::string::npos) << ausente << " en: " << error;
+    // No byte of a scrambled form: the message is plain text
+    for (unsigned char c : error)
+        EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n') << "byte " << int(c) << " en: " << error;
+}
+
 TEST_F(Plantel, UnErrorAlLeerSeMuestraYNoLlenaLasPaginas)
 {
     ASSERT_NO_FATAL_FAILURE(Entra());

@@ -1,0 +1,395 @@
+// Failures of the engine under the thin layer: a damaged file, a server that goes away in the
+// middle of a save, an engine message that would quote the values bound to a call. Each one
+// must reach the caller as a bd::Error; none may end the program or leave it waiting.
+#include "database/BaseDatos.h"
+#include "tests/support/BaseDePrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using bd::Consulta;
+using bd::Procedimiento;
+using prueba::BaseDePrueba;
+
+namespace {
+
+// Ends the test run with a message if a step never returns (a wait for ever is the fault)
+class Vigia {
+public:
+    explicit Vigia(std::chrono::seconds plazo)
+    {
+        std::thread([this, plazo] {
+            std::unique_lock<std::mutex> l(m_);
+            if (!cv_.wait_for(l, plazo, [this] { return fin_; })) {
+                std::fprintf(stderr, "FALLA: la base de datos no respondió en %lld s\n",
+                             static_cast<long long>(plazo.count()));
+                std::_Exit(1);
+            }
+            hecho_ = true;
+            cv_.notify_all();
+        }).detach();
+    }
+    ~Vigia()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        fin_ = true;
+        cv_.notify_all();
+        cv_.wait(l, [this] { return hecho_; });
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool fin_ = false, hecho_ = false;
+};
+
+// The reads of a connection, one by one: each either works or fails with the engine's error
+std::string LeeTodo(bd::Conexion &con)
+{
+    std::string errores;
+    for (const char *sql : {"SELECT * FROM CONFIGURACION_OBTEN(0)", "SELECT * FROM PERIODOSCONTEO",
+                            "SELECT * FROM PAISES", "SELECT COUNT(*) FROM RDB$RELATIONS"}) {
+        try {
+            Consulta q(con, sql);
+            q.abre();
+        } catch (const bd::Error &e) {
+            errores += std::string(e.what()) + "\n";
+        }
+    }
+    return errores;
+}
+
+// ---- Damaged pages ----
+
+// 64 bytes of 0xAA over each page of the indexes (page type 7), one copy per page: several of
+// them make the engine stop with "internal consistency check" at the first read or at the
+// close, and after that every statement of the attachment fails.
+TEST(ArchivoDanado, CadaPaginaDeIndiceDanadaDaUnErrorYElProgramaSigue)
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    QFile f(QString::fromStdString(base.archivo()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    const auto byte = [&](int i) { return static_cast<unsigned char>(original[i]); };
+    const int tamPagina = byte(16) | (byte(17) << 8);
+    ASSERT_GE(tamPagina, 1024);
+
+    int paginas = 0, incoherencias = 0;
+    Vigia vigia(std::chrono::seconds(120));
+    for (int p = 0; (p + 1) * tamPagina <= original.size(); ++p) {
+        if (byte(p * tamPagina) != 7)
+            continue;
+        ++paginas;
+        QByteArray copia = original;
+        std::memset(copia.data() + p * tamPagina + 100, 0xAA, 64);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(copia);
+        f.close();
+
+        std::string errores;
+        bd::Conexion con;
+        try {
+            con.abre(base.parametros());
+            errores = LeeTodo(con);
+        } catch (const bd::Error &e) {
+            errores = e.what();
+        }
+        con.cierra();
+        EXPECT_FALSE(con.conectada());
+        if (errores.find("consistency check") != std::string::npos)
+            ++incoherencias;
+    }
+    EXPECT_GT(paginas, 10);
+    EXPECT_GT(incoherencias, 0) << "ninguna copia llegó a un error de coherencia del motor";
+
+    // The same process still opens and reads a sound database
+    BaseDePrueba buena(BaseDePrueba::Contenido::Demo);
+    bd::Conexion con;
+    con.abre(buena.parametros());
+    EXPECT_EQ(LeeTodo(con), "");
+}
+
+// ---- A server that goes away ----
+
+// A relay between the client and the test server that can be cut at will: to the client it is
+// the server stopping, and the server of the run is left alone.
+class Relevo {
+public:
+    Relevo(const std::string &host, int puerto)
+    {
+        escucha_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(escucha_, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        listen(escucha_, 8);
+        socklen_t n = sizeof a;
+        getsockname(escucha_, reinterpret_cast<sockaddr *>(&a), &n);
+        puerto_ = ntohs(a.sin_port);
+        destino_.sin_family = AF_INET;
+        destino_.sin_port = htons(static_cast<uint16_t>(puerto));
+        inet_pton(AF_INET, host.c_str(), &destino_.sin_addr);
+        if (pipe(aviso_) != 0)
+            aviso_[0] = aviso_[1] = -1;
+        hilo_ = std::thread([this] { corre(); });
+    }
+    ~Relevo()
+    {
+        corta();
+        hilo_.join();
+        close(escucha_);
+        close(aviso_[0]);
+        close(aviso_[1]);
+    }
+    int puerto() const { return puerto_; }
+
+    // The server stops answering but the connections stay open: a call waits for ever
+    void congela()
+    {
+        congelado_ = true;
+        const char c = 1;
+        [[maybe_unused]] auto r = write(aviso_[1], &c, 1);
+    }
+
+    // Every connection through the relay is closed at once
+    void corta()
+    {
+        if (!cortado_.exchange(true)) {
+            const char c = 0;
+            [[maybe_unused]] auto r = write(aviso_[1], &c, 1);
+            // Waits until the relay has closed them
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [this] { return terminado_; });
+        }
+    }
+
+private:
+    void corre()
+    {
+        std::vector<int> pares;   // client, server, client, server...
+        char buf[65536];
+        for (;;) {
+            std::vector<pollfd> fds{{aviso_[0], POLLIN, 0}, {escucha_, POLLIN, 0}};
+            if (!congelado_)
+                for (int s : pares)
+                    fds.push_back({s, POLLIN, 0});
+            if (poll(fds.data(), fds.size(), -1) < 0)
+                continue;
+            if (fds[0].revents) {
+                char c = 0;
+                if (read(aviso_[0], &c, 1) != 1 || c == 0)
+                    break;
+                continue;   // frozen: only the cut is awaited
+            }
+            if (congelado_)
+                continue;
+            if (fds[1].revents & POLLIN) {
+                const int c = accept(escucha_, nullptr, nullptr);
+                const int s = socket(AF_INET, SOCK_STREAM, 0);
+                if (connect(s, reinterpret_cast<const sockaddr *>(&destino_), sizeof destino_) == 0) {
+                    pares.push_back(c);
+                    pares.push_back(s);
+                } else {
+                    close(c);
+                    close(s);
+                }
+            }
+            for (std::size_t i = 2; i < fds.size(); ++i) {
+                if (!fds[i].revents)
+                    continue;
+                const std::size_t k = i - 2, otro = k ^ 1u;
+                const ssize_t n = read(pares[k], buf, sizeof buf);
+                if (n <= 0 || write(pares[otro], buf, static_cast<std::size_t>(n)) != n) {
+                    shutdown(pares[otro], SHUT_RDWR);
+                    shutdown(pares[k], SHUT_RDWR);
+                }
+            }
+        }
+        for (int s : pares) {
+            shutdown(s, SHUT_RDWR);
+            close(s);
+        }
+        std::lock_guard<std::mutex> l(m_);
+        terminado_ = true;
+        cv_.notify_all();
+    }
+
+    int escucha_ = -1, puerto_ = 0, aviso_[2] = {-1, -1};
+    sockaddr_in destino_{};
+    std::atomic<bool> cortado_{false}, congelado_{false};
+    std::thread hilo_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool terminado_ = false;
+};
+
+std::size_t FilasDelModulo(bd::Conexion &con, int modulo)
+{
+    Consulta q(con, "SELECT * FROM CONFIGURACION_OBTEN(:P_MODULO)");
+    q.asigna("P_MODULO", modulo);
+    q.abre();
+    return q.numFilas();
+}
+
+// A save in the manner of the campus record (one transaction, a prepared call run many
+// times) whose server goes away half-way; then a read on the dead connection. The procedure,
+// the transaction and the connection are cleaned up by their destructors.
+TEST(ServidorCaido, UnaGrabacionInterrumpidaDaElErrorDelMotorYElProgramaSigue)
+{
+    if (!BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");   // host/port
+    const auto barra = servidor.find('/');
+    ASSERT_NE(barra, std::string::npos) << servidor;
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    bd::Conexion directa;
+    directa.abre(base.parametros());
+    const std::size_t antes = FilasDelModulo(directa, 1);
+    ASSERT_GT(antes, 0u);
+
+    Vigia vigia(std::chrono::seconds(60));
+    for (bool despuesLee : {false, true}) {
+        Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+        auto p = base.parametros();
+        p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+        bd::Conexion con;
+        con.abre(p);
+        Procedimiento sp(con);
+        try {
+            bd::Transaccion t(con);
+            sp.nombre("CONFIGURACION_BORRAR");
+            sp.asigna("P_MODULO", 1);
+            sp.ejecuta();
+            sp.nombre("CONFIGURACION_AGREGAR");
+            sp.prepara();
+            for (int n = 1; n <= 40; ++n) {
+                if (n == 20)
+                    relevo.corta();
+                sp.asigna("P_MODULO", 1);
+                sp.asigna("P_NUMEROPARAMETRO", n);
+                sp.asigna("P_VALOR", "valor");
+                sp.ejecuta();
+            }
+            t.confirma();
+            FAIL() << "la grabación debió fallar";
+        } catch (const bd::Error &e) {
+            EXPECT_NE(std::string(e.what()), "");
+        }
+        if (despuesLee) {
+            EXPECT_THROW(FilasDelModulo(con, 1), bd::Error);
+        }
+        // sp, then con, go out of scope here with the connection dead
+    }
+
+    // Nothing of the broken saves was kept
+    EXPECT_EQ(FilasDelModulo(directa, 1), antes);
+}
+
+// A detach that never returns (the server holds the connection open and answers nothing, as
+// the engine does with some damaged files) is given up after a short wait: the close returns
+// and the program goes on.
+TEST(ServidorCaido, UnaDesconexionSinRespuestaSeAbandona)
+{
+    if (!BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");
+    const auto barra = servidor.find('/');
+    ASSERT_NE(barra, std::string::npos) << servidor;
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+    auto p = base.parametros();
+    p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+    {
+        Vigia vigia(std::chrono::seconds(60));
+        bd::Conexion con;
+        con.abre(p);
+        EXPECT_GT(FilasDelModulo(con, 1), 0u);
+        relevo.congela();
+        con.cierra();
+        EXPECT_FALSE(con.conectada());
+    }
+    bd::Conexion directa;
+    directa.abre(base.parametros());
+    EXPECT_GT(FilasDelModulo(directa, 1), 0u);
+}
+
+// The close ends the attachment for real (the engine's handles are reached by hand): the
+// engine no longer lists it, and the rolled-back work is not kept
+TEST(Cierre, LaConexionCerradaDejaDeExistirEnElMotor)
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    bd::Conexion testigo;
+    testigo.abre(base.parametros());
+    const auto conexiones = [&] {
+        Consulta q(testigo, "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+        q.abre();
+        return q.valor(0, "N").comoEntero();
+    };
+    const long long antes = conexiones();
+    const std::size_t filas = FilasDelModulo(testigo, 1);
+    {
+        bd::Conexion con;
+        con.abre(base.parametros());
+        EXPECT_EQ(conexiones(), antes + 1);
+        con.iniciaTransaccion();
+        Procedimiento sp(con);
+        sp.nombre("CONFIGURACION_BORRAR");
+        sp.asigna("P_MODULO", 1);
+        sp.ejecuta();
+        con.cierra();   // in the middle of the transaction, the procedure still prepared
+        EXPECT_FALSE(con.conectada());
+    }
+    EXPECT_EQ(conexiones(), antes);
+    EXPECT_EQ(FilasDelModulo(testigo, 1), filas);
+}
+
+// ---- What a message shows ----
+
+TEST(MensajeDelMotor, NoMuestraLosValoresEnlazados)
+{
+    BaseDePrueba base;
+    bd::Conexion con;
+    con.abre(base.parametros());
+    Procedimiento sp(con);
+    sp.nombre("CONFIGURACION_AGREGAR");
+    const auto agrega = [&] {
+        sp.asigna("P_MODULO", 7);
+        sp.asigna("P_NUMEROPARAMETRO", 1);
+        sp.asigna("P_NOMBREPARAMETRO", "NOMBRE-VISIBLE");
+        sp.asigna("P_VALOR", "\x01\xA7\xFEvalor-guardado");
+        sp.ejecuta();
+    };
+    agrega();
+    try {
+        agrega();   // the same key again
+        FAIL() << "debió fallar";
+    } catch (const bd::Error &e) {
+        const std::string texto = e.what();
+        EXPECT_NE(texto.find("PK_CONFIGURACION"), std::string::npos) << texto;
+        for (const char *ausente : {"valor-guardado", "NOMBRE-VISIBLE", "P_VALOR", "with :"})
+            EXPECT_EQ(texto.find(ausente), std::string::npos) << ausente << " en: " << texto;
+    }
+}
+
+}   // namespace
