@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -265,8 +266,17 @@ void LeePagina(QXmlStreamReader& xml, Pagina& p)
     Atributos a(xml, mm);
     a.Texto(QStringLiteral("unidades"));
     p.papel = a.Opcion(QStringLiteral("papel"), p.papel, kPapeles, NombrePapel);
-    p.anchoPapel = a.Numero(QStringLiteral("ancho-papel"), p.anchoPapel);
-    p.altoPapel = a.Numero(QStringLiteral("alto-papel"), p.altoPapel);
+    // A standard paper has its own size: a width or height given with it would mean nothing
+    // and would be lost on the next save, so it is refused like any other mistyped attribute.
+    if (p.papel == TamanoPapel::Personalizado) {
+        p.anchoPapel = a.Numero(QStringLiteral("ancho-papel"), p.anchoPapel);
+        p.altoPapel = a.Numero(QStringLiteral("alto-papel"), p.altoPapel);
+    } else {
+        for (const QString& n : {QStringLiteral("ancho-papel"), QStringLiteral("alto-papel")})
+            if (a.Texto(n))
+                Atributos::Falla(QStringLiteral("el atributo %1 sólo vale con papel=\"%2\"")
+                                     .arg(n, NombrePapel(TamanoPapel::Personalizado)));
+    }
     p.orientacion = a.Opcion(QStringLiteral("orientacion"), p.orientacion, kOrientaciones,
                              NombreOrientacion);
     p.margenIzquierdo = a.Numero(QStringLiteral("margen-izquierdo"), p.margenIzquierdo);
@@ -341,12 +351,37 @@ void EscribeTexto(QXmlStreamWriter& xml, const QString& texto)
     }
 }
 
-QString TextoNumero(double mm, double mmPorUnidad)
+// The shortest text that reads back as exactly v (fixed or exponent form, whichever is shorter).
+QString TextoCorto(double v)
 {
-    double v = mm / mmPorUnidad;
-    if (std::fabs(v) < 1e-9)
-        v = 0;
-    return QString::number(v, 'g', 10);
+    if (v == 0)
+        v = 0;  // no "-0"
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+// A length in the file's unit. The reader multiplies the number by mmPorUnidad, and the plain
+// quotient does not always give back the same millimetres: of the numbers a few units in the
+// last place around it, the shortest that does is written.
+QString TextoLongitud(double mm, double mmPorUnidad)
+{
+    const double v = mm / mmPorUnidad;
+    if (mmPorUnidad == 1.0 || !std::isfinite(v))
+        return TextoCorto(mm);
+    QString mejor;
+    double c = v;
+    for (int i = 0; i < 4; ++i)
+        c = std::nextafter(c, -std::numeric_limits<double>::infinity());
+    for (int i = 0; i < 9; ++i, c = std::nextafter(c, std::numeric_limits<double>::infinity())) {
+        if (c * mmPorUnidad != mm)
+            continue;
+        const QString t = TextoCorto(c);
+        if (mejor.isEmpty() || t.size() < mejor.size())
+            mejor = t;
+    }
+    // A length typed in millimetres that no number of the unit gives exactly: the closest.
+    return mejor.isEmpty() ? TextoCorto(v) : mejor;
 }
 
 }  // namespace
@@ -428,7 +463,7 @@ QByteArray PlantillaComoDatos(const Reporte& rep)
     const auto siNo = [](bool v) { return v ? kSi : kNo; };
     const Pagina& p = rep.pagina;
     const double mm = MmPorUnidad(p.unidades);
-    const auto num = [mm](double v) { return TextoNumero(v, mm); };
+    const auto num = [mm](double v) { return TextoLongitud(v, mm); };
 
     xml.writeStartElement(QStringLiteral("reporte"));
     xml.writeAttribute(QStringLiteral("formato"), QString::number(kFormato));
@@ -450,7 +485,7 @@ QByteArray PlantillaComoDatos(const Reporte& rep)
     xml.writeAttribute(QStringLiteral("margen-superior"), num(p.margenSuperior));
     xml.writeAttribute(QStringLiteral("margen-inferior"), num(p.margenInferior));
     xml.writeAttribute(QStringLiteral("fuente"), p.fuente.familia);
-    xml.writeAttribute(QStringLiteral("tamano"), QString::number(p.fuente.tamano, 'g', 10));
+    xml.writeAttribute(QStringLiteral("tamano"), TextoCorto(p.fuente.tamano));
     if (p.fuente.negrita)
         xml.writeAttribute(QStringLiteral("negrita"), kSi);
     if (p.fuente.cursiva)
@@ -481,7 +516,7 @@ QByteArray PlantillaComoDatos(const Reporte& rep)
             if (e.fuente.familia != p.fuente.familia)
                 xml.writeAttribute(QStringLiteral("fuente"), e.fuente.familia);
             if (e.fuente.tamano != p.fuente.tamano)
-                xml.writeAttribute(QStringLiteral("tamano"), QString::number(e.fuente.tamano, 'g', 10));
+                xml.writeAttribute(QStringLiteral("tamano"), TextoCorto(e.fuente.tamano));
             if (e.fuente.negrita != p.fuente.negrita)
                 xml.writeAttribute(QStringLiteral("negrita"), siNo(e.fuente.negrita));
             if (e.fuente.cursiva != p.fuente.cursiva)

@@ -16,7 +16,8 @@
 //   </reporte>
 //
 // Band kinds: titulo, encabezado, pie, detalle, ciclo, resumen. Paper: Letter, Legal,
-// Executive, A3, A4, A5, Personalizado (with ancho-papel, alto-papel). Units (mm, pulgadas,
+// Executive, A3, A4, A5, Personalizado (with ancho-papel, alto-papel, refused with any other
+// paper). Numbers are written in the shortest form that reads back exactly. Units (mm, pulgadas,
 // puntos) apply to every length of the file; font sizes are always points. A label's font
 // attributes default to the page's font; yes/no values are "si" and "no". The reader is
 // strict: an unknown element or attribute, a bad number or a repeated name is an error that

@@ -121,6 +121,64 @@ TEST(Plantilla, UnModeloHechoEnCodigoSobreviveAlArchivo)
     EXPECT_EQ(LeePlantillaDeDatos(PlantillaComoDatos(mm), QStringLiteral("mm")), mm);
 }
 
+// Numbers that the old writer rounded to ten digits: each file reads, writes and reads back to
+// the same model, and what it writes is written again byte for byte.
+struct CasoExacto {
+    const char* nombre;
+    const char* contenido;
+};
+
+void PrintTo(const CasoExacto& c, std::ostream* os) { *os << c.nombre; }
+
+#define PAGINA_EN(u, m) "<pagina papel=\"A4\" unidades=\"" u "\" margen-izquierdo=\"" m \
+    "\" margen-derecho=\"" m "\" margen-superior=\"" m "\" margen-inferior=\"" m "\"/>"
+
+const CasoExacto kExactos[] = {
+    {"pulgadas_10mm_en_diez_digitos",
+     "<reporte>" PAGINA_EN("pulgadas", "0.3937007874") "<banda nombre=\"B\" tipo=\"detalle\" "
+     "alto=\"0.1968503937\"><etiqueta x=\"0.1\" y=\"0.3\" ancho=\"1.23456789012\"/></banda></reporte>"},
+    {"pulgadas_exactas", "<reporte>" PAGINA_EN("pulgadas", "0.39370078740157477") "</reporte>"},
+    {"once_digitos_mm",
+     "<reporte>" PAGINA_EN("mm", "12.345678901") "<banda nombre=\"B\" tipo=\"detalle\" "
+     "alto=\"10.000000001\"><etiqueta x=\"1.2345678901\" ancho=\"0.1\" tamano=\"10.123456789012\"/>"
+     "</banda></reporte>"},
+    {"puntos", "<reporte>" PAGINA_EN("puntos", "28.346456692913385") "<banda nombre=\"B\" "
+     "tipo=\"detalle\" alto=\"20.55\"><etiqueta x=\"0.1\" ancho=\"72.00000000001\"/></banda></reporte>"},
+    {"extremos", "<reporte>" PAGINA_EN("pulgadas", "1e-300") "<banda nombre=\"B\" tipo=\"detalle\" "
+     "alto=\"1e-10\"><etiqueta x=\"-0\" y=\"-3.5e-12\" ancho=\"0.000001\"/></banda></reporte>"},
+    {"fuente_de_pagina", "<reporte><pagina fuente=\"Arial\" tamano=\"8.333333333333334\"/></reporte>"},
+    {"papel_personalizado", "<reporte><pagina papel=\"Personalizado\" unidades=\"pulgadas\" "
+     "ancho-papel=\"8.2677165354\" alto-papel=\"11.69291338582677\"/></reporte>"},
+};
+
+class PlantillaExacta : public ::testing::TestWithParam<CasoExacto> {};
+
+TEST_P(PlantillaExacta, LeerEscribirYLeerDaElMismoModelo)
+{
+    const Reporte leido = LeePlantillaDeDatos(GetParam().contenido, QStringLiteral("caso"));
+    const QByteArray escrito = PlantillaComoDatos(leido);
+    const Reporte releido = LeePlantillaDeDatos(escrito, QStringLiteral("copia"));
+    EXPECT_EQ(releido, leido) << escrito.toStdString();
+    EXPECT_EQ(PlantillaComoDatos(releido).toStdString(), escrito.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PlantillaExacta, ::testing::ValuesIn(kExactos),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// A template in inches whose margins were set as 10 mm keeps exactly 10 mm, in a short text.
+TEST(Plantilla, DiezMilimetrosEnPulgadasVuelvenExactos)
+{
+    Reporte rep;
+    rep.pagina.unidades = Unidades::Pulgadas;
+    rep.pagina.margenIzquierdo = 10;
+    rep.pagina.margenSuperior = 12.7;
+    rep.pagina.fuente.tamano = 10.5;
+    const QByteArray escrito = PlantillaComoDatos(rep);
+    EXPECT_EQ(LeePlantillaDeDatos(escrito, QStringLiteral("copia")), rep) << escrito.toStdString();
+    EXPECT_TRUE(escrito.contains("margen-superior=\"0.5\"")) << escrito.toStdString();
+    EXPECT_TRUE(escrito.contains("tamano=\"10.5\"")) << escrito.toStdString();
+}
+
 struct CasoDanado {
     const char* nombre;
     const char* contenido;
@@ -152,6 +210,10 @@ const CasoDanado kDanados[] = {
     {"funcion_invalida", INICIO BANDA "<etiqueta funcion=\"PAGECOUNT\"/></banda></reporte>",
      "función de etiqueta \"PAGECOUNT\" desconocida"},
     {"papel_invalido", INICIO "<pagina papel=\"Carta\"/></reporte>", "papel=\"Carta\" no es válido"},
+    {"ancho_con_papel_normal", INICIO "<pagina papel=\"A4\" ancho-papel=\"100\"/></reporte>",
+     "el atributo ancho-papel sólo vale con papel=\"Personalizado\""},
+    {"alto_con_papel_por_omision", INICIO "<pagina alto-papel=\"100\"/></reporte>",
+     "el atributo alto-papel sólo vale"},
     {"etiqueta_con_hijos", INICIO BANDA "<etiqueta><b>x</b></etiqueta></banda></reporte>",
      "una etiqueta no puede contener elementos"},
     {"texto_suelto", INICIO "hola</reporte>", "texto fuera de lugar: \"hola\""},
