@@ -38,9 +38,13 @@ std::string Linea(const std::string &archivo, int n)
 // A decimal integer of 32 bits with an optional sign, nothing else.
 std::optional<std::int32_t> Entero(std::string l)
 {
+    // One sign at most: "+-6" is not a number
+    auto signo = [&](std::size_t i) { return i < l.size() && (l[i] == '+' || l[i] == '-'); };
+    if (signo(0) && signo(1))
+        return std::nullopt;
     if (!l.empty() && l.front() == '+')
         l.erase(0, 1);
-    if (l.empty() || l.front() == '+')
+    if (l.empty())
         return std::nullopt;
     std::int32_t v = 0;
     const auto [p, ec] = std::from_chars(l.data(), l.data() + l.size(), v);
