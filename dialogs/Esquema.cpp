@@ -55,6 +55,9 @@ QByteArray LeeLinea(QFile &Archivo)
 
 std::optional<std::int32_t> NumeroDe(const QByteArray &Linea)
 {
+    // toInt stops at a NUL byte and would read "1<NUL>2" as 1
+    if (Linea.contains('\0'))
+        return std::nullopt;
     bool ok = false;
     const int valor = Linea.toInt(&ok, 10);
     if (!ok)

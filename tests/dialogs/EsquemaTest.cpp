@@ -150,6 +150,12 @@ TEST_F(Esquemas, Archivos)
         {"line 3 not a number", {{3, "diez"}}, [](const DatosEsquema &e) { EXPECT_EQ(e.EsquemaActual, 8); }},
         {"line 3 with text after the number", {{3, "10x"}}, [](const DatosEsquema &e) { EXPECT_EQ(e.EsquemaActual, 8); }},
         {"line 18 not a number", {{18, "abc"}}, [](const DatosEsquema &e) { EXPECT_EQ(e.NumeroLinea18, 0); }},
+        {"a NUL inside a number",
+         {{3, QByteArray("1\0" "2", 3)}, {18, QByteArray("7\0", 2)}},
+         [](const DatosEsquema &e) {
+             EXPECT_EQ(e.EsquemaActual, 8);
+             EXPECT_EQ(e.NumeroLinea18, 0);
+         }},
         {"colour lines that are not colours",
          {{3, "10"}, {8, "zz"}, {9, "$"}, {10, "123456789"}, {11, "12 34"}, {12, "-1"}, {20, "$G0"}},
          [](const DatosEsquema &e) {
