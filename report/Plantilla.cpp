@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace reporte {
 
@@ -72,6 +73,24 @@ QString NombreOrientacion(Orientacion o)
 {
     return o == Orientacion::Vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
 }
+// Millimetres of a length written in a unit of mmPorUnidad millimetres. The product is taken in
+// long double from the text itself: in double, some millimetres (215.9 in points) are the product
+// of no number at all, and the writer could not give them back exactly.
+double Milimetros(const std::string& texto, double v, double mmPorUnidad)
+{
+    if (mmPorUnidad == 1.0)
+        return v;
+    const char* inicio = texto.data();
+    const char* fin = inicio + texto.size();
+    if (inicio != fin && *inicio == '+')
+        ++inicio;
+    long double largo = 0;
+    const auto r = std::from_chars(inicio, fin, largo);
+    if (r.ec != std::errc() || r.ptr != fin)
+        return v * mmPorUnidad;
+    return static_cast<double>(largo * static_cast<long double>(mmPorUnidad));
+}
+
 constexpr Orientacion kOrientaciones[] = {Orientacion::Vertical, Orientacion::Horizontal};
 
 // The attributes of one element, each taken once; what is left over is an unknown attribute.
@@ -103,10 +122,11 @@ public:
         if (!t)
             return omision;
         bool ok = false;
-        const double v = t->trimmed().toDouble(&ok);
+        const QString limpio = t->trimmed();
+        const double v = limpio.toDouble(&ok);
         if (!ok || !std::isfinite(v))
             Falla(QStringLiteral("el atributo %1=\"%2\" no es un número").arg(nombre, *t));
-        return esLongitud ? v * mm_ : v;
+        return esLongitud ? Milimetros(limpio.toLatin1().toStdString(), v, mm_) : v;
     }
 
     int Entero(const QString& nombre, int omision)
@@ -361,27 +381,25 @@ QString TextoCorto(double v)
     return QString::fromLatin1(buf, r.ptr - buf);
 }
 
-// A length in the file's unit. The reader multiplies the number by mmPorUnidad, and the plain
-// quotient does not always give back the same millimetres: of the numbers a few units in the
-// last place around it, the shortest that does is written.
+// A length in the file's unit: the shortest text that the reader turns back into exactly the
+// same millimetres.
 QString TextoLongitud(double mm, double mmPorUnidad)
 {
     const double v = mm / mmPorUnidad;
     if (mmPorUnidad == 1.0 || !std::isfinite(v))
         return TextoCorto(mm);
-    QString mejor;
-    double c = v;
-    for (int i = 0; i < 4; ++i)
-        c = std::nextafter(c, -std::numeric_limits<double>::infinity());
-    for (int i = 0; i < 9; ++i, c = std::nextafter(c, std::numeric_limits<double>::infinity())) {
-        if (c * mmPorUnidad != mm)
-            continue;
-        const QString t = TextoCorto(c);
-        if (mejor.isEmpty() || t.size() < mejor.size())
-            mejor = t;
+    const long double cociente = static_cast<long double>(mm) / static_cast<long double>(mmPorUnidad);
+    char buf[64];
+    for (int digitos = 1; digitos <= 21; ++digitos) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, cociente, std::chars_format::general, digitos);
+        const std::string texto(buf, r.ptr);
+        if (Milimetros(texto, QString::fromLatin1(texto).toDouble(), mmPorUnidad) == mm) {
+            if (mm == 0)
+                return QStringLiteral("0");  // no "-0"
+            return QString::fromStdString(texto);
+        }
     }
-    // A length typed in millimetres that no number of the unit gives exactly: the closest.
-    return mejor.isEmpty() ? TextoCorto(v) : mejor;
+    return TextoCorto(v);
 }
 
 }  // namespace

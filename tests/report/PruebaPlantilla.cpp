@@ -149,6 +149,9 @@ const CasoExacto kExactos[] = {
     {"fuente_de_pagina", "<reporte><pagina fuente=\"Arial\" tamano=\"8.333333333333334\"/></reporte>"},
     {"papel_personalizado", "<reporte><pagina papel=\"Personalizado\" unidades=\"pulgadas\" "
      "ancho-papel=\"8.2677165354\" alto-papel=\"11.69291338582677\"/></reporte>"},
+    // 215.9 mm, the default width, is in double arithmetic the product of no number of points
+    {"puntos_papel_personalizado_por_omision",
+     "<reporte><pagina papel=\"Personalizado\" unidades=\"puntos\"/></reporte>"},
 };
 
 class PlantillaExacta : public ::testing::TestWithParam<CasoExacto> {};
