@@ -316,30 +316,28 @@ QString ModeloDiseno::Alinea(const std::vector<RefEtiqueta>& refs, Alineado como
 
 QString ModeloDiseno::MismoAncho(const std::vector<RefEtiqueta>& refs)
 {
-    if (refs.size() < 2 || !Etiqueta(refs.front()))
-        return QStringLiteral("Seleccione al menos dos etiquetas.");
-    const double ancho = Etiqueta(refs.front())->ancho;
-    Reporte n = rep_;
-    for (RefEtiqueta r : refs) {
-        if (!Etiqueta(r))
-            return QStringLiteral("La etiqueta ya no existe.");
-        n.bandas[r.banda].etiquetas[r.etiqueta].ancho = ancho;
-    }
-    return Aplica(QStringLiteral("Igualar el ancho"), n);
+    return MismaMedida(refs, &reporte::Etiqueta::ancho, QStringLiteral("Igualar el ancho"));
 }
 
 QString ModeloDiseno::MismoAlto(const std::vector<RefEtiqueta>& refs)
 {
+    return MismaMedida(refs, &reporte::Etiqueta::alto, QStringLiteral("Igualar el alto"));
+}
+
+// Every selected label takes the measure of the first one.
+QString ModeloDiseno::MismaMedida(const std::vector<RefEtiqueta>& refs, double reporte::Etiqueta::*medida,
+                                  const QString& accion)
+{
     if (refs.size() < 2 || !Etiqueta(refs.front()))
         return QStringLiteral("Seleccione al menos dos etiquetas.");
-    const double alto = Etiqueta(refs.front())->alto;
+    const double valor = Etiqueta(refs.front())->*medida;
     Reporte n = rep_;
     for (RefEtiqueta r : refs) {
         if (!Etiqueta(r))
             return QStringLiteral("La etiqueta ya no existe.");
-        n.bandas[r.banda].etiquetas[r.etiqueta].alto = alto;
+        n.bandas[r.banda].etiquetas[r.etiqueta].*medida = valor;
     }
-    return Aplica(QStringLiteral("Igualar el alto"), n);
+    return Aplica(accion, n);
 }
 
 QString ModeloDiseno::AgregaEtiqueta(int banda, RefEtiqueta* nueva)

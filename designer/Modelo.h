@@ -92,6 +92,8 @@ signals:
     void cambiado();
 
 private:
+    QString MismaMedida(const std::vector<RefEtiqueta>& refs, double reporte::Etiqueta::*medida,
+                        const QString& accion);
     friend class CambioModelo;
     void Pon(const reporte::Reporte& rep);
     QString Aplica(const QString& texto, const reporte::Reporte& nuevo, int idCombina = -1,

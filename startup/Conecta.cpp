@@ -110,11 +110,7 @@ void TDm_Sistema::Conecta(const std::string &ServerName)
                 texto += QLatin1Char('\r') + pista;
         }
         AvisaInformacion(texto);
-        try {
-            DB_Datos.cierra();
-        } catch (const std::exception &) {
-            // a connection that broke half-way cannot roll back; it is gone all the same
-        }
+        DB_Datos.cierra();
         Conectado = false;
     }
 }

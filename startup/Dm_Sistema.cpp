@@ -250,12 +250,8 @@ void TDm_Sistema::LimpiaDirectorio(const std::string &Dir)
 
 void TDm_Sistema::BorraDirectorioPrivado()
 {
-    try {
-        DB_DatosFotos.cierra();
-        DB_Datos.cierra();
-    } catch (const std::exception &) {
-        // Closing at the end of the run: the engine is going away whatever it says.
-    }
+    DB_DatosFotos.cierra();
+    DB_Datos.cierra();
     Conectado = false;
     if (DirPrivado.empty())
         return;
