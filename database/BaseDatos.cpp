@@ -156,10 +156,15 @@ struct ManejadoresFirebird : soci::details::session_backend {
 };
 
 using FuncionCliente = std::intptr_t (*)(std::intptr_t *, unsigned int *);
+using FuncionInicio = std::intptr_t (*)(std::intptr_t *, unsigned int *, short, ...);
+using FuncionTexto = std::intptr_t (*)(char *, unsigned int, const std::intptr_t **);
 
 struct Cliente {
     FuncionCliente deshace = nullptr;   // isc_rollback_transaction
     FuncionCliente separa = nullptr;    // isc_detach_database
+    FuncionInicio inicia = nullptr;     // isc_start_transaction
+    FuncionCliente confirma = nullptr;  // isc_commit_transaction
+    FuncionTexto texto = nullptr;       // fb_interpret
 };
 
 // The client library was loaded with SOCI's backend; its functions are looked up, not linked,
@@ -171,6 +176,9 @@ Cliente cliente()
         if (void *h = dlopen("libfbclient.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
             r.deshace = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_rollback_transaction"));
             r.separa = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_detach_database"));
+            r.inicia = reinterpret_cast<FuncionInicio>(dlsym(h, "isc_start_transaction"));
+            r.confirma = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_commit_transaction"));
+            r.texto = reinterpret_cast<FuncionTexto>(dlsym(h, "fb_interpret"));
         }
         return r;
     }();
@@ -214,6 +222,29 @@ void termina(std::unique_ptr<soci::session> s) noexcept
     } catch (...) {
         // no thread to be had: the attachment ends with the process
     }
+}
+
+// An error reported by a call of this layer to the client library: its codes and its text
+[[noreturn]] void lanzaEstado(const Cliente &c, const std::intptr_t *estado)
+{
+    std::vector<long> codigos;
+    int numero = 0;
+    for (std::size_t i = 0; i + 1 < 20 && estado[i] != isc_arg_end;) {
+        const long tag = static_cast<long>(estado[i]);
+        if (tag == isc_arg_gds)
+            codigos.push_back(static_cast<long>(estado[i + 1]));
+        else if (tag == isc_arg_unix && numero == 0)
+            numero = static_cast<int>(estado[i + 1]);
+        i += tag == isc_arg_cstring ? 3 : 2;
+    }
+    std::string texto;
+    if (c.texto) {
+        char linea[512];
+        const std::intptr_t *v = estado;
+        while (c.texto(linea, sizeof linea, &v) > 0)
+            texto += (texto.empty() ? "" : "\n") + std::string(linea);
+    }
+    throw Error(texto.empty() ? "Error de la base de datos" : texto, std::move(codigos), numero);
 }
 
 // The spelling of each :NAME in the statement, so that a parameter set as "p_modulo" binds
@@ -435,6 +466,9 @@ FechaHora Valor::comoFecha() const
 struct Conexion::Impl {
     std::unique_ptr<soci::session> sesion;   // null when closed
     bool transaccion = false;
+    // While a statement reads in a transaction of its own: the session's handle it stands in for
+    bool leyendo = false;
+    unsigned int previa = 0;
     // Procedures prepared on this session: their statements must go before the session does
     std::vector<Procedimiento *> preparados;
 
@@ -455,6 +489,51 @@ struct Conexion::Impl {
                 // the statement's own error is the one to report
             }
         }
+    }
+
+    // Outside an explicit transaction a statement that returns rows reads in a read-only
+    // snapshot of its own: ending it writes nothing, where ending the session's read-write
+    // transaction is a write the engine forces to disk. SOCI runs the statement in whatever
+    // transaction the session's handle names, so that handle stands in for the session's
+    // until terminaLectura(). False when the client's calls cannot be had (nothing changed).
+    bool iniciaLectura()
+    {
+        const Cliente c = cliente();
+        if (transaccion || leyendo || !c.inicia || !c.confirma || !c.deshace)
+            return false;
+        auto *h = static_cast<ManejadoresFirebird *>(abierta().get_backend());
+        static const char tpb[] = {3 /* isc_tpb_version3 */, 8 /* isc_tpb_read */,
+                                   2 /* isc_tpb_concurrency */, 6 /* isc_tpb_wait */};
+        std::intptr_t estado[20] = {};
+        unsigned int propia = 0;
+        if (c.inicia(estado, &propia, 1, &h->dbhp, static_cast<unsigned short>(sizeof tpb), tpb) != 0)
+            lanzaEstado(c, estado);
+        previa = h->trhp;
+        h->trhp = propia;
+        leyendo = true;
+        return true;
+    }
+
+    // Ends the read started by iniciaLectura() (committed when it went well) and gives the
+    // session its own handle back
+    void terminaLectura(bool bien)
+    {
+        if (!leyendo)
+            return;
+        leyendo = false;
+        const Cliente c = cliente();
+        auto *h = static_cast<ManejadoresFirebird *>(sesion->get_backend());
+        std::intptr_t estado[20] = {};
+        std::intptr_t fallo = bien ? c.confirma(estado, &h->trhp) : 0;
+        if ((!bien || fallo != 0) && h->trhp != 0) {
+            // a read that cannot be undone either ends with the attachment
+            std::intptr_t otro[20] = {};
+            c.deshace(otro, &h->trhp);
+        }
+        h->trhp = previa;
+        previa = 0;
+        if (bien && fallo != 0)
+            lanzaEstado(c, estado);
     }
 };
 
@@ -645,7 +724,9 @@ void Consulta::corre(bool conFilas)
         e.pon(p.valor);
         enlaces.push_back(std::move(e));
     }
+    bool propia = false;
     try {
+        propia = conFilas && con_.impl().iniciaLectura();
         soci::row fila;
         auto sentencia = std::make_unique<soci::statement>(ses);
         struct Libera {
@@ -676,10 +757,23 @@ void Consulta::corre(bool conFilas)
             }
         }
         liberaSentencia(sentencia);
-        con_.impl().finSentencia(true);
+        if (propia)
+            con_.impl().terminaLectura(true);
+        else
+            con_.impl().finSentencia(true);
+    } catch (const Error &) {
+        cierra();
+        if (propia)
+            con_.impl().terminaLectura(false);
+        else
+            con_.impl().finSentencia(false);
+        throw;
     } catch (const std::exception &e) {
         cierra();
-        con_.impl().finSentencia(false);
+        if (propia)
+            con_.impl().terminaLectura(false);
+        else
+            con_.impl().finSentencia(false);
         relanza(e);
     }
 }

@@ -101,7 +101,9 @@ public:
     void cierra() noexcept;
     bool conectada() const;
 
-    // Outside an explicit transaction every statement is committed on its own.
+    // Outside an explicit transaction every statement is committed on its own, and a query
+    // that returns rows (Consulta::abre) reads in a read-only snapshot of its own: a statement
+    // with rows that writes must run inside a transaction.
     void iniciaTransaccion();
     void confirma();
     void deshace();

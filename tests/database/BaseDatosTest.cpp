@@ -184,6 +184,77 @@ TEST_F(BaseDatosTest, TransaccionConfirmadaEsVisibleParaOtraConexion)
     EXPECT_EQ(q.valor(0, "N").comoEntero(), 2);
 }
 
+// The transaction a query with rows ran in, as the engine saw it
+std::string transaccionDeLaLectura(bd::Conexion &c)
+{
+    Consulta q(c, "SELECT RDB$GET_CONTEXT('SYSTEM', 'READ_ONLY') AS SOLO, "
+                  "RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') AS NIVEL FROM RDB$DATABASE");
+    q.abre();
+    return q.valor(0, "SOLO").comoTexto() + " " + q.valor(0, "NIVEL").comoTexto();
+}
+
+TEST_F(BaseDatosTest, LecturaFueraDeTransaccionEsDeSoloLecturaYVeLoConfirmadoPorOtros)
+{
+    // Outside a transaction: a read-only snapshot per statement; inside, the transaction's own
+    EXPECT_EQ(transaccionDeLaLectura(con), "TRUE SNAPSHOT");
+    {
+        bd::Transaccion t(con);
+        EXPECT_EQ(transaccionDeLaLectura(con), "FALSE SNAPSHOT");
+        t.confirma();
+    }
+    EXPECT_EQ(transaccionDeLaLectura(con), "TRUE SNAPSHOT");
+
+    // Each read sees what another connection committed before it
+    borraModulo(17);
+    EXPECT_EQ(obten(17).numFilas(), 0u);
+    bd::Conexion otra;
+    otra.abre(base_->parametros());
+    Procedimiento sp(otra);
+    sp.nombre("CONFIGURACION_AGREGAR");
+    sp.asigna("P_MODULO", 17);
+    sp.asigna("P_ESTACION", 0);
+    sp.asigna("P_NUMEROPARAMETRO", 1);
+    sp.asigna("P_NOMBREPARAMETRO", "");
+    sp.asigna("P_VALOR", "DE LA OTRA");
+    sp.ejecuta();
+    EXPECT_EQ(obten(17).numFilas(), 1u);
+
+    // Inside a transaction a read sees the transaction's own writes, and they go on undoing
+    {
+        bd::Transaccion t(con);
+        agrega(17, 2, "", "SIN CONFIRMAR");
+        EXPECT_EQ(obten(17).numFilas(), 2u);
+    }
+    EXPECT_EQ(obten(17).numFilas(), 1u);
+
+    // A statement with rows that writes must run inside a transaction
+    Consulta escribe(con, "UPDATE CONFIGURACION SET VALOR = 'X' WHERE MODULO = 17 RETURNING VALOR");
+    EXPECT_THROW(escribe.abre(), bd::Error);
+    EXPECT_EQ(sinBlancosFinales(obten(17).valor(0, "VALOR").comoTexto()), "DE LA OTRA");
+}
+
+TEST_F(BaseDatosTest, LecturaEntreLaPreparacionYLaEjecucionNoToqueLaTransaccionDeLaSesion)
+{
+    borraModulo(18);
+    Procedimiento sp(con);
+    sp.nombre("CONFIGURACION_AGREGAR");
+    sp.prepara();   // the session's own transaction is open from here
+    EXPECT_EQ(transaccionDeLaLectura(con), "TRUE SNAPSHOT");
+    Consulta mala(con, "SELECT NO_EXISTE FROM RDB$DATABASE");
+    EXPECT_THROW(mala.abre(), bd::Error);
+    sp.asigna("P_MODULO", 18);
+    sp.asigna("P_ESTACION", 0);
+    sp.asigna("P_NUMEROPARAMETRO", 1);
+    sp.asigna("P_NOMBREPARAMETRO", "");
+    sp.asigna("P_VALOR", "GRABADO");
+    sp.ejecuta();
+    bd::Conexion otra;
+    otra.abre(base_->parametros());
+    Consulta q(otra, "SELECT COUNT(*) AS N FROM CONFIGURACION WHERE MODULO = 18");
+    q.abre();
+    EXPECT_EQ(q.valor(0, "N").comoEntero(), 1);
+}
+
 TEST_F(BaseDatosTest, ProcedimientoPreparadoUnaVezSeEjecutaMuchas)
 {
     borraModulo(15);
