@@ -15,6 +15,7 @@
 
 #include <xlsxwriter.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -218,8 +219,62 @@ uint8_t PapelExcel(TamanoPapel p)
     return 0;
 }
 
+// The spreadsheet library is opened at the first export, not linked: with the libraries it
+// pulls in it would cost every start of the program several milliseconds for a rare use.
+#define TZM_FUNCIONES_XLSX(F) \
+    F(workbook_new) \
+    F(workbook_add_worksheet) \
+    F(workbook_set_properties) \
+    F(workbook_add_format) \
+    F(workbook_close) \
+    F(worksheet_set_paper) \
+    F(worksheet_set_landscape) \
+    F(worksheet_set_margins) \
+    F(worksheet_merge_range) \
+    F(worksheet_write_number) \
+    F(worksheet_write_string) \
+    F(worksheet_set_row) \
+    F(worksheet_set_h_pagebreaks) \
+    F(worksheet_set_column_pixels) \
+    F(worksheet_set_print_scale) \
+    F(format_set_font_name) \
+    F(format_set_font_size) \
+    F(format_set_bold) \
+    F(format_set_italic) \
+    F(format_set_align) \
+    F(format_set_num_format) \
+    F(lxw_strerror)
+
+struct Xlsx {
+#define TZM_MIEMBRO(f) decltype(&::f) f = nullptr;
+    TZM_FUNCIONES_XLSX(TZM_MIEMBRO)
+#undef TZM_MIEMBRO
+};
+
+// Null when the library or one of its functions is missing
+const Xlsx* BibliotecaXlsx()
+{
+    static const Xlsx* const x = []() -> const Xlsx* {
+        void* h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            return nullptr;
+        static Xlsx r;
+        bool completa = true;
+#define TZM_BUSCA(f) \
+    r.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f)); \
+    completa = completa && r.f != nullptr;
+        TZM_FUNCIONES_XLSX(TZM_BUSCA)
+#undef TZM_BUSCA
+        return completa ? &r : nullptr;
+    }();
+    return x;
+}
+
 void ExportaExcel(const Documento& doc, const QString& ruta)
 {
+    const Xlsx* const x = BibliotecaXlsx();
+    if (!x)
+        FallaEscritura(ruta, QStringLiteral("no se encontró la biblioteca de libros de Excel (libxlsxwriter.so.4)"));
     const QFileInfo info(ruta);
     QTemporaryFile temporal(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                             + QStringLiteral(".XXXXXX"));
@@ -228,22 +283,22 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     temporal.close();
     const QByteArray nombreTemporal = QFile::encodeName(temporal.fileName());
 
-    lxw_workbook* libro = workbook_new(nombreTemporal.constData());
+    lxw_workbook* libro = x->workbook_new(nombreTemporal.constData());
     if (!libro)
         FallaEscritura(ruta, QStringLiteral("no se pudo crear el libro de Excel"));
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Reporte");
+    lxw_worksheet* hoja = x->workbook_add_worksheet(libro, "Reporte");
 
     QByteArray titulo = doc.titulo.toUtf8();
     lxw_doc_properties propiedades{};
     propiedades.title = titulo.data();
-    workbook_set_properties(libro, &propiedades);
+    x->workbook_set_properties(libro, &propiedades);
 
     const Pagina& pag = doc.pagina;
     if (const uint8_t papel = PapelExcel(pag.papel))
-        worksheet_set_paper(hoja, papel);
+        x->worksheet_set_paper(hoja, papel);
     if (pag.orientacion == Orientacion::Horizontal)
-        worksheet_set_landscape(hoja);
-    worksheet_set_margins(hoja, pag.margenIzquierdo / 25.4, pag.margenDerecho / 25.4,
+        x->worksheet_set_landscape(hoja);
+    x->worksheet_set_margins(hoja, pag.margenIzquierdo / 25.4, pag.margenDerecho / 25.4,
                           pag.margenSuperior / 25.4, pag.margenInferior / 25.4);
 
     // One format per look; a number carries as many decimals as its text.
@@ -256,22 +311,22 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
         auto it = formatos.find(clave);
         if (it != formatos.end())
             return it->second;
-        lxw_format* f = workbook_add_format(libro);
+        lxw_format* f = x->workbook_add_format(libro);
         cadenas.push_back(t.fuente.familia.toUtf8());
-        format_set_font_name(f, cadenas.back().constData());
-        format_set_font_size(f, t.fuente.tamano);
+        x->format_set_font_name(f, cadenas.back().constData());
+        x->format_set_font_size(f, t.fuente.tamano);
         if (t.fuente.negrita)
-            format_set_bold(f);
+            x->format_set_bold(f);
         if (t.fuente.cursiva)
-            format_set_italic(f);
-        format_set_align(f, t.alineacion == Alineacion::Derecha  ? LXW_ALIGN_RIGHT
+            x->format_set_italic(f);
+        x->format_set_align(f, t.alineacion == Alineacion::Derecha  ? LXW_ALIGN_RIGHT
                             : t.alineacion == Alineacion::Centro ? LXW_ALIGN_CENTER
                                                                  : LXW_ALIGN_LEFT);
-        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        x->format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         if (decimales >= 0) {
             cadenas.push_back(decimales == 0 ? QByteArrayLiteral("0")
                                              : "0." + QByteArray(decimales, '0'));
-            format_set_num_format(f, cadenas.back().constData());
+            x->format_set_num_format(f, cadenas.back().constData());
         }
         formatos.emplace(clave, f);
         return f;
@@ -299,21 +354,21 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
                 // A label wider than its column spans the cells it covers, so that its
                 // alignment works over its whole box.
                 if (c.ultima > c.columna)
-                    worksheet_merge_range(hoja, fila, col, fila, lxw_col_t(c.ultima), "", formato);
+                    x->worksheet_merge_range(hoja, fila, col, fila, lxw_col_t(c.ultima), "", formato);
                 if (numero)
-                    worksheet_write_number(hoja, fila, col, c.texto.toDouble(), formato);
+                    x->worksheet_write_number(hoja, fila, col, c.texto.toDouble(), formato);
                 else
-                    worksheet_write_string(hoja, fila, col, texto.constData(), formato);
+                    x->worksheet_write_string(hoja, fila, col, texto.constData(), formato);
                 for (const Trazo* u : c.trazos)
                     derechaUltima[c.ultima] = std::max(derechaUltima[c.ultima], u->caja.right());
             }
-            worksheet_set_row(hoja, fila, (r.abajo - r.arriba) * 72.0 / 25.4, nullptr);
+            x->worksheet_set_row(hoja, fila, (r.abajo - r.arriba) * 72.0 / 25.4, nullptr);
             ++fila;
         }
     }
     saltos.push_back(0);
     if (saltos.size() > 1)
-        worksheet_set_h_pagebreaks(hoja, saltos.data());
+        x->worksheet_set_h_pagebreaks(hoja, saltos.data());
 
     // Column widths follow the distance between label columns, in pixels at 96 dpi (the
     // unit the reader turns back into millimetres).
@@ -322,7 +377,7 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
         const double mm = c + 1 < columnas.size() ? columnas[c + 1] - columnas[c]
                                                   : derechaUltima[c] - columnas[c];
         const uint32_t px = uint32_t(std::max(2L, std::lround(mm * 96.0 / 25.4)));
-        worksheet_set_column_pixels(hoja, lxw_col_t(c), lxw_col_t(c), px, nullptr);
+        x->worksheet_set_column_pixels(hoja, lxw_col_t(c), lxw_col_t(c), px, nullptr);
         totalMm += px * 25.4 / 96.0;
     }
     // One page wide: the sheet is scaled down when its columns pass the printable width.
@@ -332,11 +387,11 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     const double util = pag.TamanoMm().width() - pag.margenIzquierdo - pag.margenDerecho;
     const double necesario = totalMm * 1.08;
     if (util > 0 && necesario > util)
-        worksheet_set_print_scale(hoja, uint16_t(std::clamp(int(100 * util / necesario), 10, 100)));
+        x->worksheet_set_print_scale(hoja, uint16_t(std::clamp(int(100 * util / necesario), 10, 100)));
 
-    const lxw_error e = workbook_close(libro);
+    const lxw_error e = x->workbook_close(libro);
     if (e != LXW_NO_ERROR)
-        FallaEscritura(ruta, QString::fromUtf8(lxw_strerror(e)));
+        FallaEscritura(ruta, QString::fromUtf8(x->lxw_strerror(e)));
     // The temporary file is private; the book gets what a new file gets, or keeps the
     // permissions of the file it replaces, as the other formats do.
     struct stat previo {};
