@@ -47,6 +47,9 @@ int main(int argc, char *argv[])
     if (const int prueba = AtiendePruebaConexion(argc, argv); prueba >= 0)
         return prueba;
 
+    // The system's font configuration is read on another thread meanwhile
+    LecturaFuentes fuentes;
+
     // 1. Before any window: workstation code, text routines, parameters.
     IniciaEstacion();
     IniciaTexto();
@@ -63,6 +66,7 @@ int main(int argc, char *argv[])
     // 3. Data modules and main window, in this order.
     auto dmSistema = std::make_unique<TDm_Sistema>();
     auto dmTzmxxi = std::make_unique<TDm_Tzmxxi>();
+    fuentes.espera();   // the wizard lays out its first texts
     auto registrar = std::make_unique<TFo_Registrar>();
     Fo_Registrar = registrar.get();
     auto confirme = std::make_unique<TFo_Confirme>();

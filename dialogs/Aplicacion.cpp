@@ -9,8 +9,11 @@
 #include <QTranslator>
 #include <QMessageBox>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -72,6 +75,32 @@ void PreparaFuentes()
         return true;
     }();
     (void)hecho;
+}
+
+LecturaFuentes::LecturaFuentes()
+{
+    // The library is already loaded with Qt's; FcInit() is safe from any thread, and Qt's own
+    // later call finds the configuration read
+    using FuncionInicio = int (*)();
+    auto *inicia = reinterpret_cast<FuncionInicio>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (inicia == nullptr)
+        return;
+    try {
+        hilo_ = std::thread([inicia] { inicia(); });
+    } catch (const std::system_error &) {
+        // no thread to be had: Qt reads it when it needs it
+    }
+}
+
+LecturaFuentes::~LecturaFuentes()
+{
+    espera();
+}
+
+void LecturaFuentes::espera()
+{
+    if (hilo_.joinable())
+        hilo_.join();
 }
 
 bool CargaTraduccionesQt(QCoreApplication &Aplicacion)

@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <thread>
 
 using ManejadorExcepciones = std::function<void(QObject *Sender, const std::exception &E)>;
 
@@ -30,6 +31,22 @@ void MuestraTextoError(const QString &Texto);
 // "MS Sans Serif" and "Segoe UI", the forms' fonts, are not on Linux: both are drawn with
 // DejaVu Sans, whose 8-point line is 13 pixels high like theirs. Safe to call more than once.
 void PreparaFuentes();
+
+// Reading the system's font configuration is the longest single step before the first paint,
+// and nothing needs it until the first text is laid out: an object of this class reads it on
+// another thread from its creation, and espera() waits for it (the destructor too). Nothing
+// happens where the configuration library is not the one Qt uses.
+class LecturaFuentes {
+public:
+    LecturaFuentes();
+    ~LecturaFuentes();
+    LecturaFuentes(const LecturaFuentes &) = delete;
+    LecturaFuentes &operator=(const LecturaFuentes &) = delete;
+    void espera();
+
+private:
+    std::thread hilo_;
+};
 
 // Qt's own texts (file and print dialogs, context menus, standard buttons) in Spanish, from
 // the translations the system ships (qt6-translations-l10n); without them they stay in English.

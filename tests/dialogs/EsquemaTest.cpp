@@ -1,5 +1,6 @@
 #include "Comun.h"
 
+#include "dialogs/Aplicacion.h"
 #include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_MensajePer.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFontInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -480,3 +482,20 @@ TEST_F(ConDmSistema, BotonesApagadosEnPlataConFondoBlanco)
 }
 
 } // namespace
+
+// The configuration read on another thread is the one Qt then uses: the forms' fonts still
+// resolve to their Linux stand-in, however often the reading is waited for or left to its end
+TEST(LecturaFuentes, LasFuentesDeLosFormulariosSiguenResolviendose)
+{
+    {
+        LecturaFuentes f;
+        f.espera();
+        f.espera();
+    }
+    {
+        LecturaFuentes sinEsperar;   // its destructor waits
+    }
+    PreparaFuentes();
+    for (const char *familia : {"MS Sans Serif", "Segoe UI"})
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(familia), 8)).family(), QStringLiteral("DejaVu Sans")) << familia;
+}

@@ -6,7 +6,10 @@
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the font configuration is read while the application starts
+    LecturaFuentes fuentes;
     AplicacionTzm app(argc, argv);
+    fuentes.espera();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
