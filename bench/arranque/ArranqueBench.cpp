@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include <cstdlib>
 #include <spawn.h>
 #include <stdexcept>
@@ -42,29 +40,6 @@ void BM_Arranque(benchmark::State &state, const char *programa)
         ejecuta(programa);
 }
 
-// Both programs started one after the other in every iteration, so that a change in the
-// machine's load during the run reaches both series alike; the ratio is of the two means.
-void BM_ArranqueAlterno(benchmark::State &state)
-{
-    setenv("TZM_SALIR_AL_MOSTRAR", "1", 1);
-    ejecuta(TZM_VENTANA_MINIMA);
-    ejecuta(TZM_INSTALA_PLANTEL);
-    const auto cronometra = [](const char *programa) {
-        const auto inicio = std::chrono::steady_clock::now();
-        ejecuta(programa);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
-    };
-    double minima = 0, plantel = 0;
-    for (auto _ : state) {
-        minima += cronometra(TZM_VENTANA_MINIMA);
-        plantel += cronometra(TZM_INSTALA_PLANTEL);
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["VentanaMinima_ms"] = minima / n;
-    state.counters["InstalaPlantel_ms"] = plantel / n;
-    state.counters["cociente"] = plantel / minima;
-}
-
 // The part of the start-up that is ours: creating the main data module, pictures included.
 void BM_CreaDmSistema(benchmark::State &state)
 {
@@ -83,8 +58,6 @@ BENCHMARK_CAPTURE(BM_Arranque, VentanaMinima, TZM_VENTANA_MINIMA)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_Arranque, InstalaPlantel, TZM_INSTALA_PLANTEL)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-BENCHMARK(BM_ArranqueAlterno)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
 
 BENCHMARK(BM_CreaDmSistema)->Unit(benchmark::kMillisecond);
 

@@ -21,10 +21,4 @@ media = {b["run_name"].split("/")[1]: b["real_time"] for b in datos["benchmarks"
          if b.get("aggregate_name") == "mean" and b["run_name"].startswith("BM_Arranque/")}
 m, p = media["VentanaMinima"], media["InstalaPlantel"]
 print(f"ventana minima {m:.1f} ms, InstalaPlantel {p:.1f} ms, cociente {p / m:.2f}")
-alterno = [b for b in datos["benchmarks"] if b["run_name"].startswith("BM_ArranqueAlterno")
-           and b.get("aggregate_name") == "mean"]
-if alterno:
-    a = alterno[0]
-    print(f"alternando: ventana minima {a['VentanaMinima_ms']:.1f} ms, InstalaPlantel {a['InstalaPlantel_ms']:.1f} ms, "
-          f"cociente {a['cociente']:.2f}")
 PY
