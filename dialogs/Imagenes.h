@@ -1,5 +1,6 @@
-// The message dialog's own pictures, drawn as SVG under resources/dialogs/ and rendered once
-// into 32-bit images with alpha (not premultiplied, so a tint keeps every pixel's alpha).
+// The message dialog's own pictures, drawn as SVG under resources/dialogs/ and rendered when
+// the program is built into 32-bit images with alpha (not premultiplied, so a tint keeps every
+// pixel's alpha).
 #pragma once
 
 #include "dialogs/Controles.h"

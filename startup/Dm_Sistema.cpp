@@ -51,31 +51,6 @@ void siembraDelReloj()
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-// The pictures of one sheet: raw ARGB32 pixels of a row of Cuantas squares of Lado pixels,
-// drawn from the SVG sources when the program is built. A sheet of another size (missing, or
-// of another build) gives transparent squares.
-ListaImagenes cargaImagenes(const QString &hoja, int cuantas, int lado)
-{
-    const QResource recurso(hoja);
-    const QByteArray pixeles = recurso.uncompressedData();
-    const qsizetype ancho = qsizetype(cuantas) * lado;
-    const bool completa = pixeles.size() == ancho * lado * 4;
-    const QImage todas = completa ? QImage(reinterpret_cast<const uchar *>(pixeles.constData()), int(ancho), lado,
-                                           int(ancho * 4), QImage::Format_ARGB32)
-                                  : QImage();
-    ListaImagenes lista;
-    lista.reserve(cuantas);
-    for (int i = 0; i < cuantas; ++i) {
-        if (completa) {
-            lista.append(todas.copy(i * lado, 0, lado, lado));   // a deep copy: the sheet goes
-        } else {
-            QImage vacia(lado, lado, QImage::Format_ARGB32);
-            vacia.fill(Qt::transparent);
-            lista.append(vacia);
-        }
-    }
-    return lista;
-}
 
 // The text of DirTemp.txt: UTF-8 when it reads as such, else CP1252.
 QString decodifica(const QByteArray &datos)
@@ -97,6 +72,29 @@ QString valorDe(const QStringList &lineas, const QString &nombre)
 }
 
 }   // namespace
+
+ListaImagenes ImagenesDeHoja(const QString &hoja, int cuantas, int lado)
+{
+    const QResource recurso(hoja);
+    const QByteArray pixeles = recurso.uncompressedData();
+    const qsizetype ancho = qsizetype(cuantas) * lado;
+    const bool completa = pixeles.size() == ancho * lado * 4;
+    const QImage todas = completa ? QImage(reinterpret_cast<const uchar *>(pixeles.constData()), int(ancho), lado,
+                                           int(ancho * 4), QImage::Format_ARGB32)
+                                  : QImage();
+    ListaImagenes lista;
+    lista.reserve(cuantas);
+    for (int i = 0; i < cuantas; ++i) {
+        if (completa) {
+            lista.append(todas.copy(i * lado, 0, lado, lado));   // a deep copy: the sheet goes
+        } else {
+            QImage vacia(lado, lado, QImage::Format_ARGB32);
+            vacia.fill(Qt::transparent);
+            lista.append(vacia);
+        }
+    }
+    return lista;
+}
 
 std::string DirTrabajo1 = directorioInicial("QUENDAT1");
 std::string DirTrabajo2 = directorioInicial("QUENDAT2");
@@ -140,8 +138,8 @@ TDm_Sistema::TDm_Sistema()
     Dm_Sistema = this;
     bd::registraDatosSistema(&datos_);
     // The pictures belong to the module itself, like the components: loaded before its handler.
-    Png_Ejecuta = cargaImagenes(QStringLiteral(":/hoja/botones.argb"), 104, 20);
-    Png_IconosIntegradas = cargaImagenes(QStringLiteral(":/hoja/iconos.argb"), 2, 42);
+    Png_Ejecuta = ImagenesDeHoja(QStringLiteral(":/hoja/botones.argb"), 104, 20);
+    Png_IconosIntegradas = ImagenesDeHoja(QStringLiteral(":/hoja/iconos.argb"), 2, 42);
     try {
         Dm_SistemaCreate();
     } catch (const std::exception &e) {

@@ -33,6 +33,11 @@ std::string NombreTemporal();
 // A list of pictures of one size; pixels can be read and written, lists copied.
 using ListaImagenes = QList<QImage>;
 
+// The pictures of one sheet drawn at build time (HojaImagenes): raw ARGB32 pixels of a row of
+// Cuantas squares of Lado pixels in a resource. A sheet of another size (missing, or of another
+// build) gives transparent squares.
+ListaImagenes ImagenesDeHoja(const QString &Hoja, int Cuantas, int Lado);
+
 class TDm_Sistema {
 public:
     // Loads the picture lists, then runs Dm_SistemaCreate. An error inside Dm_SistemaCreate

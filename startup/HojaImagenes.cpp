@@ -1,19 +1,20 @@
-// Build step: draws the SVG pictures of resources/imagenes into two sheets of raw ARGB32
-// pixels, one row of squares each (the 104 buttons of 20x20, the 2 icons of 42x42), so that the
-// program starts by copying pixels instead of drawing 106 SVG documents or decoding a PNG.
-// Usage: HojaImagenes <svg folder> <output folder>
-#include <QDir>
+// Build step: draws SVG pictures into one sheet of raw ARGB32 pixels, a row of squares in the
+// order given, so that a program starts by copying pixels instead of drawing SVG documents or
+// decoding a PNG.
+// Usage: HojaImagenes <output sheet> <side in pixels> <svg>...
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-bool dibuja(const QDir &origen, const char *patron, int cuantas, int lado, int cifras, const QString &salida)
+bool dibuja(const QStringList &fuentes, int lado, const QString &salida)
 {
+    const auto cuantas = static_cast<int>(fuentes.size());
     QImage hoja(lado * cuantas, lado, QImage::Format_ARGB32);
     hoja.fill(Qt::transparent);
     QPainter pintor(&hoja);
@@ -22,8 +23,12 @@ bool dibuja(const QDir &origen, const char *patron, int cuantas, int lado, int c
         // Each picture in its own square image first, as the pictures were drawn before
         QImage imagen(lado, lado, QImage::Format_ARGB32);
         imagen.fill(Qt::transparent);
-        QSvgRenderer svg(origen.filePath(QString::fromLatin1(patron).arg(i, cifras, 10, QLatin1Char('0'))));
-        if (svg.isValid()) {
+        QSvgRenderer svg(fuentes[i]);
+        if (!svg.isValid()) {
+            std::fprintf(stderr, "HojaImagenes: no se pudo leer %s\n", qPrintable(fuentes[i]));
+            return false;
+        }
+        {
             QPainter p(&imagen);
             p.setRenderHint(QPainter::Antialiasing);
             svg.render(&p);
@@ -42,13 +47,13 @@ bool dibuja(const QDir &origen, const char *patron, int cuantas, int lado, int c
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "uso: HojaImagenes <carpeta svg> <carpeta de salida>\n");
+    const int lado = argc >= 4 ? std::atoi(argv[2]) : 0;
+    if (lado <= 0) {
+        std::fprintf(stderr, "uso: HojaImagenes <hoja de salida> <lado en pixeles> <svg>...\n");
         return 2;
     }
-    const QDir origen(QString::fromLocal8Bit(argv[1]));
-    const QDir salida(QString::fromLocal8Bit(argv[2]));
-    const bool bien = dibuja(origen, "boton%1.svg", 104, 20, 3, salida.filePath(QStringLiteral("botones.argb")))
-        && dibuja(origen, "icono%1.svg", 2, 42, 1, salida.filePath(QStringLiteral("iconos.argb")));
-    return bien ? 0 : 1;
+    QStringList fuentes;
+    for (int i = 3; i < argc; ++i)
+        fuentes.append(QString::fromLocal8Bit(argv[i]));
+    return dibuja(fuentes, lado, QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "Comun.h"
 
 #include "dialogs/Controles.h"
+#include "dialogs/Imagenes.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "dialogs/Respuestas.h"
 #include "startup/Errores.h"
@@ -8,8 +9,10 @@
 #include <QDialogButtonBox>
 #include <QEnterEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include <stdexcept>
@@ -439,3 +442,49 @@ TEST(GuionRespuestas, ResponderEnOrdenYSinGuionComoLaCaja)
 }
 
 } // namespace
+
+// The pictures come from sheets drawn when the program is built: each one is its own SVG source,
+// in the order the dialog uses them (a picture missing from the sheet would be transparent)
+TEST(MensajePer, ImagenesSonLasDeSusFuentesEnSuOrden)
+{
+    struct Caso {
+        ListaImagenes imagenes;
+        std::vector<const char *> fuentes;
+        int lado;
+    };
+    const Caso casos[] = {
+        {ImagenesBotonesMensaje(),
+         {"boton_Dunny", "boton_Aceptar", "boton_Cancelar", "boton_Abortar", "boton_Reintentar", "boton_Ignorar",
+          "boton_Si", "boton_No"},
+         20},
+        {IconosMensaje(), {"icono_cruz", "icono_error", "icono_pregunta", "icono_advertencia", "icono_informacion"}, 42},
+    };
+    for (const Caso &c : casos) {
+        ASSERT_EQ(c.imagenes.size(), static_cast<qsizetype>(c.fuentes.size()));
+        for (std::size_t i = 0; i < c.fuentes.size(); ++i) {
+            const QImage &imagen = c.imagenes[static_cast<qsizetype>(i)];
+            ASSERT_EQ(imagen.size(), QSize(c.lado, c.lado)) << c.fuentes[i];
+            EXPECT_EQ(imagen.format(), QImage::Format_ARGB32) << c.fuentes[i];
+            QImage esperada(c.lado, c.lado, QImage::Format_ARGB32);
+            esperada.fill(Qt::transparent);
+            QSvgRenderer svg(QStringLiteral(TZM_SVG_DIALOGOS "/%1.svg").arg(QLatin1String(c.fuentes[i])));
+            ASSERT_TRUE(svg.isValid()) << c.fuentes[i];
+            {
+                QPainter p(&esperada);
+                p.setRenderHint(QPainter::Antialiasing);
+                svg.render(&p);
+            }
+            int diferencia = 0, opacos = 0, opacosFuente = 0;
+            for (int y = 0; y < c.lado; ++y)
+                for (int x = 0; x < c.lado; ++x) {
+                    const QColor a = imagen.pixelColor(x, y), b = esperada.pixelColor(x, y);
+                    diferencia = std::max({diferencia, std::abs(a.alpha() - b.alpha()), std::abs(a.red() - b.red()),
+                                           std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+                    opacos += a.alpha() > 0;
+                    opacosFuente += b.alpha() > 0;
+                }
+            EXPECT_LE(diferencia, 2) << c.fuentes[i];
+            EXPECT_EQ(opacos, opacosFuente) << c.fuentes[i];   // the first button is blank by design
+        }
+    }
+}
