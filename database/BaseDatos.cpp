@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -44,15 +45,12 @@ constexpr long isc_bad_db_format = 335544323, isc_bug_check = 335544333, isc_db_
                isc_lock_conflict = 335544345, isc_no_dup = 335544349, isc_update_conflict = 335544451,
                isc_unique_key_violation = 335544665;
 
-// Codes and errno of a backend error; nothing for other errors
-std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
+// The engine codes and the system's errno in a status vector of n entries. Pointers in the
+// vector are not read: the strings they named may be gone by now
+std::pair<std::vector<long>, int> codigosDe(const std::intptr_t *v, std::size_t n)
 {
     std::pair<std::vector<long>, int> r{{}, 0};
-    if (std::strcmp(typeid(e).name(), "N4soci19firebird_soci_errorE") != 0)
-        return r;
-    const auto &v = static_cast<const soci::firebird_soci_error &>(static_cast<const soci::soci_error &>(e)).status_;
-    // Pointers in the vector are not read: the strings they named are gone by now
-    for (std::size_t i = 0; i + 1 < v.size() && v[i] != isc_arg_end;) {
+    for (std::size_t i = 0; i + 1 < n && v[i] != isc_arg_end;) {
         const long tag = static_cast<long>(v[i]);
         const long dato = static_cast<long>(v[i + 1]);
         if (tag == isc_arg_gds)
@@ -62,6 +60,15 @@ std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
         i += tag == isc_arg_cstring ? 3 : 2;
     }
     return r;
+}
+
+// Codes and errno of a backend error; nothing for other errors
+std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
+{
+    if (std::strcmp(typeid(e).name(), "N4soci19firebird_soci_errorE") != 0)
+        return {{}, 0};
+    const auto &v = static_cast<const soci::firebird_soci_error &>(static_cast<const soci::soci_error &>(e)).status_;
+    return codigosDe(v.data(), v.size());
 }
 
 
@@ -224,23 +231,17 @@ void termina(std::unique_ptr<soci::session> s) noexcept
     }
 }
 
+// A status vector of the client's calls
+using Estado = std::array<std::intptr_t, 20>;
+
 // An error reported by a call of this layer to the client library: its codes and its text
-[[noreturn]] void lanzaEstado(const Cliente &c, const std::intptr_t *estado)
+[[noreturn]] void lanzaEstado(const Cliente &c, const Estado &estado)
 {
-    std::vector<long> codigos;
-    int numero = 0;
-    for (std::size_t i = 0; i + 1 < 20 && estado[i] != isc_arg_end;) {
-        const long tag = static_cast<long>(estado[i]);
-        if (tag == isc_arg_gds)
-            codigos.push_back(static_cast<long>(estado[i + 1]));
-        else if (tag == isc_arg_unix && numero == 0)
-            numero = static_cast<int>(estado[i + 1]);
-        i += tag == isc_arg_cstring ? 3 : 2;
-    }
+    auto [codigos, numero] = codigosDe(estado.data(), estado.size());
     std::string texto;
     if (c.texto) {
         char linea[512];
-        const std::intptr_t *v = estado;
+        const std::intptr_t *v = estado.data();
         while (c.texto(linea, sizeof linea, &v) > 0)
             texto += (texto.empty() ? "" : "\n") + std::string(linea);
     }
@@ -475,9 +476,14 @@ struct Conexion::Impl {
     soci::session &abierta();   // Error when closed
 
     // The backend keeps one transaction open per session; outside an explicit transaction
-    // each statement is committed (or undone) right after it runs, like shared auto-commit.
+    // each statement is committed (or undone) right after it runs, like shared auto-commit,
+    // and a read in a transaction of its own (iniciaLectura) ends that one instead.
     void finSentencia(bool bien)
     {
+        if (leyendo) {
+            terminaLectura(bien);
+            return;
+        }
         if (transaccion)
             return;
         if (bien) {
@@ -495,40 +501,37 @@ struct Conexion::Impl {
     // snapshot of its own: ending it writes nothing, where ending the session's read-write
     // transaction is a write the engine forces to disk. SOCI runs the statement in whatever
     // transaction the session's handle names, so that handle stands in for the session's
-    // until terminaLectura(). False when the client's calls cannot be had (nothing changed).
-    bool iniciaLectura()
+    // until finSentencia(). Nothing changes when the client's calls cannot be had.
+    void iniciaLectura()
     {
         const Cliente c = cliente();
         if (transaccion || leyendo || !c.inicia || !c.confirma || !c.deshace)
-            return false;
+            return;
         auto *h = static_cast<ManejadoresFirebird *>(abierta().get_backend());
         static const char tpb[] = {3 /* isc_tpb_version3 */, 8 /* isc_tpb_read */,
                                    2 /* isc_tpb_concurrency */, 6 /* isc_tpb_wait */};
-        std::intptr_t estado[20] = {};
+        Estado estado{};
         unsigned int propia = 0;
-        if (c.inicia(estado, &propia, 1, &h->dbhp, static_cast<unsigned short>(sizeof tpb), tpb) != 0)
+        if (c.inicia(estado.data(), &propia, 1, &h->dbhp, static_cast<unsigned short>(sizeof tpb), tpb) != 0)
             lanzaEstado(c, estado);
         previa = h->trhp;
         h->trhp = propia;
         leyendo = true;
-        return true;
     }
 
     // Ends the read started by iniciaLectura() (committed when it went well) and gives the
     // session its own handle back
     void terminaLectura(bool bien)
     {
-        if (!leyendo)
-            return;
         leyendo = false;
         const Cliente c = cliente();
         auto *h = static_cast<ManejadoresFirebird *>(sesion->get_backend());
-        std::intptr_t estado[20] = {};
-        std::intptr_t fallo = bien ? c.confirma(estado, &h->trhp) : 0;
+        Estado estado{};
+        const std::intptr_t fallo = bien ? c.confirma(estado.data(), &h->trhp) : 0;
         if ((!bien || fallo != 0) && h->trhp != 0) {
             // a read that cannot be undone either ends with the attachment
-            std::intptr_t otro[20] = {};
-            c.deshace(otro, &h->trhp);
+            Estado otro{};
+            c.deshace(otro.data(), &h->trhp);
         }
         h->trhp = previa;
         previa = 0;
@@ -724,9 +727,9 @@ void Consulta::corre(bool conFilas)
         e.pon(p.valor);
         enlaces.push_back(std::move(e));
     }
-    bool propia = false;
     try {
-        propia = conFilas && con_.impl().iniciaLectura();
+        if (conFilas)
+            con_.impl().iniciaLectura();
         soci::row fila;
         auto sentencia = std::make_unique<soci::statement>(ses);
         struct Libera {
@@ -757,23 +760,15 @@ void Consulta::corre(bool conFilas)
             }
         }
         liberaSentencia(sentencia);
-        if (propia)
-            con_.impl().terminaLectura(true);
-        else
-            con_.impl().finSentencia(true);
+        con_.impl().finSentencia(true);
     } catch (const Error &) {
+        // this layer's own errors already carry the engine's codes
         cierra();
-        if (propia)
-            con_.impl().terminaLectura(false);
-        else
-            con_.impl().finSentencia(false);
+        con_.impl().finSentencia(false);
         throw;
     } catch (const std::exception &e) {
         cierra();
-        if (propia)
-            con_.impl().terminaLectura(false);
-        else
-            con_.impl().finSentencia(false);
+        con_.impl().finSentencia(false);
         relanza(e);
     }
 }

@@ -22,9 +22,11 @@ protected:
     }
     void SetUp() override { con.abre(base_->parametros()); }
 
-    void agrega(int modulo, int numero, const std::string &nombre, const std::string &valor)
+    // Through this test's connection, or another one
+    void agrega(int modulo, int numero, const std::string &nombre, const std::string &valor,
+                bd::Conexion *en = nullptr)
     {
-        Procedimiento sp(con);
+        Procedimiento sp(en ? *en : con);
         sp.nombre("CONFIGURACION_AGREGAR");
         sp.prepara();
         sp.asigna("P_MODULO", modulo);
@@ -209,14 +211,7 @@ TEST_F(BaseDatosTest, LecturaFueraDeTransaccionEsDeSoloLecturaYVeLoConfirmadoPor
     EXPECT_EQ(obten(17).numFilas(), 0u);
     bd::Conexion otra;
     otra.abre(base_->parametros());
-    Procedimiento sp(otra);
-    sp.nombre("CONFIGURACION_AGREGAR");
-    sp.asigna("P_MODULO", 17);
-    sp.asigna("P_ESTACION", 0);
-    sp.asigna("P_NUMEROPARAMETRO", 1);
-    sp.asigna("P_NOMBREPARAMETRO", "");
-    sp.asigna("P_VALOR", "DE LA OTRA");
-    sp.ejecuta();
+    agrega(17, 1, "", "DE LA OTRA", &otra);
     EXPECT_EQ(obten(17).numFilas(), 1u);
 
     // Inside a transaction a read sees the transaction's own writes, and they go on undoing
