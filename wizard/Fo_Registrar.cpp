@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -94,6 +95,9 @@ void TFo_Registrar::FormCreate()
     // Working copies that are never shown
     ui_->CB_DirDatAlias->hide();
     ui_->Sg_Servidores->hide();
+    // Without headers the store's 100 rows are made without measuring a header section for each
+    ui_->Sg_Servidores->horizontalHeader()->hide();
+    ui_->Sg_Servidores->verticalHeader()->hide();
     ui_->Sg_Servidores->setRowCount(100);
     ui_->Sg_Servidores->setColumnCount(2);
 

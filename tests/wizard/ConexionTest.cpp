@@ -255,6 +255,9 @@ TEST_F(Conexion, ElegirLaTerceraRutaDaElTercerNombre)
     EXPECT_EQ(ui().CB_DirDat->currentText(), QString());
     EXPECT_FALSE(ui().CB_DirDatAlias->isVisible());
     EXPECT_FALSE(ui().Sg_Servidores->isVisible());
+    // The store keeps its 100 rows of two columns, made in code without headers
+    EXPECT_EQ(ui().Sg_Servidores->rowCount(), 100);
+    EXPECT_EQ(ui().Sg_Servidores->columnCount(), 2);
     EligeRuta(2);
     EXPECT_EQ(ui().CB_DirDat->currentText(), QStringLiteral("servidor:/datos/tres.fdb"));
     EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("TRES"));
