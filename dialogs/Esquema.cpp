@@ -426,19 +426,25 @@ void ColoreaImagenes(ListaImagenes &Lista, std::int32_t Color)
     }
 }
 
-void AplicaEsquema(QWidget *Ventana)
+void AplicaEsquemaA(QWidget *Parte)
 {
-    if (Ventana == nullptr)
+    if (Parte == nullptr)
         return;
     PreparaFuentes();
     const QColor fondo = ColorQt(esquema.FondoVentanas);
     const QColor texto = ColorQt(esquema.TextoVentanas);
     const QString glow = EstiloGlow(esquema);
 
-    Recorre(Ventana, [&](QWidget *w) { PasoFondo(w, fondo, texto, glow); });
-    Recorre(Ventana, [&](QWidget *w) { PasoTexto(w, texto); });
+    Recorre(Parte, [&](QWidget *w) { PasoFondo(w, fondo, texto, glow); });
+    Recorre(Parte, [&](QWidget *w) { PasoTexto(w, texto); });
+}
 
+void AplicaEsquema(QWidget *Ventana)
+{
+    if (Ventana == nullptr)
+        return;
+    AplicaEsquemaA(Ventana);
     Ventana->setAutoFillBackground(true);
-    AsignaColor(Ventana, {QPalette::Window}, fondo);
+    AsignaColor(Ventana, {QPalette::Window}, ColorQt(esquema.FondoVentanas));
     Ventana->update();
 }

@@ -82,3 +82,7 @@ void ColoreaImagenes(ListaImagenes &Lista, std::int32_t Color);
 
 // Colours every control of Ventana by kind and tag, then the window itself.
 void AplicaEsquema(QWidget *Ventana);
+
+// For controls made after their window was coloured (a page built when first needed): colours
+// the controls under Parte as AplicaEsquema colours a window's, and leaves Parte itself alone.
+void AplicaEsquemaA(QWidget *Parte);

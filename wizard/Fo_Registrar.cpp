@@ -142,7 +142,6 @@ void TFo_Registrar::FormCreate()
         UnaSolaLinea(caja);
     // Keyboard preview (and the controls' exits): the window sees every key before the focused control
     qApp->installEventFilter(this);
-    CreaPaginaPeriodos();
     OcultaPaginas();
     ui_->Pa_Datos1->show();
 }

@@ -74,7 +74,8 @@ public:
     bool ValidaGuardables();
 
     // Periods page (Fo_Registrar_Periodos.cpp)
-    Ui::Pa_Periodos *uiPeriodos() const;
+    // The page's controls, made the first time they are needed (the wizard starts without them)
+    Ui::Pa_Periodos *uiPeriodos();
     void MuestraPeriodos();
     void CargaCiclosDisponibles();
     void AbrePeriodo(const QString &Clave);

@@ -7,6 +7,7 @@
 #include "ui_Fo_Registrar_Periodos.h"
 
 #include "common/Cp1252.h"
+#include "dialogs/Esquema.h"
 #include "dialogs/Fo_Ayuda.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "dialogs/RelojDeArena.h"
@@ -77,8 +78,14 @@ void Mayusculas(QLineEdit *Caja)
 
 }   // namespace
 
-Ui::Pa_Periodos *TFo_Registrar::uiPeriodos() const
+Ui::Pa_Periodos *TFo_Registrar::uiPeriodos()
 {
+    if (!uiPeriodos_) {
+        CreaPaginaPeriodos();
+        // Made after the window took its colours: the page's controls take them now
+        if (mostrado_)
+            AplicaEsquemaA(ui_->Pa_Periodos);
+    }
     return uiPeriodos_.get();
 }
 
@@ -96,7 +103,8 @@ void TFo_Registrar::CreaPaginaPeriodos()
     // Grey boxes: shown, never edited
     for (QLineEdit *e : {p.Ed_Status, p.Ed_FechaStatus, p.Ed_HoraStatus}) {
         QPalette gris = e->palette();
-        gris.setColor(QPalette::Base, ui_->Pa_Periodos->palette().color(QPalette::Window));
+        // The system's face, not the scheme's background: the page may be made after the scheme
+        gris.setColor(QPalette::Base, QApplication::palette(ui_->Pa_Periodos).color(QPalette::Window));
         e->setPalette(gris);
     }
     // No more than the columns hold (maxLength in the form); typed in capitals
@@ -163,6 +171,7 @@ void TFo_Registrar::CreaPaginaPeriodos()
 
 void TFo_Registrar::MuestraPeriodos()
 {
+    uiPeriodos();
     ui_->Label1->setText(QStringLiteral("Registro de periodos"));
     ui_->Label2->setText(QStringLiteral("Registre la estructura de los periodos :"));
     AsignaPagina(ui_->Pa_Periodos);
@@ -176,7 +185,7 @@ void TFo_Registrar::MuestraPeriodos()
 void TFo_Registrar::CargaCiclosDisponibles()
 {
     RelojDeArena reloj;
-    QListWidget *lista = uiPeriodos_->LB_Ciclos;
+    QListWidget *lista = uiPeriodos()->LB_Ciclos;
     lista->clear();
     const auto ciclos = ::CiclosDisponibles(Datos());
     QStringList textos;
@@ -188,7 +197,7 @@ void TFo_Registrar::CargaCiclosDisponibles()
 
 void TFo_Registrar::AbrePeriodo(const QString &Clave)
 {
-    Ui::Pa_Periodos &p = *uiPeriodos_;
+    Ui::Pa_Periodos &p = *uiPeriodos();
     const auto periodo = LeePeriodo(Datos(), ACp1252(Clave));
     if (!periodo) {
         BB_AgregarClick();
@@ -209,12 +218,12 @@ void TFo_Registrar::AbrePeriodo(const QString &Clave)
 
 bool TFo_Registrar::ExistePeriodo()
 {
-    return ::ExistePeriodo(Datos(), ACp1252(uiPeriodos_->Ed_PeriodoClave->text()));
+    return ::ExistePeriodo(Datos(), ACp1252(uiPeriodos()->Ed_PeriodoClave->text()));
 }
 
 bool TFo_Registrar::GrabaPeriodo()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos_;
+    Ui::Pa_Periodos &p = *uiPeriodos();
     Periodo periodo;
     periodo.Clave = ACp1252(p.Ed_PeriodoClave->text());
     periodo.Descripcion = ACp1252(p.Ed_PeriodoDescripcion->text());
@@ -236,7 +245,7 @@ bool TFo_Registrar::BorraPeriodo()
 {
     try {
         RelojDeArena reloj;
-        ::BorraPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, ACp1252(uiPeriodos_->Ed_PeriodoClave->text()));
+        ::BorraPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, ACp1252(uiPeriodos()->Ed_PeriodoClave->text()));
     } catch (const std::exception &) {
         MensajeInfo(QStringLiteral("Error al eliminar el registro !"));
         return false;
@@ -257,7 +266,7 @@ void TFo_Registrar::PeriodoElegido(const bd::Consulta &Q)
 
 void TFo_Registrar::ModoPeriodo(bool Edicion)
 {
-    Ui::Pa_Periodos &p = *uiPeriodos_;
+    Ui::Pa_Periodos &p = *uiPeriodos();
     for (QWidget *c : std::initializer_list<QWidget *>{p.Ed_PeriodoClave, p.Ed_PeriodoDescripcion, p.LB_Ciclos,
                                                        p.LB_Periodo, p.BB_Derecha, p.BB_TodosDerecha, p.BB_Izquierda,
                                                        p.BB_TodosIzquierda, p.BB_Grabar, p.BB_Cancel})
@@ -272,7 +281,7 @@ void TFo_Registrar::ModoPeriodo(bool Edicion)
 
 void TFo_Registrar::BB_AgregarClick()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos_;
+    Ui::Pa_Periodos &p = *uiPeriodos();
     p.Ed_PeriodoClave->clear();
     p.Ed_PeriodoDescripcion->clear();
     p.LB_Ciclos->clear();
@@ -288,7 +297,7 @@ void TFo_Registrar::BB_AgregarClick()
 
 void TFo_Registrar::BB_ModificarClick()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos_;
+    Ui::Pa_Periodos &p = *uiPeriodos();
     CargaCiclosDisponibles();
     ModoPeriodo(true);
     p.Ed_PeriodoClave->setEnabled(false);
@@ -297,7 +306,7 @@ void TFo_Registrar::BB_ModificarClick()
 
 void TFo_Registrar::BB_GrabarClick()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos_;
+    Ui::Pa_Periodos &p = *uiPeriodos();
     // Only an empty text is refused: blanks are a key
     if (p.Ed_PeriodoClave->text().isEmpty()) {
         MensajeInfo(QStringLiteral("la clave del periodo esta en blanco ! "));
@@ -312,7 +321,7 @@ void TFo_Registrar::BB_GrabarClick()
 void TFo_Registrar::BB_CancelClick()
 {
     CargaCiclosDisponibles();
-    AbrePeriodo(uiPeriodos_->Ed_PeriodoClave->text());
+    AbrePeriodo(uiPeriodos()->Ed_PeriodoClave->text());
     ModoPeriodo(false);
 }
 
@@ -321,7 +330,7 @@ void TFo_Registrar::BB_EliminarClick()
     if (MensajeDlg(QStringLiteral("¿Desea borrar el registro actual?"), QStringLiteral("Confirme"), 292) == 7)
         return;
     BorraPeriodo();
-    AbrePeriodo(uiPeriodos_->Ed_PeriodoClave->text());
+    AbrePeriodo(uiPeriodos()->Ed_PeriodoClave->text());
 }
 
 void TFo_Registrar::BB_BuscarClick()
@@ -334,23 +343,23 @@ void TFo_Registrar::BB_BuscarClick()
 
 void TFo_Registrar::BB_DerechaClick()
 {
-    MueveSeleccion(uiPeriodos_->LB_Ciclos, uiPeriodos_->LB_Periodo);
+    MueveSeleccion(uiPeriodos()->LB_Ciclos, uiPeriodos()->LB_Periodo);
 }
 
 void TFo_Registrar::BB_TodosDerechaClick()
 {
-    MueveTodos(uiPeriodos_->LB_Ciclos, uiPeriodos_->LB_Periodo);
-    uiPeriodos_->LB_Periodo->setFocus();
+    MueveTodos(uiPeriodos()->LB_Ciclos, uiPeriodos()->LB_Periodo);
+    uiPeriodos()->LB_Periodo->setFocus();
 }
 
 void TFo_Registrar::BB_IzquierdaClick()
 {
-    MueveSeleccion(uiPeriodos_->LB_Periodo, uiPeriodos_->LB_Ciclos);
+    MueveSeleccion(uiPeriodos()->LB_Periodo, uiPeriodos()->LB_Ciclos);
 }
 
 void TFo_Registrar::BB_TodosIzquierdaClick()
 {
-    MueveTodos(uiPeriodos_->LB_Periodo, uiPeriodos_->LB_Ciclos);
+    MueveTodos(uiPeriodos()->LB_Periodo, uiPeriodos()->LB_Ciclos);
 }
 
 void TFo_Registrar::LB_CiclosDblClick()
@@ -377,7 +386,7 @@ void TFo_Registrar::LB_PeriodoDragDrop()
 
 void TFo_Registrar::Ed_PeriodoClaveExit(QWidget *Destino)
 {
-    Ui::Pa_Periodos &p = *uiPeriodos_;
+    Ui::Pa_Periodos &p = *uiPeriodos();
     if (Destino == p.BB_Agregar || Destino == p.BB_Cancel)
         return;
     if (!p.Ed_PeriodoClave->isEnabled() || !ui_->Pa_Periodos->isVisible())
@@ -391,5 +400,5 @@ void TFo_Registrar::Ed_PeriodoClaveExit(QWidget *Destino)
 void TFo_Registrar::Ed_PeriodoClaveKeyDown(int Tecla)
 {
     if (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter)
-        uiPeriodos_->Ed_PeriodoDescripcion->setFocus();
+        uiPeriodos()->Ed_PeriodoDescripcion->setFocus();
 }

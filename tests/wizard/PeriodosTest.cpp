@@ -25,6 +25,36 @@ QStringList Sin(QStringList Todos, const QStringList &Quitar)
 
 using Periodos = PaginaPeriodos;
 
+// The wizard starts without the page's controls; made after the window took the scheme, they
+// look as the window's own controls of the same kinds (the grey boxes keep the system's face)
+TEST_F(Conexion, LaPaginaDePeriodosHechaDespuesTomaElEsquema)
+{
+    Muestra();
+    EXPECT_TRUE(ui().Pa_Periodos->findChildren<QWidget *>().isEmpty());
+    Ui::Pa_Periodos &p = *registrar_->uiPeriodos();
+    EXPECT_EQ(registrar_->uiPeriodos(), &p);   // made once
+
+    ASSERT_FALSE(ui().BB_Conectar->styleSheet().isEmpty());
+    const auto comoEn = [](QWidget *Nuevo, QWidget *Modelo, QPalette::ColorRole Rol) {
+        SCOPED_TRACE(Nuevo->objectName().toStdString());
+        EXPECT_EQ(Nuevo->styleSheet(), Modelo->styleSheet());
+        EXPECT_EQ(Nuevo->font().family(), Modelo->font().family());
+        EXPECT_EQ(Nuevo->font().pointSize(), Modelo->font().pointSize());
+        EXPECT_EQ(Nuevo->palette().color(QPalette::Active, Rol), Modelo->palette().color(QPalette::Active, Rol));
+        EXPECT_EQ(Nuevo->palette().color(QPalette::Active, QPalette::Window),
+                  Modelo->palette().color(QPalette::Active, QPalette::Window));
+    };
+    for (QWidget *boton : {static_cast<QWidget *>(p.BB_Grabar), static_cast<QWidget *>(p.BB_TodosDerecha)})
+        comoEn(boton, ui().BB_Conectar, QPalette::ButtonText);
+    comoEn(p.La_PeriodoClave, ui().Label3, QPalette::WindowText);
+    comoEn(p.Ed_PeriodoClave, ui().Ed_AliasServer, QPalette::Text);
+    comoEn(p.LB_Ciclos, ui().Ed_AliasServer, QPalette::Text);
+    EXPECT_EQ(p.Ed_Status->palette().color(QPalette::Active, QPalette::Base),
+              QApplication::palette().color(QPalette::Active, QPalette::Window));
+    EXPECT_NE(p.Ed_PeriodoClave->palette().color(QPalette::Active, QPalette::Base),
+              p.Ed_Status->palette().color(QPalette::Active, QPalette::Base));
+}
+
 // The page as "Definir periodos" shows it, and the enabled state of every control in both modes
 TEST_F(Periodos, ModosDeLaPagina)
 {
