@@ -1,5 +1,6 @@
 // Whole-process start-up: from starting the program to its main window painted, against a
-// minimal Qt program that shows one empty window. Both end themselves once painted
+// minimal Qt program that shows one empty window (and, for reference, a plain window with the
+// controls of the wizard's first step). All end themselves once painted
 // (TZM_SALIR_AL_MOSTRAR=1). Run under a display, or with QT_QPA_PLATFORM=offscreen;
 // bench/arranque/mide.sh runs both and prints the ratio.
 #include "startup/Dm_Sistema.h"
@@ -55,6 +56,8 @@ void BM_CreaDmSistema(benchmark::State &state)
 }   // namespace
 
 BENCHMARK_CAPTURE(BM_Arranque, VentanaMinima, TZM_VENTANA_MINIMA)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Arranque, VentanaTextos, TZM_VENTANA_TEXTOS)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_Arranque, InstalaPlantel, TZM_INSTALA_PLANTEL)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up of InstalaPlantel against a minimal Qt window, as a ratio of mean times.
+# Start-up of InstalaPlantel against a minimal Qt window, as a ratio of mean times; for reference,
+# the same ratio for a plain window with the controls of the wizard's first step.
 # Usage: bench/arranque/mide.sh [build folder]   (default: build). Uses xvfb-run without a display.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -19,6 +20,7 @@ import json, sys
 datos = json.load(open(sys.argv[1]))
 media = {b["run_name"].split("/")[1]: b["real_time"] for b in datos["benchmarks"]
          if b.get("aggregate_name") == "mean" and b["run_name"].startswith("BM_Arranque/")}
-m, p = media["VentanaMinima"], media["InstalaPlantel"]
+m, t, p = media["VentanaMinima"], media["VentanaTextos"], media["InstalaPlantel"]
 print(f"ventana minima {m:.1f} ms, InstalaPlantel {p:.1f} ms, cociente {p / m:.2f}")
+print(f"referencia: ventana con los controles del primer paso {t:.1f} ms, cociente {t / m:.2f}")
 PY

@@ -25,16 +25,12 @@ QStringList Sin(QStringList Todos, const QStringList &Quitar)
 
 using Periodos = PaginaPeriodos;
 
-// The wizard starts without the page's controls; made after the window took the scheme, they
-// look as the window's own controls of the same kinds (the grey boxes keep the system's face)
-TEST_F(Conexion, LaPaginaDePeriodosHechaDespuesTomaElEsquema)
+// The page's controls look as the window's own controls of the same kinds, whether the page
+// was made before the window took the scheme or after it (the grey boxes keep the system's face)
+namespace {
+void ComoLosDeLaVentana(Ui::TFo_Registrar &V, Ui::Pa_Periodos &P)
 {
-    Muestra();
-    EXPECT_TRUE(ui().Pa_Periodos->findChildren<QWidget *>().isEmpty());
-    Ui::Pa_Periodos &p = *registrar_->uiPeriodos();
-    EXPECT_EQ(registrar_->uiPeriodos(), &p);   // made once
-
-    ASSERT_FALSE(ui().BB_Conectar->styleSheet().isEmpty());
+    ASSERT_FALSE(V.BB_Conectar->styleSheet().isEmpty());
     const auto comoEn = [](QWidget *Nuevo, QWidget *Modelo, QPalette::ColorRole Rol) {
         SCOPED_TRACE(Nuevo->objectName().toStdString());
         EXPECT_EQ(Nuevo->styleSheet(), Modelo->styleSheet());
@@ -44,15 +40,33 @@ TEST_F(Conexion, LaPaginaDePeriodosHechaDespuesTomaElEsquema)
         EXPECT_EQ(Nuevo->palette().color(QPalette::Active, QPalette::Window),
                   Modelo->palette().color(QPalette::Active, QPalette::Window));
     };
-    for (QWidget *boton : {static_cast<QWidget *>(p.BB_Grabar), static_cast<QWidget *>(p.BB_TodosDerecha)})
-        comoEn(boton, ui().BB_Conectar, QPalette::ButtonText);
-    comoEn(p.La_PeriodoClave, ui().Label3, QPalette::WindowText);
-    comoEn(p.Ed_PeriodoClave, ui().Ed_AliasServer, QPalette::Text);
-    comoEn(p.LB_Ciclos, ui().Ed_AliasServer, QPalette::Text);
-    EXPECT_EQ(p.Ed_Status->palette().color(QPalette::Active, QPalette::Base),
+    for (QWidget *boton : {static_cast<QWidget *>(P.BB_Grabar), static_cast<QWidget *>(P.BB_TodosDerecha)})
+        comoEn(boton, V.BB_Conectar, QPalette::ButtonText);
+    comoEn(P.La_PeriodoClave, V.Label3, QPalette::WindowText);
+    comoEn(P.Ed_PeriodoClave, V.Ed_AliasServer, QPalette::Text);
+    comoEn(P.LB_Ciclos, V.Ed_AliasServer, QPalette::Text);
+    EXPECT_EQ(P.Ed_Status->palette().color(QPalette::Active, QPalette::Base),
               QApplication::palette().color(QPalette::Active, QPalette::Window));
-    EXPECT_NE(p.Ed_PeriodoClave->palette().color(QPalette::Active, QPalette::Base),
-              p.Ed_Status->palette().color(QPalette::Active, QPalette::Base));
+    EXPECT_NE(P.Ed_PeriodoClave->palette().color(QPalette::Active, QPalette::Base),
+              P.Ed_Status->palette().color(QPalette::Active, QPalette::Base));
+}
+}   // namespace
+
+// The wizard starts without the page's controls and makes them once, when first needed
+TEST_F(Conexion, LaPaginaDePeriodosHechaDespuesDeMostrarTomaElEsquema)
+{
+    Muestra();
+    EXPECT_TRUE(ui().Pa_Periodos->findChildren<QWidget *>().isEmpty());
+    Ui::Pa_Periodos &p = *registrar_->uiPeriodos();
+    EXPECT_EQ(registrar_->uiPeriodos(), &p);
+    ComoLosDeLaVentana(ui(), p);
+}
+
+TEST_F(Conexion, LaPaginaDePeriodosHechaAntesDeMostrarTomaElEsquema)
+{
+    Ui::Pa_Periodos &p = *registrar_->uiPeriodos();
+    Muestra();
+    ComoLosDeLaVentana(ui(), p);
 }
 
 // The page as "Definir periodos" shows it, and the enabled state of every control in both modes
