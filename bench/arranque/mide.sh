@@ -18,9 +18,15 @@ fi
 python3 - "$SALIDA" <<'PY'
 import json, sys
 datos = json.load(open(sys.argv[1]))
-media = {b["run_name"].split("/")[1]: b["real_time"] for b in datos["benchmarks"]
-         if b.get("aggregate_name") == "mean" and b["run_name"].startswith("BM_Arranque/")}
+def agregado(nombre):
+    return {b["run_name"].split("/")[1]: b["real_time"] for b in datos["benchmarks"]
+            if b.get("aggregate_name") == nombre and b["run_name"].startswith("BM_Arranque/")}
+media, mediana, cv = agregado("mean"), agregado("median"), agregado("cv")
 m, t, p = media["VentanaMinima"], media["VentanaTextos"], media["InstalaPlantel"]
 print(f"ventana minima {m:.1f} ms, InstalaPlantel {p:.1f} ms, cociente {p / m:.2f}")
 print(f"referencia: ventana con los controles del primer paso {t:.1f} ms, cociente {t / m:.2f}")
+# The spread: the three series run one after another, so a change in the machine's load between
+# them moves the ratio; the medians and the variation within each series tell how much
+print(f"cociente de las medianas {mediana['InstalaPlantel'] / mediana['VentanaMinima']:.2f}; variacion "
+      + ", ".join(f"{n} {cv[n]:.0%}" for n in ("VentanaMinima", "VentanaTextos", "InstalaPlantel")))
 PY
