@@ -1,7 +1,7 @@
 // The wizard window: pages, step number, both navigation flows, window-level keys and the end.
 #include "wizard/Fo_Registrar.h"
 
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 #include "ui_Fo_Registrar_Periodos.h"
 
 #include "common/Cp1252.h"
@@ -72,9 +72,9 @@ void SinDetenerse(QObject *Origen, F &&Accion)
 TFo_Registrar::TFo_Registrar(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , ui_(std::make_unique<Ui::TFo_Registrar>())
+    , ui_(std::make_unique<UiRegistrar>())
 {
-    ui_->setupUi(this);
+    ui_->Ui::TFo_Registrar::setupUi(this);
     setFixedSize(596, 570);
     FormCreate();
 }
@@ -101,12 +101,6 @@ void TFo_Registrar::FormCreate()
     ui_->Sg_Servidores->setRowCount(100);
     ui_->Sg_Servidores->setColumnCount(2);
 
-    auto *opciones = new QButtonGroup(this);
-    opciones->setObjectName(QStringLiteral("RG_OpcionesGrupo"));
-    opciones->addButton(ui_->RB_Opcion0, 0);
-    opciones->addButton(ui_->RB_Opcion1, 1);
-    opciones->addButton(ui_->RB_Opcion2, 2);
-
     if (Dm_Sistema) {
         for (BotonGlow *b : {ui_->BB_Anterior, ui_->BB_Siguiente, ui_->BB_Cancelar, ui_->BB_Conectar})
             b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot,
@@ -123,7 +117,6 @@ void TFo_Registrar::FormCreate()
     connect(ui_->Button1, &QPushButton::clicked, this, &TFo_Registrar::Button1Click);
     connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, &TFo_Registrar::CB_DirDatSelect);
     connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, &TFo_Registrar::CB_DirDatChange);
-    connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, &TFo_Registrar::BB_RegimenFiscalClick);
     // Upper-case input. No ";" in a server name: SERVER.TXT separates the path with it.
     ui_->Ed_AliasServer->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), ui_->Ed_AliasServer));
@@ -134,7 +127,6 @@ void TFo_Registrar::FormCreate()
             e->setCursorPosition(cursor);
         });
     }
-    AsignaLargos();
     ui_->CB_DirDat->lineEdit()->setMaxLength(kLargoRuta);
     ui_->Ed_AliasServer->setMaxLength(kLargoNombreServidor);
     // After the upper-casing above, so that a pasted line break does not come back
@@ -144,6 +136,39 @@ void TFo_Registrar::FormCreate()
     qApp->installEventFilter(this);
     OcultaPaginas();
     ui_->Pa_Datos1->show();
+}
+
+void TFo_Registrar::ConstruyePaginas()
+{
+    if (paginasHechas_)
+        return;
+    paginasHechas_ = true;
+    ui_->Ui::PaginaOpciones::setupUi(ui_->Pa_Opciones);
+    ui_->Ui::PaginaDatos2::setupUi(ui_->Pa_Datos2);
+    ui_->Ui::PaginaDatos3::setupUi(ui_->Pa_Datos3);
+    ui_->Ui::PaginaDatos4::setupUi(ui_->Pa_Datos4);
+
+    auto *opciones = new QButtonGroup(this);
+    opciones->setObjectName(QStringLiteral("RG_OpcionesGrupo"));
+    opciones->addButton(ui_->RB_Opcion0, 0);
+    opciones->addButton(ui_->RB_Opcion1, 1);
+    opciones->addButton(ui_->RB_Opcion2, 2);
+    connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, &TFo_Registrar::BB_RegimenFiscalClick);
+    AsignaLargos();
+    QWidget *const paginas[] = {ui_->Pa_Opciones, ui_->Pa_Datos2, ui_->Pa_Datos3, ui_->Pa_Datos4};
+    for (QWidget *pagina : paginas)
+        for (QLineEdit *caja : pagina->findChildren<QLineEdit *>())
+            UnaSolaLinea(caja);
+    // Made after the window took its colours: the pages' controls take them now
+    if (mostrado_)
+        for (QWidget *pagina : paginas)
+            AplicaEsquemaA(pagina);
+}
+
+UiRegistrar *TFo_Registrar::ui()
+{
+    ConstruyePaginas();
+    return ui_.get();
 }
 
 void TFo_Registrar::showEvent(QShowEvent *Evento)
@@ -175,6 +200,7 @@ void TFo_Registrar::FormShow()
 
 void TFo_Registrar::closeEvent(QCloseEvent *Evento)
 {
+    ConstruyePaginas();
     // The close box throws away what was typed just as "Cancelar" does: it asks the same
     if (!cierreConfirmado_ && !ConfirmaCancelar(true)) {
         Evento->ignore();
@@ -201,6 +227,9 @@ void TFo_Registrar::OcultaPaginas()
 
 void TFo_Registrar::AsignaPagina(QWidget *Pagina)
 {
+    // The pages after the connect step are made before the first of them is shown
+    if (Pagina != ui_->Pa_Datos1 && Pagina != ui_->Pa_Periodos)
+        ConstruyePaginas();
     OcultaPaginas();
     Pagina->setGeometry(0, 0, ui_->Pa_Fondo->width(), ui_->Panel1->y());
     Pagina->show();
@@ -514,6 +543,17 @@ void TFo_Registrar::CB_DirDatKeyDown(int Tecla)
 
 bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
 {
+    // The first key or click makes the pages after the connect step, whatever it leads to: no
+    // handler finds them missing
+    if (!paginasHechas_) {
+        switch (Evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: ConstruyePaginas(); break;
+        default: break;
+        }
+    }
     // The path box also "activates" the entry that matches its text when Enter is typed in it
     // or it loses the focus; only a pick from its list (a click or Enter there) names a server
     if (Objeto == ui_->CB_DirDat->view()->viewport() && Evento->type() == QEvent::MouseButtonRelease)

@@ -4,9 +4,12 @@
 // the counting flow around the options page). The connect step opens the campus database
 // (Dm_Sistema->Conecta); the campus pages copy Reg_Insta to and from their controls, and the
 // record is written only when the wizard finishes (linear) or leaves the contact page
-// (counting). Files: Fo_Registrar.cpp (shell and flows), Fo_Registrar_Conexion.cpp (connect
-// step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus pages), Fo_Registrar_Periodos.cpp
-// (periods page, its controls in Fo_Registrar_Periodos.ui; data in Periodos.h).
+// (counting). Files: Fo_Registrar.cpp (shell and flows; the window and the connect step in
+// Fo_Registrar.ui, the options and end pages in Fo_Registrar_Opciones.ui and _Datos4.ui),
+// Fo_Registrar_Conexion.cpp (connect step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus
+// pages, in Fo_Registrar_Datos2.ui and _Datos3.ui), Fo_Registrar_Periodos.cpp (periods page,
+// its controls in Fo_Registrar_Periodos.ui; data in Periodos.h). All the pages but the connect
+// step are made when first needed, not to show the window (UiRegistrar.h).
 #pragma once
 
 #include <QWidget>
@@ -16,9 +19,9 @@
 #include <vector>
 
 namespace Ui {
-class TFo_Registrar;
 class Pa_Periodos;
 }
+struct UiRegistrar;
 namespace bd {
 class Consulta;
 }
@@ -32,7 +35,11 @@ public:
     explicit TFo_Registrar(QWidget *parent = nullptr);
     ~TFo_Registrar() override;
 
-    Ui::TFo_Registrar *ui() const { return ui_.get(); }
+    // Every control of the window, the pages' too (they are made now if they were not yet)
+    UiRegistrar *ui();
+    // The pages after the connect step (options, campus, contact, end) are not needed to show the
+    // window: they are made at the first key or click, the close box or the first page change
+    bool PaginasHechas() const { return paginasHechas_; }
     int Paso = 1;
 
     // Shell (Fo_Registrar.cpp)
@@ -145,10 +152,14 @@ private:
     // Closes the window without asking again
     void Cierra();
     void CreaPaginaPeriodos();
+    // The options, campus, contact and end pages' controls, with what the window's creation
+    // does to them; once
+    void ConstruyePaginas();
 
-    std::unique_ptr<Ui::TFo_Registrar> ui_;
+    std::unique_ptr<UiRegistrar> ui_;
     std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
     bool mostrado_ = false;
+    bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;
     bool eligiendoRuta_ = false;   // an entry of the path list is being picked
     QString rutaConectada_;   // the path of the last "Conectar" that succeeded

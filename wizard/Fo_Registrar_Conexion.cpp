@@ -4,7 +4,7 @@
 // so that no line of a longer list is lost when the list is written again.
 #include "wizard/Fo_Registrar.h"
 
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 
 #include "common/Cp1252.h"
 #include "common/Texto.h"

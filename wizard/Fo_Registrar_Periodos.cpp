@@ -3,7 +3,7 @@
 // Periodos.h; this file copies between it and the controls.
 #include "wizard/Fo_Registrar.h"
 
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 #include "ui_Fo_Registrar_Periodos.h"
 
 #include "common/Cp1252.h"

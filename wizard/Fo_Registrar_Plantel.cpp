@@ -3,7 +3,7 @@
 // through DeCp1252/ACp1252 here. Leaving a page never writes: only GrabaDatosPlantel does.
 #include "wizard/Fo_Registrar.h"
 
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 
 #include "common/Cp1252.h"
 #include "common/Texto.h"
@@ -163,7 +163,7 @@ void PonTexto(QLineEdit *Caja, const QString &Texto)
 // record field each feeds. The unbounded numbers have width 0.
 std::vector<CampoPagina> TFo_Registrar::CamposDe(bool Contacto) const
 {
-    Ui::TFo_Registrar *u = ui_.get();
+    UiRegistrar *u = ui_.get();
     if (!Contacto)
         return {
             {u->Ed_Nombre1, u->La_1, 120, Forma::Piezas},

@@ -20,7 +20,7 @@
 #include "tests/support/BaseDePrueba.h"
 #include "wizard/Fo_Registrar.h"
 
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -91,7 +91,7 @@ protected:
     }
     void ConectaDemo() { Conecta(DeCp1252(base_->servidor())); }
 
-    Ui::TFo_Registrar &ui() { return *registrar_->ui(); }
+    UiRegistrar &ui() { return *registrar_->ui(); }
     QString Programa(const QString &Nombre) const { return carpeta_.filePath(Nombre); }
 
     QTemporaryDir carpeta_;

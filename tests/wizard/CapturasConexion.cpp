@@ -6,7 +6,7 @@
 // Only the client area is taken: under Xvfb there is no window manager to draw a frame.
 #include "wizard/Fo_Registrar.h"
 
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -43,12 +43,14 @@ void Guarda(QWidget &Ventana, const QDir &Destino, const char *Nombre, bool &Bie
 }
 
 // Picks entry Indice of the path list as a user does
-void Elige(Ui::TFo_Registrar &ui, int Indice)
+void Elige(UiRegistrar &ui, int Indice)
 {
     ui.CB_DirDat->showPopup();
     QAbstractItemView *lista = ui.CB_DirDat->view();
     lista->setCurrentIndex(lista->model()->index(Indice, 0));
     QTest::keyClick(lista, Qt::Key_Return);
+    // What the pick leads to (the focus moving on) happens before the user's next action
+    QApplication::processEvents();
 }
 
 }   // namespace
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
         TFo_Registrar registrar;
         Fo_Registrar = &registrar;
         TFo_Confirme confirme;
-        Ui::TFo_Registrar &ui = *registrar.ui();
+        UiRegistrar &ui = *registrar.ui();
         // The known databases of this program folder, as ./run lists the demo ones
         DirAplicacion = ACp1252(carpeta.path());
         // under the names ./run gives the demo databases

@@ -7,7 +7,7 @@
 #include "wizard/Fo_Registrar.h"
 
 #include "ui_Fo_Ayuda.h"
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 #include "ui_Fo_Registrar_Periodos.h"
 
 #include "common/Cp1252.h"
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         TFo_Registrar registrar;
         Fo_Registrar = &registrar;
         TFo_Confirme confirme;
-        Ui::TFo_Registrar &ui = *registrar.ui();
+        UiRegistrar &ui = *registrar.ui();
         DirAplicacion = ACp1252(carpeta.path());
 
         registrar.show();

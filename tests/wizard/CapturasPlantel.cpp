@@ -6,7 +6,7 @@
 // Only the client area is taken: under Xvfb there is no window manager to draw a frame.
 #include "wizard/Fo_Registrar.h"
 
-#include "ui_Fo_Registrar.h"
+#include "wizard/UiRegistrar.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
         TFo_Registrar registrar;
         Fo_Registrar = &registrar;
         TFo_Confirme confirme;
-        Ui::TFo_Registrar &ui = *registrar.ui();
+        UiRegistrar &ui = *registrar.ui();
 
         registrar.show();
         registrar.activateWindow();

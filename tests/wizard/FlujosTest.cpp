@@ -17,11 +17,11 @@
 
 namespace {
 
-using Pagina = QFrame *Ui::TFo_Registrar::*;
+using Pagina = QFrame *UiRegistrar::*;
 
-const Pagina kPaginas[] = {&Ui::TFo_Registrar::Pa_Datos1, &Ui::TFo_Registrar::Pa_Datos2,
-                           &Ui::TFo_Registrar::Pa_Datos3, &Ui::TFo_Registrar::Pa_Datos4,
-                           &Ui::TFo_Registrar::Pa_Opciones, &Ui::TFo_Registrar::Pa_Periodos};
+const Pagina kPaginas[] = {&UiRegistrar::Pa_Datos1, &UiRegistrar::Pa_Datos2,
+                           &UiRegistrar::Pa_Datos3, &UiRegistrar::Pa_Datos4,
+                           &UiRegistrar::Pa_Opciones, &UiRegistrar::Pa_Periodos};
 
 const QString kFaltaDomicilio =
     QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
@@ -158,7 +158,7 @@ protected:
     }
 };
 
-using P = Ui::TFo_Registrar;
+using P = UiRegistrar;
 
 TEST_F(Flujos, Lineal)
 {
@@ -359,6 +359,9 @@ TEST_F(Flujos, TeclasMuevenElFoco)
                           {"Ed_Nombre1", Qt::Key_Return, "Ed_Nombre2"},
                           {"Ed_Nombre2", Qt::Key_Up, "Ed_Nombre1"},
                           {"Ed_Estado", Qt::Key_Down, "Co_Pais"},
+                          // past the page's last and first fields: the buttons below, round the window
+                          {"Co_Pais", Qt::Key_Down, "BB_Anterior"},
+                          {"Ed_Nombre1", Qt::Key_Up, "BB_Cancelar"},
                       });
     // An open list takes Enter for itself: the entry is picked and the focus stays
     ui().Co_Pais->setFocus();
@@ -376,6 +379,8 @@ TEST_F(Flujos, TeclasMuevenElFoco)
                            {"Ed_Lada", Qt::Key_Down, "Ed_Telefonos"},
                            {"Ed_Fax", Qt::Key_Return, "Ed_Email"},
                            {"Ed_Email", Qt::Key_Up, "Ed_Fax"},
+                           {"Ed_Registro3", Qt::Key_Down, "BB_RegimenFiscal"},
+                           {"Ed_Nombre_1", Qt::Key_Up, "BB_Cancelar"},
                        });
     Siguiente();
     ASSERT_EQ(registrar_->Paso, 5);

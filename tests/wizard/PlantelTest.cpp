@@ -448,16 +448,16 @@ TEST_F(Plantel, ElDomicilioIncompletoDetieneLaPaginaDelPlantel)
 {
     struct Caso {
         const char *Que;
-        QLineEdit *Ui::TFo_Registrar::*Control;   // nullptr: the country
+        QLineEdit *UiRegistrar::*Control;   // nullptr: the country
         QString Texto;
     };
     const std::vector<Caso> casos = {
-        {"domicilio vacío", &Ui::TFo_Registrar::Ed_Domicilio, QString()},
-        {"municipio vacío", &Ui::TFo_Registrar::Ed_Municipio, QString()},
-        {"estado en blanco", &Ui::TFo_Registrar::Ed_Estado, QStringLiteral("   ")},
+        {"domicilio vacío", &UiRegistrar::Ed_Domicilio, QString()},
+        {"municipio vacío", &UiRegistrar::Ed_Municipio, QString()},
+        {"estado en blanco", &UiRegistrar::Ed_Estado, QStringLiteral("   ")},
         {"país vacío", nullptr, QString()},
         {"país en blanco", nullptr, QStringLiteral("  ")},
-        {"código postal en blanco", &Ui::TFo_Registrar::Ed_CP, QStringLiteral(" ")},
+        {"código postal en blanco", &UiRegistrar::Ed_CP, QStringLiteral(" ")},
     };
     ASSERT_NO_FATAL_FAILURE(Entra());
     for (const Caso &caso : casos) {
@@ -591,7 +591,7 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
 {
     struct Caso {
         const char *Que;
-        QLineEdit *Ui::TFo_Registrar::*Control;
+        QLineEdit *UiRegistrar::*Control;
         bool Contacto;   // the field is on the contact page
         QString Texto;
         QString Campo;   // as the message names it
@@ -599,11 +599,11 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
     const QString web60 = QStringLiteral("https://www.colegiojuarez.edu.mx/inscripciones/2024/aviso.ht");
     const QString pares = QStringLiteral("ÿa").repeated(20);   // a single 255 packs to two bytes
     const std::vector<Caso> casos = {
-        {"sitio de 60", &Ui::TFo_Registrar::Ed_WebSite, true, web60, QStringLiteral("Dirección de sitio en Internet")},
-        {"correo de 60", &Ui::TFo_Registrar::Ed_Email, true, web60, QStringLiteral("Dirección de Correo electrónico")},
-        {"pieza del nombre", &Ui::TFo_Registrar::Ed_Nombre2, false, pares, QStringLiteral("Razón Social del Plantel")},
-        {"número exterior largo", &Ui::TFo_Registrar::Ed_NoExt, false, web60, QStringLiteral("No. Exterior")},
-        {"número exterior pegado", &Ui::TFo_Registrar::Ed_NoInt, false, QStringLiteral("0123456789").repeated(2000),
+        {"sitio de 60", &UiRegistrar::Ed_WebSite, true, web60, QStringLiteral("Dirección de sitio en Internet")},
+        {"correo de 60", &UiRegistrar::Ed_Email, true, web60, QStringLiteral("Dirección de Correo electrónico")},
+        {"pieza del nombre", &UiRegistrar::Ed_Nombre2, false, pares, QStringLiteral("Razón Social del Plantel")},
+        {"número exterior largo", &UiRegistrar::Ed_NoExt, false, web60, QStringLiteral("No. Exterior")},
+        {"número exterior pegado", &UiRegistrar::Ed_NoInt, false, QStringLiteral("0123456789").repeated(2000),
          QStringLiteral("No. Interior")},
     };
     ASSERT_EQ(web60.size(), 60);
@@ -830,20 +830,20 @@ TEST_F(Plantel, CaracteresQueElRegistroNoGuardaSeRechazanNombrandoCampoYCaracter
 {
     struct Caso {
         const char *Que;
-        QLineEdit *Ui::TFo_Registrar::*Control;
+        QLineEdit *UiRegistrar::*Control;
         bool Contacto;
         QString Texto;
         QString Campo;
         QString Caracteres;   // as the message lists them
     };
     const std::vector<Caso> casos = {
-        {"ciudad polaca", &Ui::TFo_Registrar::Ed_Ciudad, false, QStringLiteral("Łódź"), QStringLiteral("Ciudad"),
+        {"ciudad polaca", &UiRegistrar::Ed_Ciudad, false, QStringLiteral("Łódź"), QStringLiteral("Ciudad"),
          QStringLiteral("Ł ź")},
-        {"nombre en chino", &Ui::TFo_Registrar::Ed_Nombre1, false, QStringLiteral("Escuela 中文"),
+        {"nombre en chino", &UiRegistrar::Ed_Nombre1, false, QStringLiteral("Escuela 中文"),
          QStringLiteral("Nombre del Plantel"), QStringLiteral("中 文")},
-        {"emoji en el puesto", &Ui::TFo_Registrar::Ed_Puesto, true, QStringLiteral("Director 😀"),
+        {"emoji en el puesto", &UiRegistrar::Ed_Puesto, true, QStringLiteral("Director 😀"),
          QStringLiteral("Puesto que desempeña"), QStringLiteral("😀")},
-        {"país en la copia", &Ui::TFo_Registrar::Ed_Pais, true, QStringLiteral("Česko"), QStringLiteral("País"),
+        {"país en la copia", &UiRegistrar::Ed_Pais, true, QStringLiteral("Česko"), QStringLiteral("País"),
          QStringLiteral("Č")},
     };
     ASSERT_NO_FATAL_FAILURE(Entra());
