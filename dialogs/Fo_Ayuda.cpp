@@ -57,7 +57,6 @@ TFo_Ayuda::TFo_Ayuda(QWidget *parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TFo_Ayuda>())
 {
     PreparaFuentes();
-    ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(494, 419);
@@ -65,7 +64,14 @@ TFo_Ayuda::TFo_Ayuda(QWidget *parent)
         const QRect r = pantalla->geometry();
         move((r.width() - width()) / 2, (r.height() - height()) / 2);
     }
+}
 
+void TFo_Ayuda::Construye()
+{
+    if (construido_)
+        return;
+    construido_ = true;
+    ui_->setupUi(this);
     modelo_ = new QStandardItemModel(this);
     ui_->DBG_Ayuda->setModel(modelo_);
     ui_->DBG_Ayuda->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -103,6 +109,12 @@ TFo_Ayuda::TFo_Ayuda(QWidget *parent)
 }
 
 TFo_Ayuda::~TFo_Ayuda() = default;
+
+Ui::TFo_Ayuda *TFo_Ayuda::ui()
+{
+    Construye();
+    return ui_.get();
+}
 
 void TFo_Ayuda::AsignaBaseDatos(const QString &BaseDatos)
 {
@@ -158,6 +170,7 @@ void TFo_Ayuda::MuestraAyuda(const QString &Titulo, const std::string &Tabla, Ac
 
 void TFo_Ayuda::AbreAyuda(const QString &Titulo, const std::string &Tabla, Aceptacion AlAceptar)
 {
+    Construye();
     {
         RelojDeArena reloj;
         bd::Conexion &con = Conexion();
@@ -416,6 +429,7 @@ void TFo_Ayuda::FormatoRejilla()
 
 void TFo_Ayuda::showEvent(QShowEvent *Evento)
 {
+    Construye();
     QDialog::showEvent(Evento);
     AplicaEsquema(this);
     FormatoRejilla();

@@ -61,7 +61,8 @@ public:
     std::string TextoConteo() const;
     std::string TextoPagina() const;
 
-    Ui::TFo_Ayuda *ui() const { return ui_.get(); }
+    // The controls (made now if no lookup has made them yet)
+    Ui::TFo_Ayuda *ui();
     const bd::Consulta &Qu_Ayuda() const { return *qu_Ayuda_; }
     const bd::Consulta &Qu_Campos() const { return *qu_Campos_; }
     // Width the window takes for the grid's columns (sum + 72, 445 to 700).
@@ -83,6 +84,8 @@ protected:
     bool eventFilter(QObject *Objeto, QEvent *Evento) override;
 
 private:
+    // The dialog is created with the wizard's first showing and its controls at the first lookup
+    void Construye();
     bd::Conexion &Conexion() const;
     void AbrePagina();
     void AsignaFiltros(bd::Consulta &Q) const;
@@ -92,6 +95,7 @@ private:
     int RenglonSeleccionado() const;
 
     std::unique_ptr<Ui::TFo_Ayuda> ui_;
+    bool construido_ = false;
     QStandardItemModel *modelo_ = nullptr;
     QString baseDatos_ = QStringLiteral("TZMXXI_DAT");
     std::unique_ptr<bd::Consulta> qu_Ayuda_;

@@ -81,6 +81,28 @@ protected:
 
 }   // namespace
 
+// The one dialog exists from the wizard's first showing; its controls are made by the first
+// lookup, which shows them as every later one does
+TEST_F(Ayuda, LosControlesSeHacenEnLaPrimeraConsulta)
+{
+    ASSERT_NE(Fo_Ayuda, nullptr);
+    EXPECT_TRUE(Fo_Ayuda->findChildren<QWidget *>().isEmpty());
+    EXPECT_EQ(Fo_Ayuda->size(), QSize(494, 419));
+    LlenaPeriodos(3);
+    QStringList columnas;
+    const QString elegida = Abre([&] {
+        for (int c = 0; c < Rejilla()->model()->columnCount(); ++c)
+            columnas << Rejilla()->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(A().windowTitle(), QStringLiteral("Ayuda de Periodos"));
+        EXPECT_FALSE(Rejilla()->styleSheet().isEmpty());
+        EXPECT_TRUE(A().ui()->Ed_Busqueda->isVisible());
+        Elige(1);
+        QTest::mouseClick(A().ui()->BB_Grabar, Qt::LeftButton);
+    });
+    EXPECT_FALSE(columnas.isEmpty());
+    EXPECT_EQ(elegida, QStringLiteral("K02"));
+}
+
 // Pages of 18 with every move, for the counts whose last page behaves differently
 TEST_F(Ayuda, Paginas)
 {
