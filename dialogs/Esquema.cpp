@@ -411,17 +411,17 @@ void AplicaColoresGenerales()
 
 void ColoreaImagenes(ListaImagenes &Lista, std::int32_t Color)
 {
-    const QColor c = ColorQt(Color);
-    const int r = c.red();
-    const int g = c.green();
-    const int b = c.blue();
+    // Non-premultiplied: the colour goes in whole beside each pixel's own alpha
+    const QRgb color = ColorQt(Color).rgb() & RGB_MASK;
     for (QImage &imagen : Lista) {
         if (imagen.format() != QImage::Format_ARGB32)
             imagen = imagen.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < imagen.height(); ++y) {
+        const int ancho = imagen.width();
+        const int alto = imagen.height();
+        for (int y = 0; y < alto; ++y) {
             auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
-            for (int x = 0; x < imagen.width(); ++x)
-                fila[x] = qRgba(r, g, b, qAlpha(fila[x]));
+            for (int x = 0; x < ancho; ++x)
+                fila[x] = (fila[x] & ~RGB_MASK) | color;
         }
     }
 }
