@@ -2,30 +2,19 @@
 // the controls its first step shows (the same kinds, places and texts), and nothing else: no
 // data modules, colour scheme, pictures, other steps or dialogs. What the wizard costs beyond
 // it is its own work before the first paint. Ended like the others under TZM_SALIR_AL_MOSTRAR=1.
+#include "bench/arranque/SalirAlMostrar.h"
+
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
+#include <type_traits>
+
 namespace {
-
-class SalirAlMostrar : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        return QObject::eventFilter(objeto, evento);
-    }
-};
 
 template <class T>
 T *Control(QWidget *padre, const QRect &lugar, const QString &texto = {}, bool activo = true)
@@ -76,8 +65,7 @@ int main(int argc, char *argv[])
     Control<QPushButton>(&ventana, {386, 532, 98, 30}, QStringLiteral("Siguiente"), false);
     Control<QPushButton>(&ventana, {490, 532, 98, 30}, QStringLiteral("Cancelar"));
 
-    if (qEnvironmentVariableIntValue("TZM_SALIR_AL_MOSTRAR") == 1)
-        ventana.installEventFilter(new SalirAlMostrar(&ventana));
+    SalirAlMostrar::Instala(ventana);
     ventana.show();
     return app.exec();
 }

@@ -22,6 +22,17 @@ protected:
     }
     void SetUp() override { con.abre(base_->parametros()); }
 
+    // The parameters of CONFIGURACION_AGREGAR for one row of workstation 0
+    static void asignaFila(Procedimiento &sp, int modulo, int numero, const std::string &nombre,
+                           const std::string &valor)
+    {
+        sp.asigna("P_MODULO", modulo);
+        sp.asigna("P_ESTACION", 0);
+        sp.asigna("P_NUMEROPARAMETRO", numero);
+        sp.asigna("P_NOMBREPARAMETRO", nombre);
+        sp.asigna("P_VALOR", valor);
+    }
+
     // Through this test's connection, or another one
     void agrega(int modulo, int numero, const std::string &nombre, const std::string &valor,
                 bd::Conexion *en = nullptr)
@@ -29,11 +40,7 @@ protected:
         Procedimiento sp(en ? *en : con);
         sp.nombre("CONFIGURACION_AGREGAR");
         sp.prepara();
-        sp.asigna("P_MODULO", modulo);
-        sp.asigna("P_ESTACION", 0);
-        sp.asigna("P_NUMEROPARAMETRO", numero);
-        sp.asigna("P_NOMBREPARAMETRO", nombre);
-        sp.asigna("P_VALOR", valor);
+        asignaFila(sp, modulo, numero, nombre, valor);
         sp.ejecuta();
     }
 
@@ -237,11 +244,7 @@ TEST_F(BaseDatosTest, LecturaEntreLaPreparacionYLaEjecucionNoToqueLaTransaccionD
     EXPECT_EQ(transaccionDeLaLectura(con), "TRUE SNAPSHOT");
     Consulta mala(con, "SELECT NO_EXISTE FROM RDB$DATABASE");
     EXPECT_THROW(mala.abre(), bd::Error);
-    sp.asigna("P_MODULO", 18);
-    sp.asigna("P_ESTACION", 0);
-    sp.asigna("P_NUMEROPARAMETRO", 1);
-    sp.asigna("P_NOMBREPARAMETRO", "");
-    sp.asigna("P_VALOR", "GRABADO");
+    asignaFila(sp, 18, 1, "", "GRABADO");
     sp.ejecuta();
     bd::Conexion otra;
     otra.abre(base_->parametros());
@@ -257,11 +260,7 @@ TEST_F(BaseDatosTest, ProcedimientoPreparadoUnaVezSeEjecutaMuchas)
     sp.nombre("CONFIGURACION_AGREGAR");
     sp.prepara();
     for (int n = 1; n <= 300; ++n) {
-        sp.asigna("P_MODULO", 15);
-        sp.asigna("P_ESTACION", 0);
-        sp.asigna("P_NUMEROPARAMETRO", n);
-        sp.asigna("P_NOMBREPARAMETRO", "");
-        sp.asigna("P_VALOR", std::to_string(n));
+        asignaFila(sp, 15, n, "", std::to_string(n));
         sp.ejecuta();
     }
     EXPECT_EQ(obten(15).numFilas(), 300u);
@@ -297,11 +296,7 @@ TEST_F(BaseDatosTest, ProcedimientoPreparadoSobreviveAUnaReconexion)
     con.cierra();
     EXPECT_FALSE(sp.preparado());
     con.abre(base_->parametros());
-    sp.asigna("P_MODULO", 16);
-    sp.asigna("P_ESTACION", 0);
-    sp.asigna("P_NUMEROPARAMETRO", 1);
-    sp.asigna("P_NOMBREPARAMETRO", "");
-    sp.asigna("P_VALOR", "DESPUES");
+    asignaFila(sp, 16, 1, "", "DESPUES");
     sp.ejecuta();
     EXPECT_EQ(obten(16).numFilas(), 1u);
 }
