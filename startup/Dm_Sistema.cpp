@@ -75,18 +75,22 @@ QString valorDe(const QStringList &lineas, const QString &nombre)
 
 ListaImagenes ImagenesDeHoja(const QString &hoja, int cuantas, int lado)
 {
+    // The sheets are stored uncompressed, so their pixels stay in the program's read-only data for
+    // its whole run: each picture looks at its square of the sheet, and only a picture that is
+    // written to (tinted by the scheme) gets pixels of its own
     const QResource recurso(hoja);
-    const QByteArray pixeles = recurso.uncompressedData();
     const qsizetype ancho = qsizetype(cuantas) * lado;
-    const bool completa = pixeles.size() == ancho * lado * 4;
-    const QImage todas = completa ? QImage(reinterpret_cast<const uchar *>(pixeles.constData()), int(ancho), lado,
-                                           int(ancho * 4), QImage::Format_ARGB32)
-                                  : QImage();
+    const uchar *pixeles = recurso.data();
+    const bool completa = recurso.compressionAlgorithm() == QResource::NoCompression && pixeles != nullptr &&
+                          recurso.size() == ancho * lado * 4;
+    // QImage wants its rows on 4-byte boundaries; the resource compiler does not promise that
+    const bool alineada = reinterpret_cast<quintptr>(pixeles) % 4 == 0;
     ListaImagenes lista;
     lista.reserve(cuantas);
     for (int i = 0; i < cuantas; ++i) {
         if (completa) {
-            lista.append(todas.copy(i * lado, 0, lado, lado));   // a deep copy: the sheet goes
+            QImage cuadro(pixeles + qsizetype(i) * lado * 4, lado, lado, ancho * 4, QImage::Format_ARGB32);
+            lista.append(alineada ? cuadro : cuadro.copy());
         } else {
             QImage vacia(lado, lado, QImage::Format_ARGB32);
             vacia.fill(Qt::transparent);

@@ -52,6 +52,41 @@ TEST_F(Imagenes, FormasDistintasYNoVacias)
     EXPECT_GT(diferenciaMaxima(forma(dm.Png_IconosIntegradas[0]), forma(dm.Png_IconosIntegradas[1])), 100);
 }
 
+// The pictures look at their sheet in the program's read-only data until one is written to: the
+// write goes to that picture alone, never to the sheet, the other pictures or another list of it.
+TEST_F(Imagenes, EscribirUnaImagenNoTocaLaHojaNiLasDemas)
+{
+    const QString hoja = QStringLiteral(":/hoja/botones.argb");
+    ListaImagenes a = ImagenesDeHoja(hoja, 104, 20);
+    const ListaImagenes b = ImagenesDeHoja(hoja, 104, 20);
+    ASSERT_EQ(a.size(), 104);
+    EXPECT_EQ(a[7].constBits(), b[7].constBits()) << "each list copied the sheet";
+    const QImage antes = b[7].copy();
+    const QImage vecina = b[8].copy();
+
+    QRgb *fila = reinterpret_cast<QRgb *>(a[7].scanLine(10));
+    for (int x = 0; x < 20; ++x)
+        fila[x] = qRgba(1, 2, 3, 200);
+
+    EXPECT_EQ(a[7].pixel(5, 10), qRgba(1, 2, 3, 200));
+    EXPECT_EQ(b[7], antes);
+    EXPECT_EQ(a[8], vecina);
+    EXPECT_EQ(ImagenesDeHoja(hoja, 104, 20)[7], antes);
+    EXPECT_EQ(a[7].size(), QSize(20, 20));
+}
+
+// A sheet of another size, or none, gives transparent squares of the asked size.
+TEST_F(Imagenes, HojaDeOtroTamanoOAusenteDaCuadrosTransparentes)
+{
+    for (const auto &[hoja, cuantas] : {std::pair{QStringLiteral(":/hoja/botones.argb"), 103},
+                                        {QStringLiteral(":/hoja/no-existe.argb"), 3}}) {
+        const ListaImagenes lista = ImagenesDeHoja(hoja, cuantas, 20);
+        ASSERT_EQ(lista.size(), cuantas);
+        EXPECT_EQ(lista.last().size(), QSize(20, 20));
+        EXPECT_EQ(lista.last().pixelColor(10, 10).alpha(), 0) << hoja.toStdString();
+    }
+}
+
 // Paging and direction pictures come in mirrored pairs: first/last, previous/next, back/forward.
 TEST_F(Imagenes, ParesEspejo)
 {
