@@ -75,22 +75,23 @@ QString valorDe(const QStringList &lineas, const QString &nombre)
 
 ListaImagenes ImagenesDeHoja(const QString &hoja, int cuantas, int lado)
 {
-    // The sheets are stored uncompressed, so their pixels stay in the program's read-only data for
-    // its whole run: each picture looks at its square of the sheet, and only a picture that is
-    // written to (tinted by the scheme) gets pixels of its own
+    // A sheet stored uncompressed stays in the program's read-only data for its whole run: each
+    // picture looks at its square, and only a picture that is written to (tinted by the scheme)
+    // gets pixels of its own. A compressed sheet, or one whose rows are not on the 4-byte
+    // boundaries QImage wants (the resource compiler does not promise them), is copied instead.
     const QResource recurso(hoja);
     const qsizetype ancho = qsizetype(cuantas) * lado;
-    const uchar *pixeles = recurso.data();
-    const bool completa = recurso.compressionAlgorithm() == QResource::NoCompression && pixeles != nullptr &&
-                          recurso.size() == ancho * lado * 4;
-    // QImage wants its rows on 4-byte boundaries; the resource compiler does not promise that
-    const bool alineada = reinterpret_cast<quintptr>(pixeles) % 4 == 0;
+    const bool enSitio = recurso.compressionAlgorithm() == QResource::NoCompression && recurso.data() != nullptr &&
+                         reinterpret_cast<quintptr>(recurso.data()) % 4 == 0;
+    const QByteArray copia = enSitio ? QByteArray() : recurso.uncompressedData();
+    const auto *pixeles = enSitio ? recurso.data() : reinterpret_cast<const uchar *>(copia.constData());
+    const bool completa = (enSitio ? recurso.size() : copia.size()) == ancho * lado * 4;
     ListaImagenes lista;
     lista.reserve(cuantas);
     for (int i = 0; i < cuantas; ++i) {
         if (completa) {
-            QImage cuadro(pixeles + qsizetype(i) * lado * 4, lado, lado, ancho * 4, QImage::Format_ARGB32);
-            lista.append(alineada ? cuadro : cuadro.copy());
+            const QImage cuadro(pixeles + qsizetype(i) * lado * 4, lado, lado, ancho * 4, QImage::Format_ARGB32);
+            lista.append(enSitio ? cuadro : cuadro.copy());
         } else {
             QImage vacia(lado, lado, QImage::Format_ARGB32);
             vacia.fill(Qt::transparent);

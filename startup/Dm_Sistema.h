@@ -34,8 +34,9 @@ std::string NombreTemporal();
 using ListaImagenes = QList<QImage>;
 
 // The pictures of one sheet drawn at build time (HojaImagenes): raw ARGB32 pixels of a row of
-// Cuantas squares of Lado pixels in a resource. A sheet of another size (missing, or of another
-// build) gives transparent squares.
+// Cuantas squares of Lado pixels in a resource; an uncompressed sheet is shared, not copied, until
+// a picture is written to. A sheet of another size (missing, or of another build) gives
+// transparent squares.
 ListaImagenes ImagenesDeHoja(const QString &Hoja, int Cuantas, int Lado);
 
 class TDm_Sistema {
