@@ -12,6 +12,7 @@
 #include "startup/Diagnostico.h"
 #include "startup/Dm_Tzmxxi.h"
 #include "startup/Errores.h"
+#include "startup/Terminacion.h"
 #include "wizard/Fo_Registrar.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
 
     // 2. The application object.
     AplicacionTzm app(argc, argv);
+    // SIGTERM, SIGINT and SIGHUP end the program cleanly at any step
+    InstalaTerminacion();
     // Errors of the data modules go to the application-wide handler (the system's message box
     // until the message dialog exists).
     InstalaManejadorError(MuestraTextoError);
@@ -84,5 +87,6 @@ int main(int argc, char *argv[])
     registrar.reset();
     dmTzmxxi.reset();
     dmSistema.reset();
+    TerminacionNormal(resultado);
     return resultado;
 }

@@ -3,12 +3,15 @@
 #include <soci/soci.h>
 
 #include <dlfcn.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +46,8 @@ constexpr long isc_bad_db_format = 335544323, isc_bug_check = 335544333, isc_db_
                isc_net_connect_err = 335544722, isc_io_open_err = 335544734, isc_io_read_err = 335544736,
                isc_already_opened = 335545107, isc_no_priv = 335544352, isc_deadlock = 335544336,
                isc_lock_conflict = 335544345, isc_no_dup = 335544349, isc_update_conflict = 335544451,
-               isc_unique_key_violation = 335544665;
+               isc_unique_key_violation = 335544665, isc_charset_not_found = 335544509,
+               isc_no_crypt_plugin = 335545039, isc_decrypt_error = 335545043;
 
 // The engine codes and the system's errno in a status vector of n entries. Pointers in the
 // vector are not read: the strings they named may be gone by now
@@ -196,6 +200,22 @@ Cliente cliente()
 // file) the engine's detach never returns.
 constexpr std::chrono::seconds plazoSeparacion{5};
 
+std::atomic<bool> separacionAbandonada{false};
+
+// The client reads a file name in the character set of the process's locale, and the program
+// names files in UTF-8 whatever the locale: a process still in the "C" locale (one that never
+// set it, or run with LANG unset) would refuse every path with an accent ("Cannot
+// transliterate character between character sets") while another process opens it.
+void nombresEnUtf8() noexcept
+{
+    const auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+    if (utf8())
+        return;
+    if (std::setlocale(LC_CTYPE, "") && utf8())
+        return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 // Ends the attachment of a session that was opened: any transaction left open is rolled back
 // and the database detached on a thread of its own, waited for a short time only.
 void termina(std::unique_ptr<soci::session> s) noexcept
@@ -225,7 +245,8 @@ void termina(std::unique_ptr<soci::session> s) noexcept
             espera->cv.notify_all();
         }).detach();
         std::unique_lock<std::mutex> l(espera->m);
-        espera->cv.wait_for(l, plazoSeparacion, [&] { return espera->hecho; });
+        if (!espera->cv.wait_for(l, plazoSeparacion, [&] { return espera->hecho; }))
+            separacionAbandonada = true;
     } catch (...) {
         // no thread to be had: the attachment ends with the process
     }
@@ -365,6 +386,17 @@ bool EsConcurrencia(const Error &E)
     return false;
 }
 
+bool EsFallaDeArchivo(const Error &E)
+{
+    const auto &c = E.codigos();
+    return std::find(c.begin(), c.end(), isc_io_error) != c.end() || E.causa() == Causa::Danada;
+}
+
+bool SeparacionAbandonada() noexcept
+{
+    return separacionAbandonada;
+}
+
 Causa CausaDe(const std::vector<long> &codigos, int errnoSistema)
 {
     if (codigos.empty())
@@ -381,8 +413,11 @@ Causa CausaDe(const std::vector<long> &codigos, int errnoSistema)
         return Causa::Bloqueada;
     if (hay(isc_bad_db_format))
         return Causa::NoEsBase;
+    // A page with garbage reads as encrypted (the file carries no key); garbage over the
+    // character sets' table loses the set NONE itself
     if (hay(isc_db_corrupt) || hay(isc_bug_check) || hay(isc_badpage) || hay(isc_page_type_err)
-        || hay(isc_metadata_corrupt))
+        || hay(isc_metadata_corrupt) || hay(isc_decrypt_error) || hay(isc_no_crypt_plugin)
+        || hay(isc_charset_not_found))
         return Causa::Danada;
     if (hay(isc_dsql_procedure_err) || hay(isc_dsql_relation_err))
         return Causa::NoEsPlantel;
@@ -554,6 +589,7 @@ Conexion::Impl &Conexion::impl()
 void Conexion::abre(const Parametros &p)
 {
     cierra();
+    nombresEnUtf8();
     std::string cadena = "service=" + valorConexion(p.servidor, "la ruta de la base de datos")
         + " user=" + valorConexion(p.usuario, "el usuario")
         + " password=" + valorConexion(p.clave, "la contraseña")

@@ -51,6 +51,14 @@ Causa CausaDe(const std::vector<long> &codigos, int errnoSistema);
 // conflict, a key stored meanwhile): nothing of this transaction stays, and it may be repeated.
 bool EsConcurrencia(const Error &E);
 
+// The disk or the file failed (an I/O error: the disk full, a file cut short or damaged), not
+// the data: the engine's text is what tells the user what to do.
+bool EsFallaDeArchivo(const Error &E);
+
+// Whether a detach was given up in this run (it did not return within its time limit): the
+// engine then holds a lock that the client library's exit handlers wait for, for ever.
+bool SeparacionAbandonada() noexcept;
+
 // A date, a time or both; the engine column decides which parts count.
 using FechaHora = std::tm;
 

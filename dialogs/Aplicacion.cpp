@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
@@ -128,19 +129,34 @@ AplicacionTzm::~AplicacionTzm()
     LiberaMensajePer();
 }
 
+namespace {
+std::atomic<int> sinProteger{0};
+}
+
+std::runtime_error ErrorNoIdentificado(QObject *Donde)
+{
+    // Our code throws std::exception only; name at least where it happened.
+    const QString donde = Donde == nullptr
+        ? QStringLiteral("?")
+        : QString::fromLatin1(Donde->metaObject()->className()) + QLatin1Char(' ') + Donde->objectName();
+    return std::runtime_error(("Error no identificado al atender un evento de " + donde).toStdString());
+}
+
+int ExcepcionesSinProteger()
+{
+    return sinProteger;
+}
+
 bool AplicacionTzm::notify(QObject *Receptor, QEvent *Evento)
 {
     try {
         return QApplication::notify(Receptor, Evento);
     } catch (const std::exception &e) {
+        ++sinProteger;
         MuestraExcepcion(Receptor, e);
     } catch (...) {
-        // Our code throws std::exception only; name at least where it happened.
-        const QString donde = Receptor == nullptr ? QStringLiteral("?")
-                                                  : QString::fromLatin1(Receptor->metaObject()->className()) +
-                                                        QLatin1Char(' ') + Receptor->objectName();
-        MuestraExcepcion(Receptor, std::runtime_error(("Error no identificado al atender un evento de " + donde)
-                                                          .toStdString()));
+        ++sinProteger;
+        MuestraExcepcion(Receptor, ErrorNoIdentificado(Receptor));
     }
     return true;
 }

@@ -10,6 +10,8 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <utility>
 #include <thread>
 
 using ManejadorExcepciones = std::function<void(QObject *Sender, const std::exception &E)>;
@@ -21,6 +23,35 @@ void AsignaManejador(ManejadorExcepciones Manejador);
 // Shows E through the handler in force, or the system's message box without one. Never throws:
 // whatever fails while showing ends as a line on standard error.
 void MuestraExcepcion(QObject *Sender, const std::exception &E);
+
+// What is shown for something thrown that is not a std::exception: where it happened.
+std::runtime_error ErrorNoIdentificado(QObject *Donde);
+
+// Runs Accion and hands whatever it throws to the handler in force, right here: an exception
+// must never unwind through Qt's frames (Qt is built without exception tables; its objects on
+// the way would never be destroyed). Every slot and event handler that can fail runs its body
+// through this; AplicacionTzm::notify stays as the last net and counts what still reaches it.
+template <class Funcion>
+void Protege(QObject *Emisor, Funcion &&Accion) noexcept
+{
+    try {
+        std::forward<Funcion>(Accion)();
+    } catch (const std::exception &e) {
+        MuestraExcepcion(Emisor, e);
+    } catch (...) {
+        MuestraExcepcion(Emisor, ErrorNoIdentificado(Emisor));
+    }
+}
+
+// A member slot for connect(), run through Protege (receiver, slot and arguments as they are).
+template <class Receptor, class... Argumentos>
+auto Protegido(Receptor *R, void (Receptor::*Slot)(Argumentos...))
+{
+    return [R, Slot](Argumentos... A) { Protege(R, [&] { (R->*Slot)(A...); }); };
+}
+
+// Errors that reached AplicacionTzm::notify, past every Protege, in this run (none is the aim).
+int ExcepcionesSinProteger();
 
 // The system's own message box: caption "Error", error icon, E's text.
 void MuestraErrorSistema(const std::exception &E);

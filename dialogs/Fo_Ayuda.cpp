@@ -96,15 +96,15 @@ void TFo_Ayuda::Construye()
         ui_->Ed_Busqueda->setText(t.toUpper());
         ui_->Ed_Busqueda->setCursorPosition(cursor);
     });
-    connect(ui_->BB_First, &QPushButton::clicked, this, &TFo_Ayuda::ToolButton2Click);
-    connect(ui_->BB_Prior, &QPushButton::clicked, this, &TFo_Ayuda::ToolButton3Click);
-    connect(ui_->BB_Next, &QPushButton::clicked, this, &TFo_Ayuda::ToolButton4Click);
-    connect(ui_->BB_Last, &QPushButton::clicked, this, &TFo_Ayuda::ToolButton5Click);
-    connect(ui_->AdvGlowButton1, &QPushButton::clicked, this, &TFo_Ayuda::SB_BusquedaClick);
-    connect(ui_->CB_Campos, QOverload<int>::of(&QComboBox::activated), this, &TFo_Ayuda::CB_Campos2Change);
-    connect(ui_->BB_Grabar, &QPushButton::clicked, this, &TFo_Ayuda::BitBtn1Click);
-    connect(ui_->BB_Cancelar, &QPushButton::clicked, this, &TFo_Ayuda::BitBtn2Click);
-    connect(ui_->DBG_Ayuda, &QAbstractItemView::doubleClicked, this, &TFo_Ayuda::BitBtn1Click);
+    connect(ui_->BB_First, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::ToolButton2Click));
+    connect(ui_->BB_Prior, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::ToolButton3Click));
+    connect(ui_->BB_Next, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::ToolButton4Click));
+    connect(ui_->BB_Last, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::ToolButton5Click));
+    connect(ui_->AdvGlowButton1, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::SB_BusquedaClick));
+    connect(ui_->CB_Campos, QOverload<int>::of(&QComboBox::activated), this, Protegido(this, &TFo_Ayuda::CB_Campos2Change));
+    connect(ui_->BB_Grabar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
+    connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn2Click));
+    connect(ui_->DBG_Ayuda, &QAbstractItemView::doubleClicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
     FormatoRejilla();
 }
 
@@ -462,7 +462,7 @@ bool TFo_Ayuda::eventFilter(QObject *Objeto, QEvent *Evento)
     if (Objeto == ui_->Ed_Busqueda && Evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(Evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {   // Ed_BusquedaKeyDown
-            SB_BusquedaClick();
+            Protege(this, [this] { SB_BusquedaClick(); });
             return true;
         }
     }

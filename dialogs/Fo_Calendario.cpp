@@ -53,7 +53,7 @@ TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_
     if (auto *vista = ui->EC_Calendario->findChild<QTableView *>())
         vista->installEventFilter(this);
 
-    connect(ui->EC_Calendario, &QCalendarWidget::selectionChanged, this, &TFo_Calendario::EC_CalendarioChange);
+    connect(ui->EC_Calendario, &QCalendarWidget::selectionChanged, this, Protegido(this, &TFo_Calendario::EC_CalendarioChange));
     // The month page can also be turned without changing the selection (the mouse wheel): the
     // selection follows to the same day of the month shown, so the title and "Aceptar" give a
     // day that is on screen
@@ -64,8 +64,8 @@ TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_
         const QDate primero(Anio, Mes, 1);
         ui->EC_Calendario->setSelectedDate(primero.addDays(std::min(actual.day(), primero.daysInMonth()) - 1));
     });
-    connect(ui->PrevMonthBtn, &QToolButton::clicked, this, &TFo_Calendario::PrevMonthBtnClick);
-    connect(ui->NextMonthBtn, &QToolButton::clicked, this, &TFo_Calendario::NextMonthBtnClick);
+    connect(ui->PrevMonthBtn, &QToolButton::clicked, this, Protegido(this, &TFo_Calendario::PrevMonthBtnClick));
+    connect(ui->NextMonthBtn, &QToolButton::clicked, this, Protegido(this, &TFo_Calendario::NextMonthBtnClick));
     connect(ui->OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     EC_CalendarioChange();

@@ -47,7 +47,9 @@ EOF
       isql-fb -q -user SYSDBA "$FB_DIR/security3.fdb" >/dev/null
   chown -R firebird:firebird "$FB_DIR"
   chmod 755 "$FB_DIR"
-  runuser -u firebird -- sh -c 'echo $$ >"$1/servidor.pid"; exec env -i PATH=/usr/bin:/bin \
+  # A UTF-8 locale, as systemd gives the system's service: the server reads the file names it
+  # is sent in its locale's character set, and refuses accented ones in the "C" locale
+  runuser -u firebird -- sh -c 'echo $$ >"$1/servidor.pid"; exec env -i PATH=/usr/bin:/bin LANG=C.UTF-8 \
       FIREBIRD="$1" FIREBIRD_LOCK="$1/bloqueo" /usr/sbin/firebird' sh "$FB_DIR" \
     >"$FB_DIR/servidor.log" 2>&1 &
   for _ in $(seq 1 50); do

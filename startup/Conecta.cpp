@@ -7,6 +7,7 @@
 #include "platform/Sistema.h"
 #include "startup/Diagnostico.h"
 #include "startup/Errores.h"
+#include "startup/Terminacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,10 @@ bd::Conexion::Parametros ParametrosConexion(const std::string &servidor)
 
 void TDm_Sistema::Conecta(const std::string &ServerName)
 {
+    // Whatever the attach did to the signals, the program's own handling is back afterwards
+    struct Reafirma {
+        ~Reafirma() { ReafirmaTerminacion(); }
+    } reafirma;
     RelojDeArena reloj;
     try {
         Conectado = true;
@@ -87,7 +92,12 @@ void TDm_Sistema::Conecta(const std::string &ServerName)
         CreaDirectorioPrivado();
         DirectorioSesion = UneRuta(DirTrabajo2, DirPrivado);
 
-        DB_Datos.abre(ParametrosConexion(ServerName));
+        archivoConectado_.Deja();
+        const bd::Conexion::Parametros parametros = ParametrosConexion(ServerName);
+        DB_Datos.abre(parametros);
+        // An embedded file: what it is now, for the check before each save
+        if (!SeparaDestino(DeCp1252(ServerName)).remoto)
+            archivoConectado_.Vigila(parametros.servidor);
         LeeRegInsta();
         Qu_UsuariosCombo.cierra();
         Qu_UsuariosCombo.abre();
@@ -105,12 +115,18 @@ void TDm_Sistema::Conecta(const std::string &ServerName)
             + SinClave(TextoDeError(e), Reg_Parametros.ClaveSysdba);
         // A third line says what the engine's code most likely means
         if (const auto *motor = dynamic_cast<const bd::Error *>(&e)) {
-            const QString pista = PistaConexion(motor->causa(), DeCp1252(ServerName));
+            const QString pista = PistaConexion(CausaDeFalla(*motor, DeCp1252(ServerName)), DeCp1252(ServerName));
             if (!pista.isEmpty())
                 texto += QLatin1Char('\r') + pista;
         }
         AvisaInformacion(texto);
         DB_Datos.cierra();
         Conectado = false;
+        archivoConectado_.Deja();
     }
+}
+
+bool TDm_Sistema::ArchivoSigueConectado()
+{
+    return !DB_Datos.conectada() || archivoConectado_.Intacto();
 }

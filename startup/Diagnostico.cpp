@@ -1,5 +1,7 @@
 #include "startup/Diagnostico.h"
 
+#include "startup/ArchivoConectado.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +218,15 @@ QString PistaConexion(bd::Causa Causa, const QString &Servidor)
     return QStringLiteral("Sugerencia: ") + t;
 }
 
+bd::Causa CausaDeFalla(const bd::Error &E, const QString &Servidor)
+{
+    const bd::Causa causa = E.causa();
+    if (causa != bd::Causa::NoEsBase)
+        return causa;
+    const DestinoBase d = SeparaDestino(Servidor);
+    return !d.remoto && EsCabeceraDeBase(QFile::encodeName(d.ruta).toStdString()) ? bd::Causa::Danada : causa;
+}
+
 ProgramaPrueba ProgramaPruebaPropio()
 {
     ProgramaPrueba p;
@@ -310,8 +321,9 @@ int AtiendePruebaConexion(int argc, char *argv[])
         std::cout << "PLANTEL " << (plantel ? 1 : 0) << '\n';
     } catch (const std::exception &e) {
         const auto *motor = dynamic_cast<const bd::Error *>(&e);
-        const bd::Causa causa = motor ? motor->causa() : bd::Causa::Otra;
-        const QByteArray pista = PistaConexion(causa, QFile::decodeName(QByteArray::fromStdString(p.servidor))).toUtf8();
+        const QString servidor = QFile::decodeName(QByteArray::fromStdString(p.servidor));
+        const bd::Causa causa = motor ? CausaDeFalla(*motor, servidor) : bd::Causa::Otra;
+        const QByteArray pista = PistaConexion(causa, servidor).toUtf8();
         std::cout << "ABRE 0 " << static_cast<int>(causa) << ' ' << QByteArray(e.what()).toBase64().constData() << ' '
                   << (pista.isEmpty() ? QByteArray("-") : pista.toBase64()).constData() << '\n';
     }

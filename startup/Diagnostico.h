@@ -25,6 +25,11 @@ DestinoBase SeparaDestino(const QString &Servidor);
 // One line "Sugerencia: ..." for the cause, or empty when the cause has no hint of its own.
 QString PistaConexion(bd::Causa Causa, const QString &Servidor);
 
+// The cause of a failed attach to Servidor: the engine's (bd::Error::causa), except that a
+// local file which begins with a database header page is a damaged database, not another kind
+// of file (the engine reports a file cut short as it reports a file too short to be one).
+bd::Causa CausaDeFalla(const bd::Error &E, const QString &Servidor);
+
 // One line of the check: passed or not, and its text.
 struct PasoPrueba {
     bool bien = false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "database/DatosSistema.h"
+#include "startup/ArchivoConectado.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -98,6 +99,9 @@ public:
     // failure is shown as "Error al conectarse con la Base de Datos " + CR + the error's text,
     // closes DB_Datos and leaves Conectado false.
     void Conecta(const std::string &ServerName);
+    // Whether the file of an embedded connection is still the one Conecta attached
+    // (ArchivoConectado.h); always true for a server's database or without a connection.
+    bool ArchivoSigueConectado();
     // The engine session's directories as the last Conecta set them (the embedded engine does
     // not use them; they are kept for the suite's other engines and for tests).
     std::string DirectorioRed;       // network control directory; empty when not set
@@ -108,6 +112,7 @@ public:
     std::function<std::string()> GeneraNombre = NombreTemporal;
 
 private:
+    ArchivoConectado archivoConectado_;   // embedded connections only
     void Dm_SistemaCreate();
     void DataModuleDestroy();
 };

@@ -4,6 +4,7 @@
 #include "common/Texto.h"
 #include "database/BaseDatos.h"
 #include "database/DatosSistema.h"
+#include "dialogs/Aplicacion.h"
 #include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_MensajePer.h"
@@ -16,6 +17,7 @@
 #include <QScreen>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,8 +67,8 @@ TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent)
     p.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
     ui->Ed_RFC->setPalette(p);
     UnaSolaLinea(ui->Ed_RFC);
-    connect(ui->OKBtn, &QPushButton::clicked, this, &TFo_RegimenFiscal::OKBtnClick);
-    connect(ui->BB_Cancelar, &QPushButton::clicked, this, &TFo_RegimenFiscal::BB_CancelarClick);
+    connect(ui->OKBtn, &QPushButton::clicked, this, Protegido(this, &TFo_RegimenFiscal::OKBtnClick));
+    connect(ui->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_RegimenFiscal::BB_CancelarClick));
 }
 
 TFo_RegimenFiscal::~TFo_RegimenFiscal() = default;
@@ -122,6 +124,8 @@ void TFo_RegimenFiscal::OKBtnClick()
         ui->Ed_RFC->setFocus();
         return;
     }
+    if (VerificaAntesDeGrabar && !VerificaAntesDeGrabar())
+        return;
     try {
         GrabaRegimenes();
     } catch (const std::exception &e) {
@@ -165,9 +169,10 @@ void TFo_RegimenFiscal::showEvent(QShowEvent *Evento)
     }
 }
 
-void AbreRegimenFiscal(QWidget *Padre, const QString &Rfc)
+void AbreRegimenFiscal(QWidget *Padre, const QString &Rfc, std::function<bool()> Verifica)
 {
     TFo_RegimenFiscal dialogo(Padre);
+    dialogo.VerificaAntesDeGrabar = std::move(Verifica);
     dialogo.ui->Ed_RFC->setText(Rfc);
     dialogo.exec();
 }

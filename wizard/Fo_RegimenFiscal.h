@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -53,6 +54,10 @@ public:
     // nothing changes and bd::Error (engine text) is raised. Shows the hourglass meanwhile.
     void GrabaRegimenes();
 
+    // Asked before each save (the opener's check that the database is still the connected
+    // one); false stores nothing, and the opener has said why and closed the dialog.
+    std::function<bool()> VerificaAntesDeGrabar;
+
 public slots:
     // "Aceptar": refuses a blank RFC, else stores and closes; a failed save is shown and the
     // dialog stays open with its ticks (a save that lost to another workstation's is told
@@ -67,7 +72,7 @@ protected:
     void showEvent(QShowEvent *Evento) override;
 
 private:
-    friend void AbreRegimenFiscal(QWidget *Padre, const QString &Rfc);
+    friend void AbreRegimenFiscal(QWidget *Padre, const QString &Rfc, std::function<bool()> Verifica);
 
     std::unique_ptr<Ui::TFo_RegimenFiscal> ui;
     bool centrado_ = false;
@@ -77,5 +82,5 @@ private:
 extern const char *const kOtraEstacionRegimenes;
 
 // What the campus page's "Régimen Fiscal" button runs: creates the dialog with Rfc in Ed_RFC,
-// shows it modally and destroys it when it closes.
-void AbreRegimenFiscal(QWidget *Padre, const QString &Rfc);
+// shows it modally and destroys it when it closes. Verifica: see VerificaAntesDeGrabar.
+void AbreRegimenFiscal(QWidget *Padre, const QString &Rfc, std::function<bool()> Verifica = {});

@@ -82,6 +82,10 @@ TFo_Registrar::TFo_Registrar(QWidget *parent)
 TFo_Registrar::~TFo_Registrar()
 {
     qApp->removeEventFilter(this);
+    // The child widgets still send events while QWidget's destructor frees them, after the
+    // members: no filter that reads the members may see them
+    delete filtroPeriodos_;
+    filtroPeriodos_ = nullptr;
     LiberaAyuda();
 }
 
@@ -109,14 +113,14 @@ void TFo_Registrar::FormCreate()
             ui_->Image1->setPixmap(QPixmap::fromImage(Dm_Sistema->Png_IconosIntegradas[1]));
     }
 
-    connect(ui_->BB_Siguiente, &QPushButton::clicked, this, &TFo_Registrar::BB_SiguienteClick);
-    connect(ui_->BB_Anterior, &QPushButton::clicked, this, &TFo_Registrar::BB_AnteriorClick);
-    connect(ui_->BB_Cancelar, &QPushButton::clicked, this, &TFo_Registrar::BB_CancelarClick);
-    connect(ui_->BB_Conectar, &QPushButton::clicked, this, &TFo_Registrar::BB_ConectarClick);
+    connect(ui_->BB_Siguiente, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_SiguienteClick));
+    connect(ui_->BB_Anterior, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AnteriorClick));
+    connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelarClick));
+    connect(ui_->BB_Conectar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_ConectarClick));
     CreaBotonProbar();
-    connect(ui_->Button1, &QPushButton::clicked, this, &TFo_Registrar::Button1Click);
-    connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, &TFo_Registrar::CB_DirDatSelect);
-    connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, &TFo_Registrar::CB_DirDatChange);
+    connect(ui_->Button1, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::Button1Click));
+    connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, Protegido(this, &TFo_Registrar::CB_DirDatSelect));
+    connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, Protegido(this, &TFo_Registrar::CB_DirDatChange));
     // Upper-case input. No ";" in a server name: SERVER.TXT separates the path with it.
     ui_->Ed_AliasServer->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), ui_->Ed_AliasServer));
@@ -153,7 +157,7 @@ void TFo_Registrar::ConstruyePaginas()
     opciones->addButton(ui_->RB_Opcion0, 0);
     opciones->addButton(ui_->RB_Opcion1, 1);
     opciones->addButton(ui_->RB_Opcion2, 2);
-    connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, &TFo_Registrar::BB_RegimenFiscalClick);
+    connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_RegimenFiscalClick));
     AsignaLargos();
     QWidget *const paginas[] = {ui_->Pa_Opciones, ui_->Pa_Datos2, ui_->Pa_Datos3, ui_->Pa_Datos4};
     for (QWidget *pagina : paginas)
@@ -176,7 +180,7 @@ void TFo_Registrar::showEvent(QShowEvent *Evento)
     QWidget::showEvent(Evento);
     if (!mostrado_) {
         mostrado_ = true;
-        FormShow();
+        Protege(this, [this] { FormShow(); });
     }
 }
 
@@ -200,13 +204,18 @@ void TFo_Registrar::FormShow()
 
 void TFo_Registrar::closeEvent(QCloseEvent *Evento)
 {
-    ConstruyePaginas();
-    // The close box throws away what was typed just as "Cancelar" does: it asks the same
-    if (!cierreConfirmado_ && !ConfirmaCancelar(true)) {
+    bool cierra = true;
+    Protege(this, [&] {
+        ConstruyePaginas();
+        // The close box throws away what was typed just as "Cancelar" does: it asks the same
+        cierra = cierreConfirmado_ || ConfirmaCancelar(true);
+        if (cierra)
+            FormClose();
+    });
+    if (!cierra) {
         Evento->ignore();
         return;
     }
-    FormClose();
     QWidget::closeEvent(Evento);
 }
 
@@ -319,7 +328,6 @@ void TFo_Registrar::SiguienteLineal()
     case 3:
         if (!ValidaDomicilio()) {
             Paso = 2;
-            ui_->Ed_Domicilio->setFocus();
             return;
         }
         if (!ValidaGuardables()) {
@@ -422,8 +430,13 @@ void TFo_Registrar::SiguienteConteo()
         MuestraDatosInstalacion();
         break;
     case 4:
-        if (!ValidaDomicilio())
+        if (!ValidaDomicilio()) {
+            // The empty field is on the campus page: back to it, the focus on that field
+            AnteriorConteo();
+            if (QWidget *vacio = DomicilioVacio())
+                vacio->setFocus();
             return;
+        }
         GuardaConteo();
         break;
     case 6:
@@ -470,7 +483,10 @@ bool TFo_Registrar::ConfirmaCancelar(bool CierreDeVentana)
     TFo_Confirme *confirme = Fo_Confirme();
     if (Reg_Parametros.CONTEOALU == 'N')
         return confirme ? confirme->exec() == TFo_Confirme::kSi : CierreDeVentana;
-    if (Paso == 2 || (CierreDeVentana && (Paso < 3 || Paso > 8))) {
+    // The close box on the periods page with a period being added or modified: the edit is
+    // not thrown away without a question (the one of "Salir"; no keeps the page as it is)
+    const bool editandoPeriodo = Paso == 6 && uiPeriodos_ && uiPeriodos_->BB_Grabar->isEnabled();
+    if (Paso == 2 || (CierreDeVentana && (Paso < 3 || Paso > 8 || editandoPeriodo))) {
         if (!confirme)
             return CierreDeVentana;
         confirme->AsignaPregunta(QStringLiteral("¿Desea salir del proceso de instalación?"));
@@ -542,6 +558,13 @@ void TFo_Registrar::CB_DirDatKeyDown(int Tecla)
 }
 
 bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
+{
+    bool consumido = false;
+    Protege(this, [&] { consumido = FiltraEvento(Objeto, Evento); });
+    return consumido;
+}
+
+bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
 {
     // The first key or click makes the pages after the connect step, whatever it leads to: no
     // handler finds them missing

@@ -62,6 +62,9 @@ public:
     void CargaServidores();
     void GuardaServidores();
     void EscribeServidores();
+    // Before each save: the embedded file is still the one connected. When it is not, says so,
+    // closes the connection and returns to the connect step (false)
+    bool VerificaArchivoConectado();
     // "Probar" beside "Conectar": checks the path in a child process; the wizard stays as it is
     void CreaBotonProbar();
 
@@ -73,7 +76,7 @@ public:
     bool GrabaDatosPlantel();
     void MuestraDatosPlantel();
     void MuestraDatosInstalacion();
-    bool ValidaDomicilio();
+    bool ValidaDomicilio();   // false: message shown, focus on the first empty field
     bool ValidaRFC();
     // Every field of both pages must be storable: every character is one the record can hold
     // (CP1252) and its scrambled form fits the value column. On the first field that cannot
@@ -87,6 +90,8 @@ public:
     void CargaCiclosDisponibles();
     void AbrePeriodo(const QString &Clave);
     bool ExistePeriodo();
+    // The key in Ed_PeriodoClave as it is checked and stored (ClaveEscrita while adding)
+    std::string ClavePeriodoEscrita();
     bool GrabaPeriodo();     // false: the message has been shown, nothing stored
     bool BorraPeriodo();
     void BuscaPeriodo();
@@ -135,6 +140,8 @@ private:
     void FormClose();
     // Window-level keys, seen before the focused control; never consumes them
     void FormKeyDown(QWidget *Receptor, int Tecla);
+    // The window's key preview and the controls' exits (eventFilter runs it through Protege)
+    bool FiltraEvento(QObject *Objeto, QEvent *Evento);
     void CB_DirDatKeyDown(int Tecla);
     bool Co_PaisKeyDown(int Tecla);   // true: the key must not reach the closed list
     void AsignaPagina(QWidget *Pagina);
@@ -142,6 +149,8 @@ private:
     std::vector<CampoPagina> CamposDe(bool Contacto) const;
     void AsignaLargos();
     bool ComboAbierto(QWidget *Control) const;
+    // The first empty field of the address check (campus page), or nullptr
+    QWidget *DomicilioVacio() const;
     // The combo box of this window whose open list Receptor is, or nullptr
     QComboBox *ComboDeLista(QWidget *Receptor) const;
     // The database is open and the path box has shown only the path it was opened with since
@@ -158,6 +167,8 @@ private:
 
     std::unique_ptr<UiRegistrar> ui_;
     std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
+    // The periods page's event filter reads uiPeriodos_: it goes before the page's members do
+    QObject *filtroPeriodos_ = nullptr;
     bool mostrado_ = false;
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;

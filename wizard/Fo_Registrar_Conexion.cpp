@@ -9,6 +9,7 @@
 #include "common/Cp1252.h"
 #include "common/Texto.h"
 #include "config/Parametros.h"
+#include "dialogs/Aplicacion.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Registro.h"
 #include "platform/Sistema.h"
@@ -210,7 +211,7 @@ void TFo_Registrar::CreaBotonProbar()
         probar->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
     // Last of the page in tab order: the page's own controls keep their sequence
     QWidget::setTabOrder(ui_->Button1, probar);
-    connect(probar, &QPushButton::clicked, this, &TFo_Registrar::BB_ProbarClick);
+    connect(probar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_ProbarClick));
 }
 
 void TFo_Registrar::BB_ProbarClick()
@@ -280,6 +281,25 @@ void TFo_Registrar::CB_DirDatChange(const QString &Texto)
     rutaCambiada_ = true;
     if (Paso == 1)
         ui_->BB_Siguiente->setEnabled(false);
+}
+
+bool TFo_Registrar::VerificaArchivoConectado()
+{
+    if (!Dm_Sistema || Dm_Sistema->ArchivoSigueConectado())
+        return true;
+    MensajeInfo(QStringLiteral("El archivo de la base de datos cambió o fue borrado después de conectarse; "
+                               "vuelva a conectar."));
+    // Nothing more may reach that file through this connection: back to the connect step
+    Dm_Sistema->DB_Datos.cierra();
+    Dm_Sistema->DB_DatosFotos.cierra();
+    Dm_Sistema->Conectado = false;
+    rutaConectada_ = QString();
+    rutaCambiada_ = false;
+    if (QWidget *dialogo = QApplication::activeModalWidget(); dialogo && dialogo != this)
+        dialogo->close();
+    Paso = 1;
+    MuestraDirectorioDatos();
+    return false;
 }
 
 bool TFo_Registrar::ConectadoALaRuta() const

@@ -6,5 +6,7 @@
 
 void TFo_Registrar::BB_GenerarPeriodosClick()
 {
+    if (!VerificaArchivoConectado())
+        return;
     GeneraPeriodosConfirmando([this] { BB_AgregarClick(); });
 }

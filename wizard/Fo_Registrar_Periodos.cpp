@@ -7,11 +7,13 @@
 #include "ui_Fo_Registrar_Periodos.h"
 
 #include "common/Cp1252.h"
+#include "dialogs/Aplicacion.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_Ayuda.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "dialogs/RelojDeArena.h"
 #include "startup/Dm_Sistema.h"
+#include "wizard/Generacion.h"
 #include "wizard/Periodos.h"
 
 #include <QApplication>
@@ -30,7 +32,12 @@ public:
     FiltroPagina(QObject *Padre, Manejador M) : QObject(Padre), manejador_(std::move(M)) {}
 
 protected:
-    bool eventFilter(QObject *Objeto, QEvent *Evento) override { return manejador_(Objeto, Evento); }
+    bool eventFilter(QObject *Objeto, QEvent *Evento) override
+    {
+        bool consumido = false;
+        Protege(parent(), [&] { consumido = manejador_(Objeto, Evento); });
+        return consumido;
+    }
 
 private:
     Manejador manejador_;
@@ -113,19 +120,19 @@ void TFo_Registrar::CreaPaginaPeriodos()
     Mayusculas(p.Ed_PeriodoClave);
     Mayusculas(p.Ed_PeriodoDescripcion);
 
-    connect(p.BB_Agregar, &QPushButton::clicked, this, &TFo_Registrar::BB_AgregarClick);
-    connect(p.BB_Modificar, &QPushButton::clicked, this, &TFo_Registrar::BB_ModificarClick);
-    connect(p.BB_Grabar, &QPushButton::clicked, this, &TFo_Registrar::BB_GrabarClick);
-    connect(p.BB_Cancel, &QPushButton::clicked, this, &TFo_Registrar::BB_CancelClick);
-    connect(p.BB_Eliminar, &QPushButton::clicked, this, &TFo_Registrar::BB_EliminarClick);
-    connect(p.BB_Buscar, &QPushButton::clicked, this, &TFo_Registrar::BB_BuscarClick);
-    connect(p.BB_Derecha, &QPushButton::clicked, this, &TFo_Registrar::BB_DerechaClick);
-    connect(p.BB_TodosDerecha, &QPushButton::clicked, this, &TFo_Registrar::BB_TodosDerechaClick);
-    connect(p.BB_Izquierda, &QPushButton::clicked, this, &TFo_Registrar::BB_IzquierdaClick);
-    connect(p.BB_TodosIzquierda, &QPushButton::clicked, this, &TFo_Registrar::BB_TodosIzquierdaClick);
-    connect(p.LB_Ciclos, &QListWidget::doubleClicked, this, &TFo_Registrar::LB_CiclosDblClick);
-    connect(p.LB_Periodo, &QListWidget::doubleClicked, this, &TFo_Registrar::LB_PeriodoDblClick);
-    connect(p.BB_GenerarPeriodos, &QPushButton::clicked, this, &TFo_Registrar::BB_GenerarPeriodosClick);
+    connect(p.BB_Agregar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AgregarClick));
+    connect(p.BB_Modificar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_ModificarClick));
+    connect(p.BB_Grabar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_GrabarClick));
+    connect(p.BB_Cancel, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelClick));
+    connect(p.BB_Eliminar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_EliminarClick));
+    connect(p.BB_Buscar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_BuscarClick));
+    connect(p.BB_Derecha, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_DerechaClick));
+    connect(p.BB_TodosDerecha, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_TodosDerechaClick));
+    connect(p.BB_Izquierda, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_IzquierdaClick));
+    connect(p.BB_TodosIzquierda, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_TodosIzquierdaClick));
+    connect(p.LB_Ciclos, &QListWidget::doubleClicked, this, Protegido(this, &TFo_Registrar::LB_CiclosDblClick));
+    connect(p.LB_Periodo, &QListWidget::doubleClicked, this, Protegido(this, &TFo_Registrar::LB_PeriodoDblClick));
+    connect(p.BB_GenerarPeriodos, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_GenerarPeriodosClick));
 
     auto *filtro = new FiltroPagina(this, [this](QObject *Objeto, QEvent *Evento) {
         Ui::Pa_Periodos &q = *uiPeriodos_;
@@ -163,6 +170,7 @@ void TFo_Registrar::CreaPaginaPeriodos()
         }
         return false;
     });
+    filtroPeriodos_ = filtro;
     p.LB_Ciclos->viewport()->installEventFilter(filtro);
     p.LB_Periodo->viewport()->installEventFilter(filtro);
     p.Ed_PeriodoClave->installEventFilter(filtro);
@@ -218,14 +226,29 @@ void TFo_Registrar::AbrePeriodo(const QString &Clave)
 
 bool TFo_Registrar::ExistePeriodo()
 {
-    return ::ExistePeriodo(Datos(), ACp1252(uiPeriodos()->Ed_PeriodoClave->text()));
+    return ::ExistePeriodo(Datos(), ClavePeriodoEscrita());
+}
+
+std::string TFo_Registrar::ClavePeriodoEscrita()
+{
+    QLineEdit *caja = uiPeriodos()->Ed_PeriodoClave;
+    // A key being modified stays as stored: trimming it would save the period under another key
+    if (!caja->isEnabled())
+        return ACp1252(caja->text());
+    const std::string clave = ClaveEscrita(ACp1252(caja->text()));
+    // The box shows the key that will be checked and stored
+    if (DeCp1252(clave) != caja->text())
+        caja->setText(DeCp1252(clave));
+    return clave;
 }
 
 bool TFo_Registrar::GrabaPeriodo()
 {
+    if (!VerificaArchivoConectado())
+        return false;
     Ui::Pa_Periodos &p = *uiPeriodos();
     Periodo periodo;
-    periodo.Clave = ACp1252(p.Ed_PeriodoClave->text());
+    periodo.Clave = ClavePeriodoEscrita();
     periodo.Descripcion = ACp1252(p.Ed_PeriodoDescripcion->text());
     for (const QString &entrada : Entradas(p.LB_Periodo))
         periodo.Ciclos.push_back(CicloDeTexto(entrada.toStdString()));
@@ -233,16 +256,25 @@ bool TFo_Registrar::GrabaPeriodo()
     try {
         RelojDeArena reloj;
         ::GrabaPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, periodo, AhoraFechaHora());
-    } catch (const std::exception &) {
-        MensajeInfo(QStringLiteral("Error al actualizar el registro !"));
+    } catch (const std::exception &e) {
+        MensajeInfo(TextoErrorActualizar(e));
         return false;
     }
-    AbrePeriodo(DeCp1252(periodo.Clave));
+    // Stored; a reload that fails is reported as the save's other steps are, and the page
+    // still returns to browse mode
+    try {
+        RelojDeArena reloj;
+        AbrePeriodo(DeCp1252(periodo.Clave));
+    } catch (const std::exception &) {
+        MensajeInfo(QStringLiteral("Error al actualizar el registro !"));
+    }
     return true;
 }
 
 bool TFo_Registrar::BorraPeriodo()
 {
+    if (!VerificaArchivoConectado())
+        return false;
     try {
         RelojDeArena reloj;
         ::BorraPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, ACp1252(uiPeriodos()->Ed_PeriodoClave->text()));
@@ -315,7 +347,8 @@ void TFo_Registrar::BB_GrabarClick()
         return;
     }
     GrabaPeriodo();
-    ModoPeriodo(false);
+    if (Paso == 6)
+        ModoPeriodo(false);
 }
 
 void TFo_Registrar::BB_CancelClick()
@@ -329,7 +362,8 @@ void TFo_Registrar::BB_EliminarClick()
 {
     if (MensajeDlg(QStringLiteral("¿Desea borrar el registro actual?"), QStringLiteral("Confirme"), 292) == 7)
         return;
-    BorraPeriodo();
+    if (!BorraPeriodo() && Paso != 6)
+        return;   // the connection was closed: the connect step is shown
     AbrePeriodo(uiPeriodos()->Ed_PeriodoClave->text());
 }
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // How a control's text becomes the rows it is stored in
@@ -317,6 +318,8 @@ bool TFo_Registrar::CargaDatosPlantel()
 
 bool TFo_Registrar::GrabaDatosPlantel()
 {
+    if (!VerificaArchivoConectado())
+        return false;
     TomaDatosPlantel();
     std::string error;
     bool grabado = false;
@@ -378,17 +381,29 @@ void TFo_Registrar::MuestraDatosInstalacion()
     ui_->Ed_Lada->setFocus();
 }
 
+QWidget *TFo_Registrar::DomicilioVacio() const
+{
+    const std::pair<QWidget *, QString> campos[] = {{ui_->Ed_Domicilio, ui_->Ed_Domicilio->text()},
+                                                    {ui_->Ed_Municipio, ui_->Ed_Municipio->text()},
+                                                    {ui_->Ed_Estado, ui_->Ed_Estado->text()},
+                                                    {ui_->Co_Pais, ui_->Co_Pais->currentText()},
+                                                    {ui_->Ed_CP, ui_->Ed_CP->text()}};
+    for (const auto &[control, texto] : campos)
+        if (Vacio(texto))
+            return control;
+    return nullptr;
+}
+
 bool TFo_Registrar::ValidaDomicilio()
 {
-    for (const QString &texto : {ui_->Ed_Domicilio->text(), ui_->Ed_Municipio->text(), ui_->Ed_Estado->text(),
-                                 ui_->Co_Pais->currentText(), ui_->Ed_CP->text()}) {
-        if (Vacio(texto)) {
-            MensajeInfo(QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, "
-                                       "Estado, País y Codigo Postal"));
-            return false;
-        }
-    }
-    return true;
+    QWidget *vacio = DomicilioVacio();
+    if (!vacio)
+        return true;
+    MensajeInfo(QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, "
+                               "Estado, País y Codigo Postal"));
+    // The message does not name every field it checks: the focus shows the one missing
+    vacio->setFocus();
+    return false;
 }
 
 bool TFo_Registrar::ValidaRFC()
@@ -437,7 +452,7 @@ void TFo_Registrar::BB_RegimenFiscalClick()
         ui_->Ed_Registro1->setFocus();
         return;
     }
-    AbreRegimenFiscal(this, ui_->Ed_Registro1->text());
+    AbreRegimenFiscal(this, ui_->Ed_Registro1->text(), [this] { return VerificaArchivoConectado(); });
 }
 
 void TFo_Registrar::Ed_PuestoExit()

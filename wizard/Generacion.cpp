@@ -2,8 +2,10 @@
 
 #include "common/Texto.h"
 #include "database/DatosSistema.h"
+#include "wizard/Periodos.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "dialogs/RelojDeArena.h"
+#include "startup/Errores.h"
 
 #include <QString>
 
@@ -56,7 +58,12 @@ std::string ClaveDe(const bd::Consulta &Q)
     return std::to_string(Q.campo("CICLOA").comoEntero()) + "-" + std::to_string(Q.campo("SUBCICLOA").comoEntero());
 }
 
-std::string Genera(bd::DatosSistema &Dm)
+void Agrega(std::string &Lista, const std::string &Clave)
+{
+    Lista += Lista.empty() ? Clave : ", " + Clave;
+}
+
+ResumenGeneracion Genera(bd::DatosSistema &Dm)
 {
     bd::Conexion &con = Dm.DB_Datos;
     bd::Transaccion tr(con);
@@ -68,7 +75,8 @@ std::string Genera(bd::DatosSistema &Dm)
         bd::Consulta q(con, kPeriodosExistentes);
         q.abre();
         for (q.primero(); !q.fin(); q.siguiente())
-            existentes[q.campo("CLAVE").comoTexto()] = {q.campo("DESCRIPCION"), q.campo("STATUS"),
+            // Keyed as the database compares keys: a user's "2012-1 " is the period 2012-1
+            existentes[ClaveComparable(q.campo("CLAVE").comoTexto())] = {q.campo("DESCRIPCION"), q.campo("STATUS"),
                                                          q.campo("MOTIVO"), q.campo("ULTIMO").comoEntero()};
     }
 
@@ -81,14 +89,15 @@ std::string Genera(bd::DatosSistema &Dm)
     bd::Procedimiento &detalle = Dm.SP_Ejecuta;
     detalle.nombre("PERIODOSCONTEO_DET_AGREGAR");
 
-    std::string resumen;
+    ResumenGeneracion resumen;
     ciclos.primero();
     while (!ciclos.fin()) {
         const std::string clave = ClaveDe(ciclos);
-        resumen += resumen.empty() ? clave : ", " + clave;
         long long nr = 0;
         bd::Valor descripcion = "PERIODO " + clave, status = 0, motivo = "";
-        if (auto e = existentes.find(clave); e != existentes.end()) {
+        const auto e = existentes.find(clave);
+        Agrega(e == existentes.end() ? resumen.Generados : resumen.Ampliados, clave);
+        if (e != existentes.end()) {
             // A user's period is kept: only its row is rewritten, for the new date and time
             descripcion = e->second.Descripcion;
             status = e->second.Status;
@@ -129,15 +138,38 @@ const char *ConsultaCuentaInscritos()
     return kCuentaInscritos;
 }
 
-std::optional<std::string> GeneraPeriodos()
+QString TextoErrorActualizar(const std::exception &E)
+{
+    QString texto = QStringLiteral("Error al actualizar el registro !");
+    // The disk or the file failed, not the data: the engine's text says which, below
+    if (const auto *motor = dynamic_cast<const bd::Error *>(&E); motor && bd::EsFallaDeArchivo(*motor))
+        texto += QLatin1Char('\r') + TextoDeError(E);
+    return texto;
+}
+
+QString TextoResumenGeneracion(const ResumenGeneracion &Resumen)
+{
+    const bool generados = !QuitaBlancosDer(Resumen.Generados).empty();
+    const bool ampliados = !QuitaBlancosDer(Resumen.Ampliados).empty();
+    if (!generados && !ampliados)
+        return QStringLiteral("No hay periodos nuevos por generar! ");
+    QString t = QStringLiteral(" Fin del proceso ! ");
+    if (generados)
+        t += QStringLiteral("\rPeriodos generados: ") + QString::fromLatin1(Resumen.Generados);
+    if (ampliados)
+        t += QStringLiteral("\rPeriodos ampliados: ") + QString::fromLatin1(Resumen.Ampliados);
+    return t;
+}
+
+std::optional<ResumenGeneracion> GeneraPeriodos()
 {
     try {
         bd::DatosSistema *dm = bd::datosSistema();
         if (!dm)
             throw bd::Error("La base de datos no está conectada");
         return Genera(*dm);   // rolled back on the way out when it fails
-    } catch (const std::exception &) {
-        MensajeInfo(QStringLiteral("Error al actualizar el registro !"));
+    } catch (const std::exception &e) {
+        MensajeInfo(TextoErrorActualizar(e));
         return std::nullopt;
     }
 }
@@ -161,12 +193,8 @@ void GeneraPeriodosConfirmando(const std::function<void()> &NuevoPeriodo)
         == 7)
         return;
     RelojDeArena reloj;
-    if (const std::optional<std::string> resumen = GeneraPeriodos()) {
-        if (!QuitaBlancosDer(*resumen).empty())
-            MensajeInfo(QStringLiteral(" Fin del proceso ! \rPeriodos generados: ") + QString::fromLatin1(*resumen));
-        else
-            MensajeInfo(QStringLiteral("No hay periodos nuevos por generar! "));
-    }
+    if (const std::optional<ResumenGeneracion> resumen = GeneraPeriodos())
+        MensajeInfo(TextoResumenGeneracion(*resumen));
     if (NuevoPeriodo)
         NuevoPeriodo();
 }

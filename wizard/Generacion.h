@@ -9,14 +9,33 @@
 // the new cycles join it after its last position, its description, status and reason stay,
 // and it takes the date and time of the generation.
 
+#include <QString>
+
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 
-// The generated keys in ascending order of administrative cycle, joined by ", " (empty when
-// no cycle was available). On a database error: "Error al actualizar el registro !" is shown,
-// everything of this run is rolled back and the result is empty (no value).
-std::optional<std::string> GeneraPeriodos();
+// The keys of a run in ascending order of administrative cycle, each list joined by ", ":
+// the periods created, and the existing periods that received cycles.
+struct ResumenGeneracion {
+    std::string Generados;
+    std::string Ampliados;
+    bool operator==(const ResumenGeneracion &) const = default;
+};
+
+// On a database error: "Error al actualizar el registro !" is shown, everything of this run
+// is rolled back and the result is empty (no value).
+std::optional<ResumenGeneracion> GeneraPeriodos();
+
+// "Error al actualizar el registro !" for a failed save of periods; when the disk or the file
+// failed (bd::EsFallaDeArchivo) the engine's text follows on a line of its own.
+QString TextoErrorActualizar(const std::exception &E);
+
+// The result message: " Fin del proceso ! " with a line "Periodos generados: ..." for the
+// periods created and one "Periodos ampliados: ..." for those extended; "No hay periodos
+// nuevos por generar! " when there are neither.
+QString TextoResumenGeneracion(const ResumenGeneracion &Resumen);
 
 // Distinct students (MATRICULA) enrolled in the cycles of the period Clave with no drop date.
 // Database errors are raised (bd::Error).

@@ -35,6 +35,17 @@ void Ejecuta(bd::Procedimiento &SP, const char *Nombre, const std::string &Perio
 
 }   // namespace
 
+std::string ClaveEscrita(const std::string &Texto)
+{
+    const std::string sinBlancos = QuitaBlancosIzq(QuitaBlancosDer(Texto));
+    return sinBlancos.empty() ? Texto : sinBlancos;
+}
+
+std::string ClaveComparable(const std::string &Clave)
+{
+    return QuitaBlancosDer(Clave);
+}
+
 std::string TextoCiclo(const CicloEscolar &C)
 {
     return std::to_string(C.Ciclo) + "-" + std::to_string(C.SubCiclo);

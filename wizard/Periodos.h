@@ -32,6 +32,13 @@ struct Periodo {
     std::vector<CicloEscolar> Ciclos;     // in position order
 };
 
+// A key as typed, ready for the duplicate check and the save: its leading and trailing blanks
+// removed, so " 2018-1" is the period 2018-1; a key made only of blanks stays as it is.
+std::string ClaveEscrita(const std::string &Texto);
+// A key as the database compares keys (trailing blanks do not count): the form to join keys
+// on in memory.
+std::string ClaveComparable(const std::string &Clave);
+
 // "2012-2"; and back: the text before the first "-" and after it, each read as a whole number
 // (0 when blank).
 std::string TextoCiclo(const CicloEscolar &C);

@@ -175,19 +175,20 @@ int TReporteEstado::LlenaTablaReporte()
             d.clave = q.campo("CLAVE").comoTexto();
             d.descripcion = DeCp1252(q.campo("DESCRIPCION").comoTexto());
             d.status = Status(q.campo("FECHA"), q.campo("HORA"));
-            indice.emplace(d.clave, periodos.size());
+            // Keyed as the database compares keys: trailing blanks do not count
+            indice.emplace(ClaveComparable(d.clave), periodos.size());
             periodos.push_back(std::move(d));
         }
         if (!periodos.empty()) {
             bd::Consulta conteos(con, kConteos);
             conteos.abre();
             for (conteos.primero(); !conteos.fin(); conteos.siguiente())
-                if (auto i = indice.find(conteos.campo("PERIODO").comoTexto()); i != indice.end())
+                if (auto i = indice.find(ClaveComparable(conteos.campo("PERIODO").comoTexto())); i != indice.end())
                     periodos[i->second].inscritos = conteos.campo("NUMREG").comoEntero();
             bd::Consulta ciclos(con, kCiclos);
             ciclos.abre();
             for (ciclos.primero(); !ciclos.fin(); ciclos.siguiente())
-                if (auto i = indice.find(ciclos.campo("PERIODO").comoTexto()); i != indice.end())
+                if (auto i = indice.find(ClaveComparable(ciclos.campo("PERIODO").comoTexto())); i != indice.end())
                     periodos[i->second].ciclos.push_back(
                         QStringLiteral("[FN]%1-%2").arg(ciclos.campo("CICLO").comoEntero()).arg(ciclos.campo("SUBCICLO").comoEntero()));
         }

@@ -134,7 +134,7 @@ void BM_GeneraPeriodos(benchmark::State &state)
             state.SkipWithError("GeneraPeriodos falló");
             break;
         }
-        largo = resumen->size();
+        largo = resumen->Generados.size() + resumen->Ampliados.size();
     }
     e.Cierra();
     state.counters["resumen"] = static_cast<double>(largo);

@@ -1,5 +1,6 @@
 #include "Comun.h"
 
+#include "dialogs/Aplicacion.h"
 #include "dialogs/Controles.h"
 #include "dialogs/Imagenes.h"
 #include "dialogs/Fo_MensajePer.h"
@@ -320,7 +321,8 @@ protected:
         auto *b = new QPushButton(Nombre, &ventana_);
         b->setObjectName(Nombre);
         b->move(0, 30 * static_cast<int>(ventana_.children().size()));
-        QObject::connect(b, &QPushButton::clicked, b, std::move(Accion));
+        // Handed to the handler at the slot's own boundary, as every slot of the program is
+        QObject::connect(b, &QPushButton::clicked, b, [b, Accion = std::move(Accion)] { Protege(b, Accion); });
         return b;
     }
     QPushButton *boton(const char *Nombre) { return ventana_.findChild<QPushButton *>(QString::fromLatin1(Nombre)); }
@@ -382,6 +384,19 @@ TEST_F(ErroresNoAtendidos, UnErrorQueNoEsStdExceptionNombraDondeOcurrio)
     ASSERT_EQ(guion.Preguntas().size(), 1u);
     EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QStringLiteral("QPushButton BB_Rara")))
         << guion.Preguntas()[0].Texto.toStdString();
+}
+
+// No error crosses Qt's frames on its way to the handler: every one was handed over where it
+// was thrown (the application's notify() counts what still reaches it)
+TEST_F(ErroresNoAtendidos, NingunErrorCruzaLosMarcosDeQt)
+{
+    const int antes = ExcepcionesSinProteger();
+    GuionRespuestas guion;
+    guion.Responde(1).Responde(1);
+    QTest::mouseClick(boton("BB_Falla"), Qt::LeftButton);
+    QTest::mouseClick(boton("BB_Rara"), Qt::LeftButton);
+    EXPECT_EQ(guion.Preguntas().size(), 2u);
+    EXPECT_EQ(ExcepcionesSinProteger(), antes);
 }
 
 TEST(AppException, SiElDialogoFallaPasaAlManejadorAnterior)

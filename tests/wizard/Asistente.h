@@ -55,6 +55,7 @@ protected:
         IniciaParametros(ACp1252(carpeta_.path()));
         base_ = std::make_unique<prueba::BaseDePrueba>(prueba::BaseDePrueba::Contenido::Demo);
         Reg_Parametros.ClaveSysdba = base_->parametros().clave;
+        sinProtegerAlEmpezar_ = ExcepcionesSinProteger();
 
         dm_ = std::make_unique<TDm_Sistema>();
         registrar_ = std::make_unique<TFo_Registrar>();
@@ -65,6 +66,8 @@ protected:
 
     void TearDown() override
     {
+        // Every error of the wizard reached the handler where it was thrown, none through Qt
+        EXPECT_EQ(ExcepcionesSinProteger(), sinProtegerAlEmpezar_);
         Fo_Registrar = nullptr;
         confirme_.reset();
         registrar_.reset();
@@ -97,6 +100,7 @@ protected:
     QTemporaryDir carpeta_;
     QString inicial_;
     std::unique_ptr<prueba::BaseDePrueba> base_;
+    int sinProtegerAlEmpezar_ = 0;
     std::unique_ptr<TDm_Sistema> dm_;
     std::unique_ptr<TFo_Registrar> registrar_;
     std::unique_ptr<TFo_Confirme> confirme_;

@@ -4,6 +4,7 @@
 #include "config/RegInsta.h"
 #include "dialogs/Respuestas.h"
 #include "startup/Errores.h"
+#include "startup/Terminacion.h"
 #include "wizard/Fo_RegimenFiscal.h"
 #include "wizard/Generacion.h"
 #include "wizard/Periodos.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -377,8 +379,13 @@ int AtiendeHijo(int argc, char **argv)
     p.servidor = argv[3];
     if (const char *clave = std::getenv("TZM_PRUEBA_CLAVE"))
         p.clave = clave;
+    const bool conTerminacion = qEnvironmentVariableIntValue("TZM_HIJO_TERMINACION") == 1;
+    if (conTerminacion)
+        InstalaTerminacion();
     try {
         Estacion estacion(p);
+        if (conTerminacion)
+            ReafirmaTerminacion();
         // What the last process left, checked here so that no other process must open the
         // file in between (the embedded engine takes a while to start)
         const std::vector<std::string> hallado = Lee(estacion.datos().DB_Datos, op);
@@ -398,7 +405,7 @@ int AtiendeHijo(int argc, char **argv)
             std::string linea;
             std::getline(std::cin, linea);
         }
-        for (long i = 0; veces == 0 || i < veces; ++i) {
+        const auto escribe = [&](long i) {
             const int siguiente = estados[static_cast<std::size_t>(i) % estados.size()] - '0';
             try {
                 estacion.Escribe(op, siguiente);
@@ -408,6 +415,21 @@ int AtiendeHijo(int argc, char **argv)
                 texto.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
                 std::cout << "FALLA " << texto.toStdString() << std::endl;
             }
+        };
+        if (conTerminacion) {
+            // One save per turn of the event loop, as a window's actions run
+            long i = 0;
+            QTimer turno;
+            QObject::connect(&turno, &QTimer::timeout, [&] {
+                escribe(i++);
+                if (veces > 0 && i >= veces)
+                    QCoreApplication::quit();
+            });
+            turno.start(0);
+            QCoreApplication::exec();
+        } else {
+            for (long i = 0; veces == 0 || i < veces; ++i)
+                escribe(i);
         }
     } catch (const std::exception &e) {
         std::cerr << "No se pudo conectar: " << e.what() << std::endl;
@@ -416,9 +438,14 @@ int AtiendeHijo(int argc, char **argv)
     return 0;
 }
 
-Hijo::Hijo(Operacion Op, const std::string &Servidor, const std::string &Estados, int Veces)
+Hijo::Hijo(Operacion Op, const std::string &Servidor, const std::string &Estados, int Veces, bool ConTerminacion)
 {
     proceso_.setProcessChannelMode(QProcess::SeparateChannels);
+    if (ConTerminacion) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TZM_HIJO_TERMINACION"), QStringLiteral("1"));
+        proceso_.setProcessEnvironment(entorno);
+    }
     proceso_.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--tzm-hijo"), QString::fromLatin1(NombreDe(Op)), QString::fromStdString(Servidor),
                     QString::fromStdString(Estados), QString::number(Veces)});
@@ -468,6 +495,18 @@ void Hijo::Mata()
     ::kill(static_cast<pid_t>(proceso_.processId()), SIGKILL);
     proceso_.waitForFinished(30000);
     Lee();
+}
+
+void Hijo::Senal(int S)
+{
+    ::kill(static_cast<pid_t>(proceso_.processId()), S);
+}
+
+int Hijo::Fin(int Ms)
+{
+    const bool fin = proceso_.waitForFinished(Ms);
+    Lee();
+    return fin && proceso_.exitStatus() == QProcess::NormalExit ? proceso_.exitCode() : -1;
 }
 
 bool Hijo::Termina(int Ms)

@@ -57,17 +57,24 @@ std::vector<std::string> Esperado(Operacion Op, int Estado);
 // after "| "), then "LISTO"; waits for a line on its input when veces > 0, then writes the states of <estados>
 // (digits, in turn) veces times, or for ever when veces is 0, printing "BIEN" or "FALLA
 // <mensaje>" after each save. Returns -1 when the arguments are not a child's.
+// With TZM_HIJO_TERMINACION=1 it ends as the program does when told to (startup/Terminacion.h):
+// its saves then run one per turn of its event loop, as a window's actions do.
 int AtiendeHijo(int argc, char **argv);
 
 // The child, started on the database Servidor (the path or host:path the user types).
 class Hijo {
 public:
-    Hijo(Operacion Op, const std::string &Servidor, const std::string &Estados, int Veces);
+    // ConTerminacion: the child ends on SIGTERM, SIGINT and SIGHUP as the program does
+    Hijo(Operacion Op, const std::string &Servidor, const std::string &Estados, int Veces,
+         bool ConTerminacion = false);
     ~Hijo();
     // Reads lines until one not seen by an earlier wait starts with Prefijo
     bool EsperaLinea(const QString &Prefijo, int Ms);
     void Arranca();                                      // the line that starts the saves
     void Mata();                                         // SIGKILL, and waits for the end
+    void Senal(int S);                                   // sends signal S
+    // Waits up to Ms for the end: its exit status (-1: still running, or ended by a signal)
+    int Fin(int Ms);
     bool Termina(int Ms);                                // waits for a normal exit
     QStringList Lineas() const { return lineas_; }       // every line read so far
     QString Errores();

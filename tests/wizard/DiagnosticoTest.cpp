@@ -8,10 +8,11 @@
 
 #include <QProcess>
 
+#include <clocale>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <optional>
+#include <random>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -91,6 +92,18 @@ public:
     static QString Escrito(const QString &Ruta) { return Servidor(Ruta); }
 
     QString Ruta(const char *Nombre) const { return DeCp1252(base_->carpeta()) + QLatin1Char('/') + QLatin1String(Nombre); }
+
+    // The demo database in "Año ñ/Acción ó.fdb", readable and writable by the server's user
+    QString CopiaConAcentos() const
+    {
+        const QString carpeta = Ruta("") + QStringLiteral("Año ñ");
+        QDir().mkpath(carpeta);
+        QFile::setPermissions(carpeta, kTodos | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        const QString r = carpeta + QStringLiteral("/Acción ó.fdb");
+        QFile::copy(QString::fromStdString(base_->archivo()), r);
+        QFile::setPermissions(r, kTodos);
+        return r;
+    }
 
     // The demo database copied under another name, readable and writable by the server's user
     QString CopiaDemo(const char *Nombre) const
@@ -287,6 +300,9 @@ struct CasoInservible {
     // The path to type, or empty with the reason to skip in Omite
     std::function<Destino(Diagnostico &, std::shared_ptr<SistemaDeArchivos> &, std::string &Omite)> prepara;
     bd::Causa causa;   // the hint the message ends with; Ninguna: the connection may work
+    // Through a server, when it differs: the server tells the workstation only its codes, and
+    // it cannot look at the file
+    std::optional<bd::Causa> causaServidor = std::nullopt;
 };
 
 // 64 bytes of 0xAA over every page of the indexes
@@ -306,13 +322,33 @@ void DanaIndices(const QString &Ruta)
 }
 
 const CasoInservible kCasosInservibles[] = {
+    // A database cut short is a damaged database (the engine says "File size is less than
+    // expected", as it says of a file too short to be one)
     {"Truncada",
      [](Diagnostico &d, auto &, std::string &) {
          const QString r = d.CopiaDemo("TRUNCADA.FDB");
          QFile::resize(r, QFileInfo(r).size() / 3);
          return Texto(Diagnostico::Escrito(r));
      },
-     bd::Causa::NoEsBase},
+     bd::Causa::Danada, bd::Causa::NoEsBase},
+    {"CortadaEnLaOctavaPagina",
+     [](Diagnostico &d, auto &, std::string &) {
+         const QString r = d.CopiaDemo("CORTADA.FDB");
+         QFile::resize(r, 8 * 8192);
+         return Texto(Diagnostico::Escrito(r));
+     },
+     bd::Causa::Danada, bd::Causa::NoEsBase},
+    // Garbage over a page the attach reads: its flags byte reads as "encrypted"
+    {"PaginaConBasura",
+     [](Diagnostico &d, auto &, std::string &) {
+         const QString r = d.CopiaDemo("BASURA.FDB");
+         QFile f(r);
+         f.open(QIODevice::ReadWrite);
+         f.seek(3 * 8192);
+         f.write(QByteArray(8192, '\xff'));
+         return Texto(Diagnostico::Escrito(r));
+     },
+     bd::Causa::Danada},
     {"PaginasDeIndiceDanadas",
      [](Diagnostico &d, auto &, std::string &) {
          const QString r = d.CopiaDemo("DANADA.FDB");
@@ -354,6 +390,7 @@ class ArchivoInservible : public Diagnostico, public ::testing::WithParamInterfa
 TEST_P(ArchivoInservible, MensajeClaroYElAsistenteSigue)
 {
     const CasoInservible &caso = GetParam();
+    const bd::Causa causa = kServidor && caso.causaServidor ? *caso.causaServidor : caso.causa;
     std::shared_ptr<SistemaDeArchivos> sistema;
     std::string omite;
     const Destino destino = caso.prepara(*this, sistema, omite);
@@ -361,13 +398,13 @@ TEST_P(ArchivoInservible, MensajeClaroYElAsistenteSigue)
         GTEST_SKIP() << omite;
     Muestra();
     Conecta(destino.escrito);
-    if (caso.causa != bd::Causa::Ninguna || !dm_->Conectado) {
+    if (causa != bd::Causa::Ninguna || !dm_->Conectado) {
         ASSERT_EQ(guion_.Preguntas().size(), 1u);
         const QString texto = guion_.Preguntas()[0].Texto;
         EXPECT_TRUE(texto.startsWith(kFalloConexion)) << texto.toStdString();
         EXPECT_GT(texto.size(), kFalloConexion.size() + 10) << texto.toStdString();
-        if (caso.causa != bd::Causa::Ninguna) {
-            EXPECT_TRUE(texto.endsWith(QLatin1Char('\r') + PistaConexion(caso.causa, destino.escrito)))
+        if (causa != bd::Causa::Ninguna) {
+            EXPECT_TRUE(texto.endsWith(QLatin1Char('\r') + PistaConexion(causa, destino.escrito)))
                 << texto.toStdString();
         }
         EXPECT_FALSE(dm_->Conectado);
@@ -387,6 +424,29 @@ TEST_P(ArchivoInservible, MensajeClaroYElAsistenteSigue)
 
 INSTANTIATE_TEST_SUITE_P(Casos, ArchivoInservible, ::testing::ValuesIn(kCasosInservibles),
                          [](const auto &I) { return std::string(I.param.nombre); });
+
+// Every code a damaged copy of a demo database produced (garbage over each page in turn, cuts
+// at page boundaries) gets the damaged-file hint
+TEST(CausaDe, CodigosDeArchivosDanados)
+{
+    const struct {
+        const char *que;
+        std::vector<long> codigos;
+        bd::Causa causa;
+    } casos[] = {
+        {"página que parece cifrada", {335545043}, bd::Causa::Danada},
+        {"falta el complemento de cifrado", {335545039}, bd::Causa::Danada},
+        {"CHARACTER SET NONE is not defined", {335544509}, bd::Causa::Danada},
+        {"tipo de página equivocado", {335544335, 335544650, 335544403}, bd::Causa::Danada},
+        {"no es una base", {335544323}, bd::Causa::NoEsBase},
+        // The engine's own words for a file too short: the file itself decides (CausaDeFalla)
+        {"más corto de lo esperado", {335544344, 335544382}, bd::Causa::NoEsBase},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(bd::CausaDe(c.codigos, 0), c.causa);
+    }
+}
 
 TEST(PistaConexion, CadaCausaConSuLineaYSoloEllas)
 {
@@ -477,6 +537,10 @@ struct CasoProbar {
 
 const CasoProbar kCasosProbar[] = {
     {"BaseDelPlantel", [](Diagnostico &d) { return Texto(d.DemoEscrita()); }, "+++++", "++++", std::nullopt},
+    // Accented letters and blanks in folder and file names: the child opens what "Conectar"
+    // opens (it never set its locale, and the client refused such names in the "C" locale)
+    {"RutaConAcentosYBlancos", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.CopiaConAcentos())); },
+     "+++++", "++++", std::nullopt},
     {"RutaQueNoExiste", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.Ruta("no/existe.fdb"))); }, "-", "++-",
      std::nullopt, "existe", nullptr, bd::Causa::NoAbre},
     {"UnaCarpeta",
@@ -592,6 +656,22 @@ TEST_P(Probar, UnaLineaPorComprobacionHastaLaPrimeraQueFalla)
 
 INSTANTIATE_TEST_SUITE_P(Casos, Probar, ::testing::ValuesIn(kCasosProbar),
                          [](const auto &I) { return std::string(I.param.nombre); });
+
+// "Conectar" on a path with accents and blanks, from a process still in the "C" locale (run
+// with LANG unset): the layer reads file names as UTF-8 whatever the locale said
+TEST_F(Diagnostico, ConectarConAcentosEnLaRuta)
+{
+    const QString ruta = Escrito(CopiaConAcentos());
+    const std::string antes = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    Muestra();
+    Conecta(ruta);
+    std::setlocale(LC_CTYPE, antes.c_str());
+    EXPECT_TRUE(guion_.Preguntas().empty()) << (guion_.Preguntas().empty() ? std::string() : guion_.Preguntas()[0].Texto.toStdString());
+    EXPECT_TRUE(dm_->Conectado);
+    EXPECT_TRUE(dm_->DB_Datos.conectada());
+    dm_->DB_Datos.cierra();
+}
 
 // The database the wizard holds open: the embedded engine would keep the child out of it
 TEST_F(Probar, LaBaseConectadaEnEsteAsistente)

@@ -226,9 +226,10 @@ TEST_F(Flujos, Conteo)
         {"Anterior", [&] { Anterior(); },
          {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", "Registro de datos del Plantel"}},
         {"Siguiente", [&] { Siguiente(); }, {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", nullptr}},
-        {"Siguiente sin domicilio: la misma página", [&] { Siguiente(); },
-         {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"}},
-        {"Siguiente con domicilio: guarda y vuelve", [&] { LlenaObligatorios(); Siguiente(); },
+        // The empty field is on the campus page: back to it, the focus on that field
+        {"Siguiente sin municipio: vuelve al campo vacío", [&] { LlenaObligatorios(); ui().Ed_Municipio->clear(); Siguiente(); },
+         {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Municipio"}},
+        {"Siguiente con domicilio: guarda y vuelve", [&] { LlenaObligatorios(); Siguiente(); Siguiente(); },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
         {"Salir respondido que no", [&] { guion_.Responde(7); Pulsa(ui().BB_Cancelar); },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},

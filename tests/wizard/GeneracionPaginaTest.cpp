@@ -55,7 +55,8 @@ TEST_F(GeneracionEnPagina, NoDejaLaPaginaComoEstaba)
 }
 
 // The user's period under a generated key, saved through the page, keeps its name and cycle;
-// the other cycle of its administrative cycle joins it
+// the other cycle of its administrative cycle joins it, and the message names it as extended,
+// not as generated
 TEST_F(GeneracionEnPagina, PeriodoDelUsuarioConClaveGeneradaSeAmplia)
 {
     GuardaPeriodo("2018-1", "MI PERIODO", {"2018-1"});
@@ -63,7 +64,9 @@ TEST_F(GeneracionEnPagina, PeriodoDelUsuarioConClaveGeneradaSeAmplia)
     Pulsa(p().BB_GenerarPeriodos);
     EXPECT_EQ(Detalle("2018-1"), (std::vector<std::string>{"1:2018-1", "2:2018-2"}));
     EXPECT_NE(Fila("2018-1").find("|MI PERIODO|"), std::string::npos);
-    EXPECT_EQ(Textos().back(), QStringLiteral(" Fin del proceso ! \rPeriodos generados: ") + ClavesDemo());
+    EXPECT_EQ(Textos().back(), QStringLiteral(" Fin del proceso ! \rPeriodos generados: ")
+                                   + ClavesDemo().mid(QStringLiteral("2018-1, ").size())
+                                   + QStringLiteral("\rPeriodos ampliados: 2018-1"));
 }
 
 }   // namespace

@@ -3,6 +3,7 @@
 // failure half-way), the button's questions and messages, and the enrolment count.
 #include "wizard/Generacion.h"
 
+#include "common/Texto.h"
 #include "database/BaseDatos.h"
 #include "database/DatosSistema.h"
 #include "dialogs/Aplicacion.h"
@@ -13,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <ctime>
 #include <map>
 #include <ostream>
@@ -140,11 +145,11 @@ public:
         bd::Consulta p(lector_, "SELECT CLAVE, DESCRIPCION, STATUS FROM PERIODOSCONTEO");
         p.abre();
         for (p.primero(); !p.fin(); p.siguiente())
-            r[p.campo("CLAVE").comoTexto()] = {p.campo("DESCRIPCION").comoTexto(), p.campo("STATUS").comoEntero(), {}};
+            r[QuitaBlancosDer(p.campo("CLAVE").comoTexto())] = {p.campo("DESCRIPCION").comoTexto(), p.campo("STATUS").comoEntero(), {}};
         bd::Consulta d(lector_, "SELECT PERIODO, NR, CICLO, SUBCICLO FROM PERIODOSCONTEO_DET ORDER BY PERIODO, NR");
         d.abre();
         for (d.primero(); !d.fin(); d.siguiente())
-            r[d.campo("PERIODO").comoTexto()].ciclos.emplace_back(static_cast<int>(d.campo("NR").comoEntero()),
+            r[QuitaBlancosDer(d.campo("PERIODO").comoTexto())].ciclos.emplace_back(static_cast<int>(d.campo("NR").comoEntero()),
                                                                   static_cast<int>(d.campo("CICLO").comoEntero()),
                                                                   static_cast<int>(d.campo("SUBCICLO").comoEntero()));
         return r;
@@ -171,7 +176,7 @@ struct CasoGeneracion {
     const char *nombre;
     std::vector<Ciclo> ciclos;
     std::function<void()> antes;   // periods the user made first
-    std::string resumen;
+    ResumenGeneracion resumen;     // created, extended
     Periodos despues;
 };
 
@@ -183,39 +188,47 @@ std::vector<CasoGeneracion> CasosGeneracion()
         {"DosCiclosAdministrativos",
          {{2012, 1, 2012, 1}, {2012, 2, 2012, 1}, {2013, 1, 2013, 1}},
          {},
-         "2012-1, 2013-1",
+         {"2012-1, 2013-1", ""},
          {{"2012-1", {"PERIODO 2012-1", 0, {{1, 2012, 1}, {2, 2012, 2}}}},
           {"2013-1", {"PERIODO 2013-1", 0, {{1, 2013, 1}}}}}},
-        {"NadaDisponible", {}, {}, "", {}},
+        {"NadaDisponible", {}, {}, {}, {}},
         {"CiclosEnPeriodoDeUsuarioNoSeTocan",
          {{2012, 1, 2012, 1}, {2012, 2, 2012, 1}, {2013, 1, 2013, 1}},
          [] { Generacion::PeriodoDeUsuario("MIO", "MI PERIODO", {{2012, 1}, {2013, 1}}); },
-         "2012-1",
+         {"2012-1", ""},
          {{"MIO", {"MI PERIODO", 0, {{1, 2012, 1}, {2, 2013, 1}}}},
           {"2012-1", {"PERIODO 2012-1", 0, {{1, 2012, 2}}}}}},
         {"TodosLosCiclosYaEnPeriodos",
          {{2012, 1, 2012, 1}},
          [] { Generacion::PeriodoDeUsuario("MIO", "MI PERIODO", {{2012, 1}}); },
-         "",
+         {},
          {{"MIO", {"MI PERIODO", 0, {{1, 2012, 1}}}}}},
         // The user's period under a generated key keeps its cycles and description; the new
         // cycle joins it after its last position
         {"ClaveExistenteSeAmplia",
          {{2012, 1, 2012, 1}, {2012, 2, 2012, 1}},
          [] { Generacion::PeriodoDeUsuario("2012-1", "NOMBRE DEL USUARIO", {{2012, 1}}); },
-         "2012-1",
+         {"", "2012-1"},
          {{"2012-1", {"NOMBRE DEL USUARIO", 0, {{1, 2012, 1}, {2, 2012, 2}}}}}},
+        // The database compares keys without their trailing blanks: a user's "2012-1 " is the
+        // period 2012-1, extended, never a second one under the same key
+        {"ClaveDeUsuarioConBlancosDetrasSeAmplia",
+         {{2012, 1, 2012, 1}, {2012, 2, 2012, 1}, {2013, 1, 2013, 1}},
+         [] { Generacion::PeriodoDeUsuario("2012-1  ", "CON BLANCOS", {{2012, 1}}); },
+         {"2013-1", "2012-1"},
+         {{"2012-1", {"CON BLANCOS", 0, {{1, 2012, 1}, {2, 2012, 2}}}},
+          {"2013-1", {"PERIODO 2013-1", 0, {{1, 2013, 1}}}}}},
         {"ClaveExistenteSinCiclosEmpiezaEnUno",
          {{2015, 3, 2015, 2}},
          [] { Generacion::PeriodoDeUsuario("2015-2", "VACIO", {}); },
-         "2015-2",
+         {"", "2015-2"},
          {{"2015-2", {"VACIO", 0, {{1, 2015, 3}}}}}},
         // Numeric order of the administrative cycle (2-10 after 2-9), cycles ascending inside
         // one, whatever order they were entered in; a cycle may belong to another year's one
         {"OrdenNumericoYCiclosAscendentes",
          {{2011, 3, 2010, 10}, {2011, 1, 2010, 9}, {2010, 2, 2010, 9}, {2009, 5, 2010, 10}},
          {},
-         "2010-9, 2010-10",
+         {"2010-9, 2010-10", ""},
          {{"2010-9", {"PERIODO 2010-9", 0, {{1, 2010, 2}, {2, 2011, 1}}}},
           {"2010-10", {"PERIODO 2010-10", 0, {{1, 2009, 5}, {2, 2011, 3}}}}}},
     };
@@ -230,13 +243,14 @@ TEST_F(Generacion, CasosDeGeneracion)
         if (caso.antes)
             caso.antes();
         GuionRespuestas guion;   // no message expected
-        const std::optional<std::string> resumen = GeneraPeriodos();
+        const std::optional<ResumenGeneracion> resumen = GeneraPeriodos();
         ASSERT_TRUE(resumen.has_value());
-        EXPECT_EQ(*resumen, caso.resumen);
+        EXPECT_EQ(resumen->Generados, caso.resumen.Generados);
+        EXPECT_EQ(resumen->Ampliados, caso.resumen.Ampliados);
         EXPECT_EQ(Leidos(), caso.despues);
         EXPECT_TRUE(guion.Preguntas().empty());
         // Nothing is left to generate, and a second run changes nothing
-        EXPECT_EQ(GeneraPeriodos(), std::optional<std::string>(""));
+        EXPECT_EQ(GeneraPeriodos(), std::optional<ResumenGeneracion>(ResumenGeneracion{}));
         EXPECT_EQ(Leidos(), caso.despues);
     }
 }
@@ -302,6 +316,25 @@ TEST_F(Generacion, BotonPreguntaGeneraYAvisa)
     EXPECT_EQ(Leidos().size(), 2u);
 }
 
+// The result message names the periods created and, on a line of its own, those that only
+// received cycles: an extended period is not "generated"
+TEST(ResumenDeGeneracion, Mensaje)
+{
+    const struct {
+        ResumenGeneracion resumen;
+        const char *texto;
+    } casos[] = {
+        {{"2012-1, 2013-1", ""}, " Fin del proceso ! \rPeriodos generados: 2012-1, 2013-1"},
+        {{"2013-1", "2022-2"}, " Fin del proceso ! \rPeriodos generados: 2013-1\rPeriodos ampliados: 2022-2"},
+        {{"", "2022-2, 2023-1"}, " Fin del proceso ! \rPeriodos ampliados: 2022-2, 2023-1"},
+        {{"", ""}, "No hay periodos nuevos por generar! "},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(TextoResumenGeneracion(c.resumen), QString::fromUtf8(c.texto));
+    }
+}
+
 TEST_F(Generacion, BotonRespondidoNoNoHaceNada)
 {
     Ciclos({{2012, 1, 2012, 1}});
@@ -344,6 +377,36 @@ TEST_F(Generacion, FalloEnElTercerPeriodoNoDejaNadaDeLaCorrida)
 
     bd::Consulta(lector_, "DROP TRIGGER T_PRUEBA_GENERACION").ejecuta();
     bd::Consulta(lector_, "DROP EXCEPTION E_PRUEBA_GENERACION").ejecuta();
+}
+
+// The disk refuses to let the file grow half-way through a generation (a full disk, here a
+// file-size limit): nothing of the run stays, and the message says why below its usual text
+TEST_F(Generacion, DiscoLlenoMuestraElTextoDelMotor)
+{
+    if (BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "the server's process writes the file";
+    std::vector<Ciclo> muchos;
+    for (int c = 1; c <= 4000; ++c)
+        muchos.push_back({3000 + c, 1, 3000 + c, 1});
+    Ciclos(muchos);
+    struct stat info {};
+    ASSERT_EQ(::stat(base_->archivo().c_str(), &info), 0);
+    rlimit antes {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto senalAntes = std::signal(SIGXFSZ, SIG_IGN);   // the write fails (EFBIG) instead
+    rlimit limite = antes;
+    limite.rlim_cur = static_cast<rlim_t>(info.st_size);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    GuionRespuestas guion;
+    const auto resumen = GeneraPeriodos();
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senalAntes);
+    EXPECT_EQ(resumen, std::nullopt);
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    const QString texto = guion.Preguntas()[0].Texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Error al actualizar el registro !\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("I/O error"))) << texto.toStdString();
+    EXPECT_TRUE(Leidos().empty());
 }
 
 TEST_F(Generacion, SinConexionAvisaElError)

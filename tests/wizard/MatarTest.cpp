@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -117,6 +118,47 @@ TEST(Matar, CadaGrabacionDejaUnEstadoEntero)
                   << (BaseDePrueba::contraServidor() ? " (servidor)" : " (embebido)") << ", " << b.guardados
                   << " grabaciones completas entre ellas; quedó el estado 0 " << b.vistos[0] << " veces, el 1 "
                   << b.vistos[1] << " veces" << std::endl;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// Told to end (a desktop's shutdown, a supervisor, Ctrl+C, a closed terminal) in the middle of
+// its saves, the program ends within a few seconds with the signal's status, and what is
+// stored is one whole state. Before, the database client took SIGTERM and SIGINT for itself
+// once connected: the process went on with dead connections.
+TEST(Terminar, UnaSenalTerminaPronto)
+{
+    const auto semilla = static_cast<unsigned>(Entorno("TZM_MATAR_SEMILLA", std::random_device{}()));
+    std::cout << "TZM_MATAR_SEMILLA=" << semilla << std::endl;
+    std::mt19937 azar(semilla);
+    const struct {
+        Operacion op;
+        int senal;
+    } casos[] = {{Operacion::RegInsta, SIGTERM}, {Operacion::Periodo, SIGINT}, {Operacion::Generacion, SIGHUP},
+                 {Operacion::Regimenes, SIGTERM}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(concurrencia::NombreDe(c.op)) + " " + std::to_string(c.senal));
+        BaseDePrueba base;
+        {
+            concurrencia::Estacion estacion(base.parametros());
+            concurrencia::Prepara(estacion, c.op);
+        }
+        concurrencia::Hijo hijo(c.op, base.servidor(), "10", 0, true);
+        ASSERT_TRUE(hijo.EsperaLinea(QStringLiteral("LISTO"), 60000)) << hijo.Errores().toStdString();
+        ASSERT_TRUE(hijo.EsperaLinea(QStringLiteral("BIEN"), 60000)) << hijo.Errores().toStdString();
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(azar)));
+        hijo.Senal(c.senal);
+        // Ended by its own handling (its status), not by the signal nor by the time limit
+        EXPECT_EQ(hijo.Fin(30000), 128 + c.senal) << hijo.Errores().toStdString();
+        for (const QString &l : hijo.Lineas())
+            EXPECT_FALSE(l.startsWith(QStringLiteral("FALLA"))) << l.toStdString();
+        concurrencia::Estacion estacion(base.parametros());
+        const std::vector<std::string> leido = concurrencia::Lee(estacion.datos().DB_Datos, c.op);
+        EXPECT_TRUE(leido == concurrencia::Esperado(c.op, 0) || leido == concurrencia::Esperado(c.op, 1))
+            << Texto(leido);
     }
 }
 

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QTime>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 const QString kClaveEnBlanco = QStringLiteral("la clave del periodo esta en blanco ! ");
@@ -242,6 +245,101 @@ TEST_F(Periodos, ClavesVaciasEnBlancoYLargas)
     }
     EXPECT_EQ(p().Ed_PeriodoClave->maxLength(), 20);
     EXPECT_EQ(p().Ed_PeriodoDescripcion->maxLength(), 60);
+}
+
+// A key typed with blanks around it is the key without them, for the duplicate check and the
+// save: " 2018-1" is not stored beside "2018-1" (both would print as 2018-1)
+TEST_F(Periodos, ClaveConBlancosAlrededor)
+{
+    GuardaPeriodo("2018-1", "EXISTENTE");
+    struct Caso {
+        const char *nombre;
+        QString escrita;
+        bool duplicada;
+        std::string guardada;
+    };
+    const std::vector<Caso> casos = {
+        {"blanco delante de una existente", QStringLiteral(" 2018-1"), true, ""},
+        {"blancos detrás de una existente", QStringLiteral("2018-1  "), true, ""},
+        {"nueva con blancos", QStringLiteral("  NUEVA 1 "), false, "NUEVA 1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pulsa(p().BB_Agregar);
+        QTest::keyClicks(p().Ed_PeriodoClave, c.escrita);
+        const std::size_t antes = Textos().size();
+        QTest::keyClick(p().Ed_PeriodoClave, Qt::Key_Tab);
+        if (c.duplicada) {
+            ASSERT_EQ(Textos().size(), antes + 1);
+            EXPECT_EQ(Textos().back(), kYaRegistrado);
+            Pulsa(p().BB_Cancel);
+            continue;
+        }
+        EXPECT_EQ(Textos().size(), antes);
+        EXPECT_EQ(p().Ed_PeriodoClave->text(), DeCp1252(c.guardada)) << "the box shows the key that is stored";
+        Pulsa(p().BB_Grabar);
+        EXPECT_EQ(Textos().size(), antes);
+        EXPECT_FALSE(Fila(c.guardada).empty());
+    }
+    bd::Consulta q(directa_, "SELECT COUNT(*) AS N FROM PERIODOSCONTEO WHERE CLAVE STARTING WITH ' '");
+    q.abre();
+    EXPECT_EQ(q.valor(0, "N").comoEntero(), 0) << "no key with a leading blank";
+}
+
+// Stored, but reading the period back fails: the save's own message, and the page in browse
+// mode (not left in edit mode under the engine's raw error)
+TEST_F(Periodos, RecargaFallidaTrasGrabarVuelveAConsulta)
+{
+    // Reading a period's cycles fails from now on (the page has not read any yet)
+    Sql("CREATE EXCEPTION E_PRUEBA_RECARGA 'recarga rechazada por la prueba'");
+    Sql("ALTER PROCEDURE PERIODOSCONTEO_DET_ABRIR (P_PERIODO VARCHAR(20)) "
+        "RETURNS (PERIODO VARCHAR(20), NR INTEGER, CICLO INTEGER, SUBCICLO INTEGER) AS BEGIN "
+        "EXCEPTION E_PRUEBA_RECARGA; END");
+    Pulsa(p().BB_Agregar);
+    QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("RECARGA"));
+    Selecciona(p().LB_Ciclos, QStringLiteral("2025-1"));
+    Pulsa(p().BB_Derecha);
+    Pulsa(p().BB_Grabar);
+    EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar});
+    EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "browse mode";
+    EXPECT_TRUE(p().BB_Modificar->isEnabled());
+    EXPECT_EQ(Detalle("RECARGA"), std::vector<std::string>{"1:2025-1"}) << "the save itself was kept";
+}
+
+// The close box while a period is being added: the edit is not thrown away without the
+// question of "Salir"; "No" keeps the page as it was, "Si" closes. In browse mode the close
+// box returns to the options page, as "Cancelar" does, without a question.
+TEST_F(Periodos, CierreDeVentanaConUnPeriodoEnEdicion)
+{
+    const QString salir = QStringLiteral("¿Desea salir del proceso de instalación?");
+    Pulsa(p().BB_Agregar);
+    QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("A MEDIAS"));
+    guion_.Responde(7);
+    QCloseEvent cierre;
+    QApplication::sendEvent(registrar_.get(), &cierre);
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    EXPECT_EQ(guion_.Preguntas()[0].De, Pregunta::Dialogo::Confirme);
+    EXPECT_EQ(guion_.Preguntas()[0].Texto, salir);
+    EXPECT_FALSE(cierre.isAccepted());
+    EXPECT_EQ(registrar_->Paso, 6);
+    EXPECT_TRUE(ui().Pa_Periodos->isVisible());
+    EXPECT_EQ(p().Ed_PeriodoClave->text(), QStringLiteral("A MEDIAS"));
+    EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "still editing";
+
+    guion_.Responde(6);
+    QCloseEvent otra;
+    QApplication::sendEvent(registrar_.get(), &otra);
+    EXPECT_TRUE(otra.isAccepted());
+    EXPECT_TRUE(Fila("A MEDIAS").empty()) << "nothing saved on the way out";
+}
+
+TEST_F(Periodos, CierreDeVentanaEnConsultaVuelveAOpciones)
+{
+    QCloseEvent cierre;
+    QApplication::sendEvent(registrar_.get(), &cierre);
+    EXPECT_TRUE(guion_.Preguntas().empty());
+    EXPECT_FALSE(cierre.isAccepted());
+    EXPECT_EQ(registrar_->Paso, 2);
 }
 
 // Deleting: the question, "No" keeps everything, "Si" deletes and leaves the adding state with
@@ -486,4 +584,69 @@ TEST(CiclosDeTexto, IdaYVuelta)
     for (const Caso &c : casos)
         EXPECT_EQ(CicloDeTexto(c.texto), c.ciclo) << c.texto;
     EXPECT_EQ(TextoCiclo({2012, 2}), "2012-2");
+}
+
+// The database file deleted, renamed over or copied over (an older copy of itself) while the
+// embedded engine holds it: the save stores nothing, says so, and the wizard returns to the
+// connect step (before, every later save reported success and was lost)
+TEST_F(Periodos, ArchivoReemplazadoOBorradoTrasConectar)
+{
+    if (prueba::BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "a server's file is not this machine's to look at";
+    const QString cambiado = QStringLiteral("El archivo de la base de datos cambió o fue borrado después de "
+                                            "conectarse; vuelva a conectar.");
+    struct Caso {
+        const char *nombre;
+        // Does it to the connected file; Copia: a copy taken right after connecting
+        std::function<void(const QString &Ruta, const QString &Copia)> cambia;
+    };
+    const std::vector<Caso> casos = {
+        {"borrado", [](const QString &Ruta, const QString &) { ASSERT_TRUE(QFile::remove(Ruta)); }},
+        {"renombrado encima",
+         [](const QString &Ruta, const QString &Copia) { ASSERT_EQ(::rename(QFile::encodeName(Copia), QFile::encodeName(Ruta)), 0); }},
+        {"copia anterior encima",
+         [](const QString &Ruta, const QString &Copia) {
+             QFile origen(Copia), destino(Ruta);
+             ASSERT_TRUE(origen.open(QIODevice::ReadOnly));
+             ASSERT_TRUE(destino.open(QIODevice::WriteOnly | QIODevice::Truncate));   // as cp does: same inode
+             destino.write(origen.readAll());
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto base = OtraBase("S");
+        const QString ruta = QString::fromStdString(base->archivo());
+        const QString copia = ruta + QStringLiteral(".copia");
+        ASSERT_TRUE(QFile::copy(ruta, copia));
+        // Connected to this file and on its periods page; one save goes through
+        registrar_->Paso = 1;
+        registrar_->MuestraDirectorioDatos();
+        ConectaComo(ruta, QStringLiteral("CASO"));
+        QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
+        ui().RB_Opcion1->setChecked(true);
+        QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
+        ASSERT_EQ(registrar_->Paso, 6);
+        Pulsa(p().BB_Agregar);
+        QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("ANTES"));
+        Pulsa(p().BB_Grabar);
+        const std::size_t antes = Textos().size();
+
+        Pulsa(p().BB_Agregar);
+        QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("PERDIDO"));
+        c.cambia(ruta, copia);
+        Pulsa(p().BB_Grabar);
+        ASSERT_EQ(Textos().size(), antes + 1);
+        EXPECT_EQ(Textos().back(), cambiado);
+        EXPECT_EQ(registrar_->Paso, 1);
+        EXPECT_TRUE(ui().Pa_Datos1->isVisible());
+        EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
+        EXPECT_FALSE(Dm_Sistema->DB_Datos.conectada());
+        if (QFile::exists(ruta)) {
+            bd::Conexion c2;
+            auto parametros = base->parametros();
+            c2.abre(parametros);
+            EXPECT_TRUE(LeePeriodo(c2, "PERDIDO") == std::nullopt) << "nothing of the refused save";
+            c2.cierra();
+        }
+    }
 }

@@ -444,6 +444,7 @@ TEST_F(Plantel, FlechasEnLaListaCerradaNoCambianElPaisYF9LaAbre)
 
 // ---- Checks that keep a page ----
 
+// The message names only four of the fields it checks: the focus goes to the first empty one
 TEST_F(Plantel, ElDomicilioIncompletoDetieneLaPaginaDelPlantel)
 {
     struct Caso {
@@ -471,7 +472,8 @@ TEST_F(Plantel, ElDomicilioIncompletoDetieneLaPaginaDelPlantel)
         Siguiente();
         EXPECT_EQ(registrar_->Paso, 2);
         EXPECT_TRUE(ui().Pa_Datos2->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Domicilio);
+        QWidget *vacio = caso.Control ? static_cast<QWidget *>(ui().*caso.Control) : ui().Co_Pais;
+        EXPECT_EQ(QApplication::focusWidget(), vacio) << QApplication::focusWidget()->objectName().toStdString();
         ASSERT_EQ(guion_.Preguntas().size(), antes + 1);
         EXPECT_EQ(guion_.Preguntas().back().Texto, kAvisoDomicilio);
         EXPECT_EQ(guion_.Preguntas().back().Titulo, QStringLiteral("Información"));
