@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace disenador;
 using namespace reporte;
@@ -187,6 +189,7 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
         {"Ed_Alto", "9", "quedaría fuera de su banda"},
         {"Ed_Izquierda", "diez", "no es un número válido"},
         {"Ed_Nombre", "ColDato2", "Ya hay una etiqueta llamada \"ColDato2\""},
+        {"Ed_Nombre", "COLDATO2", "Ya hay una etiqueta llamada \"COLDATO2\""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);
@@ -207,7 +210,8 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
 
     // A band that would leave its labels out, and a repeated band name.
     l_->Selecciona({}, Banda("BANDA_REPETIR"));
-    for (const auto& [campo, valor] : {std::pair{"Ed_AltoBanda", "3"}, std::pair{"Ed_NombreBanda", "PIE"}}) {
+    for (const auto& [campo, valor] : {std::pair{"Ed_AltoBanda", "3"}, std::pair{"Ed_NombreBanda", "PIE"},
+                                       std::pair{"Ed_NombreBanda", "pie"}}) {
         GuionRespuestas guion;
         guion.Responde(1);
         QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(campo));
@@ -215,6 +219,38 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
         emit ed->editingFinished();
         EXPECT_EQ(guion.Preguntas().size(), 1u) << campo;
         EXPECT_EQ(modelo(), previo) << campo;
+    }
+}
+
+// A label or band renamed to its own name in another letter case is not taken for another
+TEST_F(Ventana, CambiarLaCajaDeSuPropioNombre)
+{
+    struct Caso {
+        const char* campo;
+        QString nuevo;
+        std::function<QString()> nombre;
+        std::function<void()> selecciona;
+    };
+    const RefEtiqueta r = Ref("BANDA_REPETIR", "ColDato1");
+    const int pie = Banda("PIE");
+    ASSERT_GE(r.banda, 0);
+    ASSERT_GE(pie, 0);
+    const std::vector<Caso> casos = {
+        {"Ed_Nombre", QStringLiteral("COLDATO1"), [&] { return v_.Modelo()->Etiqueta(r)->nombre; },
+         [&] { l_->Selecciona({r}); }},
+        {"Ed_NombreBanda", QStringLiteral("Pie"), [&] { return modelo().bandas[pie].nombre; },
+         [&] { l_->Selecciona({}, pie); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        c.selecciona();
+        GuionRespuestas guion;
+        QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(ed, nullptr);
+        ed->setText(c.nuevo);
+        emit ed->editingFinished();
+        EXPECT_TRUE(guion.Preguntas().empty()) << guion.Preguntas().front().Texto.toStdString();
+        EXPECT_EQ(c.nombre(), c.nuevo);
     }
 }
 
