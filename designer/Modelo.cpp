@@ -22,6 +22,9 @@ namespace {
 // Lengths typed or computed in mm may land a hair outside the band through rounding.
 constexpr double kHolgura = 1e-9;
 
+// How far down and right a duplicate or a paste over its original lands, so that it shows.
+constexpr double kDesplazamientoCopia = 2;
+
 bool Finito(double v) { return std::isfinite(v); }
 
 }  // namespace
@@ -421,10 +424,10 @@ QString ModeloDiseno::DuplicaEtiquetas(const std::vector<RefEtiqueta>& refs,
                                                                   : e->nombre);
         // A little lower and to the right when there is room, so that the copy shows.
         const double ancho = AnchoBandas();
-        if (copia.x + copia.ancho + 2 <= ancho)
-            copia.x += 2;
-        if (copia.y + copia.alto + 2 <= b.alto)
-            copia.y += 2;
+        if (copia.x + copia.ancho + kDesplazamientoCopia <= ancho)
+            copia.x += kDesplazamientoCopia;
+        if (copia.y + copia.alto + kDesplazamientoCopia <= b.alto)
+            copia.y += kDesplazamientoCopia;
         b.etiquetas.push_back(copia);
         agregadas.push_back({r.banda, int(b.etiquetas.size()) - 1});
     }
@@ -459,15 +462,45 @@ QString ModeloDiseno::PegaEtiquetas(int banda, const std::vector<reporte::Etique
     Reporte n = rep_;
     Banda& b = n.bandas[banda];
     const double ancho = AnchoBandas();
-    std::vector<RefEtiqueta> agregadas;
+    std::vector<reporte::Etiqueta> pegadas;
     for (reporte::Etiqueta e : etiquetas) {
-        if (!e.nombre.isEmpty() && b.BuscaEtiqueta(e.nombre))
-            e.nombre = NombreLibreEtiqueta(b, e.nombre);
         // Inside the band that receives them, as far as their size allows.
         e.ancho = std::min(e.ancho, ancho);
         e.alto = std::min(e.alto, b.alto);
         e.x = std::clamp(e.x, 0.0, ancho - e.ancho);
         e.y = std::clamp(e.y, 0.0, b.alto - e.alto);
+        pegadas.push_back(e);
+    }
+    // Pasted where labels of the band already stand (back over their originals, or a second
+    // paste), all of them move down and right together while the band has room, as far as
+    // it takes to stand clear of those places.
+    const auto cubre = [&](double dx, double dy) {
+        for (const auto& p : pegadas)
+            for (const auto& e : b.etiquetas)
+                if (std::abs(e.x - (p.x + dx)) < 1e-6 && std::abs(e.y - (p.y + dy)) < 1e-6)
+                    return true;
+        return false;
+    };
+    const auto cabe = [&](double dx, double dy) {
+        return std::all_of(pegadas.begin(), pegadas.end(), [&](const reporte::Etiqueta& p) {
+            return p.x + dx + p.ancho <= ancho + kHolgura && p.y + dy + p.alto <= b.alto + kHolgura;
+        });
+    };
+    double dx = 0, dy = 0;
+    while (cubre(dx, dy)) {
+        const bool derecha = cabe(dx + kDesplazamientoCopia, 0);
+        const bool abajo = cabe(0, dy + kDesplazamientoCopia);
+        if (!derecha && !abajo)
+            break;
+        dx += derecha ? kDesplazamientoCopia : 0;
+        dy += abajo ? kDesplazamientoCopia : 0;
+    }
+    std::vector<RefEtiqueta> agregadas;
+    for (reporte::Etiqueta e : pegadas) {
+        e.x += dx;
+        e.y += dy;
+        if (!e.nombre.isEmpty() && b.BuscaEtiqueta(e.nombre))
+            e.nombre = NombreLibreEtiqueta(b, e.nombre);
         b.etiquetas.push_back(e);
         agregadas.push_back({banda, int(b.etiquetas.size()) - 1});
     }

@@ -79,7 +79,8 @@ public:
     QString DuplicaEtiquetas(const std::vector<RefEtiqueta>& refs,
                              std::vector<RefEtiqueta>* nuevas = nullptr);
     QString DuplicaBanda(int banda, int* nueva = nullptr);
-    // Copies of the labels into the band: names made unique, kept inside the band.
+    // Copies of the labels into the band: names made unique, kept inside the band, moved
+    // together down and right off the places of labels already there.
     QString PegaEtiquetas(int banda, const std::vector<reporte::Etiqueta>& etiquetas,
                           std::vector<RefEtiqueta>* nuevas = nullptr);
 

@@ -348,7 +348,8 @@ void Propiedades::AplicaBanda()
     const int veces = edVeces_->text().trimmed().toInt(&ok);
     if (!ok)
         return Resultado(QStringLiteral("\"%1\" no es un número entero de impresiones.").arg(edVeces_->text()));
-    if (nombre != modelo_->reporte().bandas[b].nombre && modelo_->reporte().BuscaBanda(nombre))
+    // Another band of that name in any letter case; the band itself may change its case
+    if (const Banda* otra = modelo_->reporte().BuscaBanda(nombre); otra && otra != &modelo_->reporte().bandas[b])
         return Resultado(QStringLiteral("Ya hay una banda llamada \"%1\".").arg(nombre));
     // A label must stay inside its band.
     for (const auto& e : modelo_->reporte().bandas[b].etiquetas)
@@ -369,7 +370,7 @@ void Propiedades::AplicaEtiqueta()
     Etiqueta e = *modelo_->Etiqueta(r);
     const Banda& banda = modelo_->reporte().bandas[r.banda];
     const QString nombre = edNombre_->text().trimmed();
-    if (nombre != e.nombre && !nombre.isEmpty() && banda.BuscaEtiqueta(nombre))
+    if (const Etiqueta* otra = banda.BuscaEtiqueta(nombre); otra && otra != modelo_->Etiqueta(r))
         return Resultado(QStringLiteral("Ya hay una etiqueta llamada \"%1\" en la banda \"%2\".")
                              .arg(nombre, banda.nombre));
     e.nombre = nombre;

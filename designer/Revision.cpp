@@ -67,13 +67,13 @@ reporte::Documento ComponeMuestra(const reporte::Reporte& rep)
     if (reporte::Banda* b = copia.BuscaBanda(kRepetir))
         b->vecesImprime = filas;
     return reporte::ComponeReporte(copia, [filas](reporte::EventoBanda& ev) {
-        if (ev.banda.nombre == kTitulo) {
+        if (reporte::MismoNombre(ev.banda.nombre, kTitulo)) {
             for (const QString& nombre : EtiquetasPlantel())
                 if (reporte::Etiqueta* e = ev.BuscaEtiqueta(nombre))
                     e->texto = nombre == QStringLiteral("Nombre1")
                                    ? QStringLiteral("Plantel de muestra")
                                    : QStringLiteral("(%1)").arg(nombre);
-        } else if (ev.banda.nombre == kRepetir && ev.vez < filas) {
+        } else if (reporte::MismoNombre(ev.banda.nombre, kRepetir) && ev.vez < filas) {
             for (int c = 0; c < kColumnas; ++c)
                 if (reporte::Etiqueta* e = ev.BuscaEtiqueta(QStringLiteral("ColDato%1").arg(c + 1))) {
                     e->texto = QString::fromUtf8(kFilas[ev.vez][c]);

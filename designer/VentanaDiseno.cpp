@@ -30,7 +30,18 @@ namespace {
 constexpr int kAviso = 0x30;                   // "Aceptar", warning icon
 constexpr int kError = 0x10;                   // "Aceptar", error icon
 constexpr int kSiNoCancelar = 0x03 | 0x20;     // question
+constexpr int kSiNo = 0x04 | 0x20;             // question
 constexpr int kSi = 6, kNo = 7;
+
+const QString kExtension = QStringLiteral("QR2");
+
+// "Abrir" lists templates by their extension: a name given without one gets it
+QString ConExtension(const QString& ruta)
+{
+    if (!QFileInfo(ruta).suffix().isEmpty())
+        return ruta;
+    return ruta.endsWith(QLatin1Char('.')) ? ruta + kExtension : ruta + QLatin1Char('.') + kExtension;
+}
 
 const QString kTituloPrograma = QStringLiteral("Diseñador de reportes");
 
@@ -143,7 +154,12 @@ void VentanaDiseno::CreaAcciones()
     auto* deshacer = modelo_.pila()->createUndoAction(this, QStringLiteral("Deshacer"));
     deshacer->setShortcut(QKeySequence::Undo);
     auto* rehacer = modelo_.pila()->createRedoAction(this, QStringLiteral("Rehacer"));
-    rehacer->setShortcut(QKeySequence::Redo);
+    // Both keys users bring from other programs, whatever the platform's own
+    QList<QKeySequence> teclasRehacer = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!teclasRehacer.contains(k))
+            teclasRehacer << k;
+    rehacer->setShortcuts(teclasRehacer);
     edicion->addAction(deshacer);
     edicion->addAction(rehacer);
     edicion->addSeparator();
@@ -301,12 +317,25 @@ bool VentanaDiseno::Guarda()
 
 bool VentanaDiseno::GuardaComo()
 {
-    const QString ruta = pideArchivoGuardar
-                             ? pideArchivoGuardar()
-                             : QFileDialog::getSaveFileName(
-                                   this, QStringLiteral("Guardar plantilla"), modelo_.ruta(),
-                                   QStringLiteral("Plantillas de reporte (*.QR2)"));
-    if (ruta.isEmpty())
+    QString elegida;
+    if (pideArchivoGuardar) {
+        elegida = pideArchivoGuardar();
+    } else {
+        QFileDialog dialogo(this, QStringLiteral("Guardar plantilla"), modelo_.ruta(),
+                            QStringLiteral("Plantillas de reporte (*.%1)").arg(kExtension));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds it before it asks about replacing a file
+        dialogo.setDefaultSuffix(kExtension);
+        if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+            elegida = dialogo.selectedFiles().constFirst();
+    }
+    if (elegida.isEmpty())
+        return false;
+    const QString ruta = ConExtension(elegida);
+    // A dialog that did not add the extension did not ask about the file that has it either
+    if (ruta != elegida && QFileInfo::exists(ruta)
+        && MensajeDlg(QStringLiteral("El archivo \"%1\" ya existe.\r¿Desea reemplazarlo?").arg(QFileInfo(ruta).fileName()),
+                      QStringLiteral("Confirme"), kSiNo) != kSi)
         return false;
     try {
         modelo_.Graba(ruta);

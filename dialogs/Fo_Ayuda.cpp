@@ -80,6 +80,7 @@ void TFo_Ayuda::Construye()
     ui_->DBG_Ayuda->verticalHeader()->setFixedWidth(12);
     ui_->DBG_Ayuda->verticalHeader()->setDefaultSectionSize(15);
     ui_->Ed_Busqueda->installEventFilter(this);
+    ui_->Ed_Busqueda->setMaxLength(kLargoBuscar);
 
     if (Dm_Sistema) {
         for (BotonGlow *b : {ui_->BB_First, ui_->BB_Prior, ui_->BB_Next, ui_->BB_Last, ui_->AdvGlowButton1,
@@ -193,6 +194,7 @@ void TFo_Ayuda::AbreAyuda(const QString &Titulo, const std::string &Tabla, Acept
         if (nueva) {
             ValidaBase(base);
             TablaActual = base;
+            anchosConFilas_ = false;
             qu_Campos_->sql(TextoConteo());
             qu_Campos_->asigna("CBUSQUEDA", 0);
             qu_Campos_->asigna("BUSCAR", std::string());
@@ -207,17 +209,6 @@ void TFo_Ayuda::AbreAyuda(const QString &Titulo, const std::string &Tabla, Acept
             qu_Ayuda_->asigna("CBUSQUEDA", 0);
             qu_Ayuda_->asigna("BUSCAR", std::string());
             ToolButton2Click();
-            // Every column as wide as its title and the first page need
-            auto *rejilla = ui_->DBG_Ayuda;
-            rejilla->resizeColumnsToContents();
-            int suma = 0;
-            for (int c = 0; c < modelo_->columnCount(); ++c)
-                suma += rejilla->columnWidth(c);
-            const int ancho = AnchoPara(suma);
-            setFixedWidth(ancho);
-            const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-            if (pantalla)
-                move(pantalla->geometry().width() / 2 - ancho / 2, y());
             ui_->CB_Campos->clear();
             for (const auto &columna : qu_Ayuda_->columnas())
                 ui_->CB_Campos->addItem(DeCp1252(columna));
@@ -290,7 +281,40 @@ void TFo_Ayuda::LlenaRejilla()
         if (!modelo_->verticalHeaderItem(f))
             modelo_->setVerticalHeaderItem(f, new QStandardItem(QString()));
     }
+    // Widths from titles alone would stay narrow once rows come: the first page with rows sets them
+    if (!anchosConFilas_) {
+        AjustaAnchos();
+        anchosConFilas_ = filas > 0;
+    }
     SeleccionaRenglon(0);
+}
+
+void TFo_Ayuda::AjustaAnchos()
+{
+    auto *rejilla = ui_->DBG_Ayuda;
+    rejilla->resizeColumnsToContents();
+    int suma = 0;
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        suma += rejilla->columnWidth(c);
+    const int ancho = AnchoPara(suma);
+    // A window on screen moves only when its width changes
+    if (!isVisible() || ancho != width()) {
+        setFixedWidth(ancho);
+        const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (pantalla)
+            move(pantalla->geometry().width() / 2 - ancho / 2, y());
+    }
+    ColocaSegunAncho();
+}
+
+void TFo_Ayuda::ColocaSegunAncho()
+{
+    const int ancho = width();
+    ui_->DBG_Ayuda->setGeometry(8, 60, ancho - 8 - 36, 281);
+    ui_->Pa_Paginas->move(ancho - 36, 0);
+    ui_->Pa_Inferior->setGeometry(0, 347, ancho, 54);
+    ui_->Pa_Botones->move(ancho - 161, 0);
+    ui_->Pa_Ayuda->setGeometry(0, 401, ancho, 18);
 }
 
 void TFo_Ayuda::SeleccionaRenglon(int Renglon)
@@ -433,13 +457,7 @@ void TFo_Ayuda::showEvent(QShowEvent *Evento)
     QDialog::showEvent(Evento);
     AplicaEsquema(this);
     FormatoRejilla();
-    // The controls that follow the window's width
-    const int ancho = width();
-    ui_->DBG_Ayuda->setGeometry(8, 60, ancho - 8 - 36, 281);
-    ui_->Pa_Paginas->move(ancho - 36, 0);
-    ui_->Pa_Inferior->setGeometry(0, 347, ancho, 54);
-    ui_->Pa_Botones->move(ancho - 161, 0);
-    ui_->Pa_Ayuda->setGeometry(0, 401, ancho, 18);
+    ColocaSegunAncho();
     ui_->DBG_Ayuda->setFocus();
 }
 

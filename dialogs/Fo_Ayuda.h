@@ -56,6 +56,9 @@ public:
     std::int32_t RenglonGuardado = 0;
 
     static constexpr int kRenglones = 18;   // rows per page
+    // What the procedures' BUSCAR parameter holds (VARCHAR(60)): a longer text would make the
+    // engine refuse the search
+    static constexpr int kLargoBuscar = 60;
 
     // The three-line query texts of the current filter mode for TablaActual.
     std::string TextoConteo() const;
@@ -91,11 +94,17 @@ private:
     void AsignaFiltros(bd::Consulta &Q) const;
     void LlenaRejilla();
     void FormatoRejilla();
+    // Columns as wide as their titles and the page shown need, and the window's width to match
+    void AjustaAnchos();
+    // The controls that follow the window's width
+    void ColocaSegunAncho();
     void SeleccionaRenglon(int Renglon);
     int RenglonSeleccionado() const;
 
     std::unique_ptr<Ui::TFo_Ayuda> ui_;
     bool construido_ = false;
+    // The widths were taken from a page with rows of TablaActual: they stay for the run
+    bool anchosConFilas_ = false;
     QStandardItemModel *modelo_ = nullptr;
     QString baseDatos_ = QStringLiteral("TZMXXI_DAT");
     std::unique_ptr<bd::Consulta> qu_Ayuda_;

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <array>
 #include <stdexcept>
@@ -46,6 +47,34 @@ QString LineasDe(const QString &Texto)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
+}
+
+// Each line wider than Ancho broken where a line may break (a blank, after a slash) and a word
+// still wider, such as a long path, anywhere: the label's own wrapping would leave it whole,
+// running off the window.
+QString PartidoEnLineas(const QString &Texto, const QFont &Fuente, int Ancho)
+{
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lineas;
+    for (const QString &linea : Texto.split(QLatin1Char('\n'))) {
+        QTextLayout capa(linea, Fuente);
+        capa.setTextOption(opcion);
+        QStringList piezas;
+        capa.beginLayout();
+        for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
+            l.setLineWidth(Ancho);
+            piezas << linea.mid(l.textStart(), l.textLength());
+        }
+        capa.endLayout();
+        // The blank a line was broken at is not drawn at its end
+        for (qsizetype i = 0; i + 1 < piezas.size(); ++i)
+            while (piezas[i].endsWith(QLatin1Char(' ')))
+                piezas[i].chop(1);
+        piezas.removeIf([](const QString &p) { return p.isEmpty(); });
+        lineas << (piezas.isEmpty() ? QStringList{QString()} : piezas);
+    }
+    return lineas.join(QLatin1Char('\n'));
 }
 
 QRect PantallaDe(const QWidget *Ventana)
@@ -174,10 +203,10 @@ QSize TFo_MensajePer::MideTexto()
     // into lines that fit.
     const int x = ui->HTML_Iconos->isHidden() ? 0 : ui->HTML_Iconos->width() + 8;
     const int maximo = PantallaDe(this).width() - x - 32 - 2 * 24;
-    ui->La_Texto->setWordWrap(false);
     if (maximo > 0 && tam.width() > maximo) {
-        ui->La_Texto->setWordWrap(true);
-        tam = fm.boundingRect(QRect(0, 0, maximo, 0), flags | Qt::TextWordWrap, texto).size();
+        const QString partido = PartidoEnLineas(texto, ui->La_Texto->font(), maximo);
+        ui->La_Texto->setText(partido);
+        tam = fm.boundingRect(QRect(0, 0, 0, 0), flags, partido).size();
         tam.setWidth(std::min(tam.width(), maximo));
     }
     tam.setHeight(std::max(tam.height(), fm.height()));

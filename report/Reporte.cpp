@@ -18,6 +18,11 @@ QFont Fuente::QFontDe() const
     return f;
 }
 
+bool MismoNombre(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 namespace {
 
 template <typename B>
@@ -26,7 +31,7 @@ auto BuscaPorNombre(B& lista, QStringView nombre) -> decltype(&lista[0])
     if (nombre.isEmpty())
         return nullptr;
     for (auto& e : lista)
-        if (e.nombre == nombre)
+        if (MismoNombre(e.nombre, nombre))
             return &e;
     return nullptr;
 }
@@ -119,9 +124,9 @@ void Reporte::Valida() const
         const QString cual = b.nombre.isEmpty() ? QStringLiteral("Una banda sin nombre")
                                                 : QStringLiteral("La banda \"%1\"").arg(b.nombre);
         if (!b.nombre.isEmpty()) {
-            if (nombresBanda.contains(b.nombre))
+            if (nombresBanda.contains(b.nombre.toCaseFolded()))
                 falla(QStringLiteral("El nombre de banda \"%1\" está repetido.").arg(b.nombre));
-            nombresBanda.insert(b.nombre);
+            nombresBanda.insert(b.nombre.toCaseFolded());
         }
         if (b.tipo != TipoBanda::Detalle && b.tipo != TipoBanda::Ciclo) {
             if (unicas.count(b.tipo))
@@ -140,9 +145,9 @@ void Reporte::Valida() const
                                    ? QStringLiteral("Una etiqueta sin nombre de %1").arg(cual.toLower())
                                    : QStringLiteral("La etiqueta \"%1\"").arg(e.nombre);
             if (!e.nombre.isEmpty()) {
-                if (nombresEtiqueta.contains(e.nombre))
+                if (nombresEtiqueta.contains(e.nombre.toCaseFolded()))
                     falla(QStringLiteral("%1 tiene dos etiquetas llamadas \"%2\".").arg(cual, e.nombre));
-                nombresEtiqueta.insert(e.nombre);
+                nombresEtiqueta.insert(e.nombre.toCaseFolded());
             }
             if (!std::isfinite(e.x) || !std::isfinite(e.y) || !NoNegativo(e.ancho)
                 || !NoNegativo(e.alto))

@@ -71,7 +71,7 @@ struct Banda {
     int vecesImprime = 1;  // print count of a loop band; ignored by the other kinds
     std::vector<Etiqueta> etiquetas;
 
-    // Label of that name among the band's own labels, or nullptr.
+    // Label of that name among the band's own labels, or nullptr (names as MismoNombre).
     Etiqueta* BuscaEtiqueta(QStringView nombreEtiqueta);
     const Etiqueta* BuscaEtiqueta(QStringView nombreEtiqueta) const;
 
@@ -106,11 +106,15 @@ struct Reporte {
 
     // Raises ErrorReporte when the model cannot be laid out: sizes that are not positive
     // numbers, margins that leave no room, two bands of a kind that prints once, names used
-    // twice. The template reader and ComponeReporte both call it.
+    // twice (in any letter case). The template reader and ComponeReporte both call it.
     void Valida() const;
 
     bool operator==(const Reporte&) const = default;
 };
+
+// Band and label names match without regard to letter case, as templates made by hand or by
+// older designers write them ("COLDATO1", "nombre1").
+bool MismoNombre(QStringView a, QStringView b);
 
 // A name the program expects in a template: a band, or a label inside a band.
 struct ElementoRequerido {

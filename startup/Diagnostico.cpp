@@ -262,7 +262,9 @@ std::vector<PasoPrueba> PruebaConexion(const QString &Servidor, const std::strin
             return pasos;
     } else {
         const QFileInfo archivo(d.ruta);
-        if (!sigue(archivo.exists(), archivo.exists() ? QStringLiteral("El archivo existe: %1").arg(d.ruta)
+        // Only a file is called one: a folder is a path that exists, and the next line says what it is
+        const QString existe = archivo.isFile() ? QStringLiteral("El archivo existe: %1") : QStringLiteral("La ruta existe: %1");
+        if (!sigue(archivo.exists(), archivo.exists() ? existe.arg(d.ruta)
                                                       : QStringLiteral("El archivo no existe: %1").arg(d.ruta)))
             return pasos;
         if (!sigue(archivo.isFile(), archivo.isFile() ? QStringLiteral("Es un archivo normal")

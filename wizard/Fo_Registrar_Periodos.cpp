@@ -58,20 +58,20 @@ QStringList Entradas(const QListWidget *Lista)
     return textos;
 }
 
-// Each selected entry of Origen goes to the end of Destino (neither list is sorted)
+// Each selected entry of Origen goes to the end of Destino (neither list is sorted). Destino
+// keeps the entry the user had selected there; Origen is left with none, rather than with the
+// neighbour the view would pick
 void MueveSeleccion(QListWidget *Origen, QListWidget *Destino)
 {
     for (QListWidgetItem *item : Origen->selectedItems())
         Destino->addItem(Origen->takeItem(Origen->row(item)));
     Origen->clearSelection();
-    Destino->clearSelection();
 }
 
 void MueveTodos(QListWidget *Origen, QListWidget *Destino)
 {
     while (Origen->count() > 0)
         Destino->addItem(Origen->takeItem(0));
-    Destino->clearSelection();
 }
 
 void Mayusculas(QLineEdit *Caja)

@@ -234,7 +234,7 @@ int TReporteEstado::LlenaTablaReporte()
 
 void TReporteEstado::RepBandBeforePrint(reporte::EventoBanda &Ev)
 {
-    if (Ev.banda.nombre == kTitulo) {
+    if (reporte::MismoNombre(Ev.banda.nombre, kTitulo)) {
         // The names come back from their pieces padded with blanks, which would push a
         // centred caption off its place
         for (const CampoPlantel &c : kCamposPlantel)
@@ -247,7 +247,7 @@ void TReporteEstado::RepBandBeforePrint(reporte::EventoBanda &Ev)
         }
         if (reporte::Banda *b = Ev.reporte.BuscaBanda(kRepetir))
             b->vecesImprime = renglones_;
-    } else if (Ev.banda.nombre == kRepetir) {
+    } else if (reporte::MismoNombre(Ev.banda.nombre, kRepetir)) {
         if (!tablaLlena_ || RenglonReporte >= renglones_) {
             Ev.imprimir = false;
             return;

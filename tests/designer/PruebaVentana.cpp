@@ -7,6 +7,7 @@
 #include "report/Plantilla.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace disenador;
 using namespace reporte;
@@ -187,6 +190,7 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
         {"Ed_Alto", "9", "quedaría fuera de su banda"},
         {"Ed_Izquierda", "diez", "no es un número válido"},
         {"Ed_Nombre", "ColDato2", "Ya hay una etiqueta llamada \"ColDato2\""},
+        {"Ed_Nombre", "COLDATO2", "Ya hay una etiqueta llamada \"COLDATO2\""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);
@@ -207,7 +211,8 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
 
     // A band that would leave its labels out, and a repeated band name.
     l_->Selecciona({}, Banda("BANDA_REPETIR"));
-    for (const auto& [campo, valor] : {std::pair{"Ed_AltoBanda", "3"}, std::pair{"Ed_NombreBanda", "PIE"}}) {
+    for (const auto& [campo, valor] : {std::pair{"Ed_AltoBanda", "3"}, std::pair{"Ed_NombreBanda", "PIE"},
+                                       std::pair{"Ed_NombreBanda", "pie"}}) {
         GuionRespuestas guion;
         guion.Responde(1);
         QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(campo));
@@ -215,6 +220,38 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
         emit ed->editingFinished();
         EXPECT_EQ(guion.Preguntas().size(), 1u) << campo;
         EXPECT_EQ(modelo(), previo) << campo;
+    }
+}
+
+// A label or band renamed to its own name in another letter case is not taken for another
+TEST_F(Ventana, CambiarLaCajaDeSuPropioNombre)
+{
+    struct Caso {
+        const char* campo;
+        QString nuevo;
+        std::function<QString()> nombre;
+        std::function<void()> selecciona;
+    };
+    const RefEtiqueta r = Ref("BANDA_REPETIR", "ColDato1");
+    const int pie = Banda("PIE");
+    ASSERT_GE(r.banda, 0);
+    ASSERT_GE(pie, 0);
+    const std::vector<Caso> casos = {
+        {"Ed_Nombre", QStringLiteral("COLDATO1"), [&] { return v_.Modelo()->Etiqueta(r)->nombre; },
+         [&] { l_->Selecciona({r}); }},
+        {"Ed_NombreBanda", QStringLiteral("Pie"), [&] { return modelo().bandas[pie].nombre; },
+         [&] { l_->Selecciona({}, pie); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        c.selecciona();
+        GuionRespuestas guion;
+        QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(ed, nullptr);
+        ed->setText(c.nuevo);
+        emit ed->editingFinished();
+        EXPECT_TRUE(guion.Preguntas().empty()) << guion.Preguntas().front().Texto.toStdString();
+        EXPECT_EQ(c.nombre(), c.nuevo);
     }
 }
 
@@ -235,6 +272,69 @@ TEST_F(Ventana, CerrarConCambiosPreguntaYGuardar)
         EXPECT_TRUE(v_.close());
         EXPECT_EQ(LeePlantilla(ruta_).titulo, QStringLiteral("Nuevo título"));
         EXPECT_FALSE(v_.isWindowModified());
+    }
+}
+
+// "Guardar como" with a name that has no extension writes the file "Abrir" lists; a file of
+// that name already there is replaced only when the user says so
+TEST_F(Ventana, GuardarComoAgregaLaExtension)
+{
+    ASSERT_TRUE(QFile::copy(kEstado, dir_.filePath(QStringLiteral("EXISTE.QR2"))));
+    const qint64 tamanoExistente = QFileInfo(dir_.filePath(QStringLiteral("EXISTE.QR2"))).size();
+    struct Caso {
+        const char* dado;
+        const char* escrito;  // nullptr: nothing saved
+        int respuesta;        // to the question about replacing (0: none asked)
+    };
+    const std::vector<Caso> casos = {
+        {"NUEVA", "NUEVA.QR2", 0},
+        {"PUNTO.", "PUNTO.QR2", 0},
+        {"CON.QR2", "CON.QR2", 0},
+        {"minusculas.qr2", "minusculas.qr2", 0},
+        {"EXISTE", nullptr, 7},
+        {"EXISTE", "EXISTE.QR2", 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dado);
+        ASSERT_EQ(v_.Modelo()->CambiaTitulo(QString::fromLatin1(c.dado)), QString());
+        const QString dado = dir_.filePath(QString::fromLatin1(c.dado));
+        v_.pideArchivoGuardar = [&] { return dado; };
+        GuionRespuestas guion;
+        if (c.respuesta)
+            guion.Responde(c.respuesta);
+        EXPECT_EQ(v_.GuardaComo(), c.escrito != nullptr);
+        EXPECT_EQ(guion.Preguntas().size(), c.respuesta ? 1u : 0u);
+        if (!QString::fromLatin1(c.dado).endsWith(QStringLiteral("QR2"), Qt::CaseInsensitive)) {
+            EXPECT_FALSE(QFile::exists(dado)) << "a file Abrir does not list";
+        }
+        if (c.escrito) {
+            const QString escrito = dir_.filePath(QString::fromLatin1(c.escrito));
+            EXPECT_EQ(v_.Modelo()->ruta(), escrito);
+            EXPECT_EQ(LeePlantilla(escrito).titulo, QString::fromLatin1(c.dado));
+        } else {
+            EXPECT_EQ(QFileInfo(dir_.filePath(QStringLiteral("EXISTE.QR2"))).size(), tamanoExistente);
+        }
+    }
+}
+
+// Redo by Ctrl+Y as well as by Ctrl+Shift+Z, through the window's own shortcuts
+TEST_F(Ventana, RehacerConAmbasTeclas)
+{
+    const Reporte antes = modelo();
+    ASSERT_EQ(v_.Modelo()->CambiaTitulo(QStringLiteral("Otro título")), QString());
+    const Reporte despues = modelo();
+    struct Caso {
+        const char* nombre;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers con;
+    };
+    for (const Caso& c : {Caso{"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+                          Caso{"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
+        SCOPED_TRACE(c.nombre);
+        QTest::keyClick(&v_, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(modelo(), antes);
+        QTest::keyClick(&v_, c.tecla, c.con);
+        EXPECT_EQ(modelo(), despues);
     }
 }
 
@@ -289,6 +389,45 @@ TEST_F(Ventana, CopiarYPegarEtiquetasEnOtraBanda)
     QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(modelo().bandas[pie].etiquetas.back().nombre, QStringLiteral("Domicilio1"));
     EXPECT_TRUE(ModeloDiseno::Problema(modelo()).isEmpty());
+}
+
+// Pasted back into its band a label lands clear of the labels already there, down and right as
+// far as the band has room; cut and pasted, it goes back to its place
+TEST_F(Ventana, PegarSobreElOriginalSeDesplaza)
+{
+    struct Caso {
+        const char* nombre;
+        const char* banda;
+        const char* etiqueta;
+        bool cortar;
+        std::vector<QPointF> pegadas;  // where each paste in turn lands
+    };
+    const std::vector<Caso> casos = {
+        // 5 mm band and 4.5 mm label: only to the right
+        {"sobre su original y otra vez", "BANDA_REPETIR", "ColDato1", false, {{2, 0.5}, {4, 0.5}}},
+        // as wide as the band: only down
+        {"a todo lo ancho", "BANDA_TITULO", "Nombre1", false, {{0, 2}}},
+        {"cortada", "BANDA_REPETIR", "ColDato1", true, {{0, 0.5}}},
+    };
+    const Reporte original = modelo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(v_.Abre(ruta_));
+        ASSERT_EQ(modelo(), original);
+        const int banda = Banda(c.banda);
+        l_->Selecciona({Ref(c.banda, c.etiqueta)});
+        QTest::keyClick(l_, c.cortar ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+        for (const QPointF& donde : c.pegadas) {
+            l_->Selecciona({}, banda);
+            QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
+            const auto& pegada = modelo().bandas[banda].etiquetas.back();
+            EXPECT_EQ(QPointF(pegada.x, pegada.y), donde);
+        }
+        EXPECT_TRUE(ModeloDiseno::Problema(modelo()).isEmpty()) << "inside its band";
+        GuionRespuestas guion;
+        guion.Responde(7);  // no: leave the file as it was for the next case
+        ASSERT_TRUE(v_.PuedeCerrar());
+    }
 }
 
 TEST_F(Ventana, AjustarAlAnchoYPaginaCompleta)

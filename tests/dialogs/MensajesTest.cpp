@@ -155,6 +155,45 @@ TEST(MensajePer, LineaMasAnchaQueLaPantallaSeParte)
     EXPECT_GE(v.fila->x(), 0);
 }
 
+// A line wider than the screen is broken so that every piece fits inside the window, a path
+// too: at its blanks or slashes when it has them, anywhere when it has none; nothing is lost
+TEST(MensajePer, UnaRutaLargaSeParteDentroDeLaVentana)
+{
+    const QString carpeta = QStringLiteral("/datos/") + QStringLiteral("carpeta_de_respaldo_").repeated(8);
+    struct Caso {
+        const char *nombre;
+        QString ruta;
+    };
+    const std::vector<Caso> casos = {
+        {"sin blancos ni separadores", QStringLiteral("A").repeated(400) + QStringLiteral(".FDB")},
+        {"con separadores y partes largas", (carpeta + QLatin1Char('/')).repeated(3) + QStringLiteral("PLANTEL.FDB")},
+        {"con blancos", QStringLiteral("/datos/Año ñ del plantel").repeated(12) + QStringLiteral(".fdb")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString texto = QStringLiteral("Prueba de conexión con %1\r\r✔ El archivo existe: %1").arg(c.ruta);
+        for (int tipo : {0, 16}) {
+            SCOPED_TRACE("kind " + std::to_string(tipo));
+            Prepara(texto, tipo);
+            Vista v;
+            const QFontMetrics fm(v.texto->font());
+            const QStringList lineas = v.texto->text().split(QLatin1Char('\n'));
+            EXPECT_GT(lineas.size(), 3);
+            for (const QString &l : lineas)
+                EXPECT_LE(fm.horizontalAdvance(l), v.texto->width()) << l.toStdString();
+            EXPECT_GE(v.texto->x(), 0);
+            EXPECT_LE(v.texto->x() + v.texto->width(), v.d->width());
+            EXPECT_LE(v.d->AnchoVentana(), v.d->screen()->geometry().width());
+            EXPECT_EQ(v.texto->height(), fm.boundingRect(QRect(), Qt::AlignLeft, v.texto->text()).height());
+            QString junto = v.texto->text();
+            junto.remove(QLatin1Char('\n'));
+            QString original = texto;
+            original.remove(QLatin1Char('\r'));
+            EXPECT_EQ(junto.remove(QLatin1Char(' ')), original.remove(QLatin1Char(' '))) << "nothing lost";
+        }
+    }
+}
+
 TEST(MensajePer, Tipo292EsComo36YNoSeRehaceDosVeces)
 {
     Prepara(QStringLiteral("¿Desea borrar el registro actual?"), 292);

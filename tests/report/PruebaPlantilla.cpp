@@ -227,6 +227,12 @@ const CasoDanado kDanados[] = {
      "más de una banda de tipo \"titulo\""},
     {"etiqueta_repetida", INICIO BANDA "<etiqueta nombre=\"E\"/><etiqueta nombre=\"E\"/></banda></reporte>",
      "dos etiquetas llamadas \"E\""},
+    // Names are looked up without regard to case: one of the two would never be found
+    {"banda_repetida_en_otra_caja", INICIO BANDA "</banda><banda nombre=\"b\" tipo=\"detalle\"></banda></reporte>",
+     "El nombre de banda \"b\" está repetido"},
+    {"etiqueta_repetida_en_otra_caja",
+     INICIO BANDA "<etiqueta nombre=\"ColDato1\"/><etiqueta nombre=\"COLDATO1\"/></banda></reporte>",
+     "dos etiquetas llamadas \"COLDATO1\""},
     {"alto_negativo", INICIO "<banda nombre=\"B\" tipo=\"detalle\" alto=\"-1\"/></reporte>", "altura inválida"},
     {"margenes_enormes", INICIO "<pagina margen-izquierdo=\"150\" margen-derecho=\"150\"/></reporte>",
      "no dejan espacio"},

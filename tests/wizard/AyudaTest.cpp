@@ -4,6 +4,8 @@
 // whether they read it from the first match or back from the last.
 #include "tests/wizard/Periodos.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -201,6 +203,99 @@ TEST_F(Ayuda, Busquedas)
         }
         Cierra();
     });
+}
+
+// The search box holds no more than the procedures' BUSCAR takes, typed or pasted; a search
+// with a full box is a search, not an engine error
+TEST_F(Ayuda, LaBusquedaCabeEnElParametro)
+{
+    LlenaPeriodos(3);
+    Abre([&] {
+        auto &u = *A().ui();
+        struct Caso {
+            const char *nombre;
+            std::function<void()> llena;
+        };
+        const QString largo = QString(TFo_Ayuda::kLargoBuscar + 10, QLatin1Char('k'));
+        const std::vector<Caso> casos = {
+            {"tecleado", [&] { QTest::keyClicks(u.Ed_Busqueda, largo); }},
+            {"pegado", [&] {
+                 QGuiApplication::clipboard()->setText(largo);
+                 u.Ed_Busqueda->paste();
+             }},
+        };
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nombre);
+            u.Ed_Busqueda->clear();
+            c.llena();
+            EXPECT_EQ(u.Ed_Busqueda->text(), QString(TFo_Ayuda::kLargoBuscar, QLatin1Char('K')));
+            QTest::keyClick(u.Ed_Busqueda, Qt::Key_Return);
+            EXPECT_TRUE(guion_.Preguntas().empty()) << guion_.Preguntas().front().Texto.toStdString();
+            EXPECT_EQ(A().NumRegistros, 0);
+            EXPECT_EQ(Rejilla()->model()->rowCount(), 0);
+        }
+        Cierra();
+    });
+}
+
+// A first opening without rows sizes the columns by their titles alone; the first page with
+// rows, in that showing or a later one, sizes them as a first opening with those rows does,
+// and the window and its controls follow
+TEST_F(Ayuda, LosAnchosSiguenALaPrimeraPaginaConFilas)
+{
+    const auto anchos = [&] {
+        std::vector<int> a;
+        for (int c = 0; c < Rejilla()->model()->columnCount(); ++c)
+            a.push_back(Rejilla()->columnWidth(c));
+        a.push_back(A().width());
+        return a;
+    };
+    const auto conFilas = [&] {
+        LlenaPeriodos(3);
+        Sql("UPDATE PERIODOSCONTEO SET DESCRIPCION = '" + std::string(kLargoDescripcionPeriodo, 'W')
+            + "' WHERE CLAVE = 'K02'");
+    };
+    conFilas();
+    std::vector<int> esperados;
+    Abre([&] {
+        esperados = anchos();
+        Cierra();
+    });
+    ASSERT_GT(esperados.back(), 445) << "the rows must widen the window";
+
+    struct Caso {
+        const char *nombre;
+        bool enLaMismaMuestra;   // rows found by a search while the dialog shows, else at the next opening
+    };
+    for (const Caso &c : {Caso{"al abrir otra vez", false}, Caso{"al buscar", true}}) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM PERIODOSCONTEO");
+        A().TablaActual.clear();
+        Abre([&] {
+            EXPECT_EQ(Rejilla()->model()->rowCount(), 0);
+            EXPECT_LT(anchos().back(), esperados.back());
+            if (c.enLaMismaMuestra) {
+                conFilas();
+                QTest::keyClick(A().ui()->Ed_Busqueda, Qt::Key_Return);
+                EXPECT_EQ(anchos(), esperados);
+            }
+            Cierra();
+        });
+        if (!c.enLaMismaMuestra)
+            conFilas();
+        Abre([&] {
+            EXPECT_EQ(Rejilla()->model()->rowCount(), 3);
+            EXPECT_EQ(anchos(), esperados);
+            EXPECT_EQ(Rejilla()->width(), A().width() - 44);
+            EXPECT_EQ(A().ui()->Pa_Botones->mapTo(&A(), QPoint(0, 0)).x(), A().width() - 161);
+            // Later pages leave them as the first page with rows set them
+            A().ui()->Ed_Busqueda->setText(QStringLiteral("K01"));
+            QTest::keyClick(A().ui()->Ed_Busqueda, Qt::Key_Return);
+            EXPECT_EQ(Rejilla()->model()->rowCount(), 1);
+            EXPECT_EQ(anchos(), esperados);
+            Cierra();
+        });
+    }
 }
 
 // The same table again resumes on the same search, page and row and keeps the first caption;

@@ -7,6 +7,7 @@
 #include "startup/Diagnostico.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstring>
@@ -742,6 +743,40 @@ TEST_F(Probar, ElHijoQueFallaNoDerribaAlAsistente)
         EXPECT_FALSE(pasos[3].bien);
         EXPECT_TRUE(pasos[3].texto.startsWith(QString::fromUtf8(c.contiene))) << pasos[3].texto.toStdString();
         EXPECT_LT(reloj.elapsed(), 12000);
+    }
+}
+
+// The first line of a local path's check names what it found: a file, or a path (a folder)
+TEST(PruebaConexion, LaPrimeraLineaNombraLoQueHay)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString archivo = carpeta.filePath(QStringLiteral("PLANTEL.FDB"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString subcarpeta = carpeta.filePath(QStringLiteral("datos.fdb"));
+    ASSERT_TRUE(QDir().mkpath(subcarpeta));
+    // No child runs: the checks of these cases end before the attachment, or it cannot start
+    const ProgramaPrueba ninguno{carpeta.filePath(QStringLiteral("no-existe")), {}, 15000, 3000};
+    struct Caso {
+        QString ruta;
+        bool existe;
+        QString primera;
+    };
+    const std::vector<Caso> casos = {
+        {archivo, true, QStringLiteral("El archivo existe: ") + archivo},
+        {subcarpeta, true, QStringLiteral("La ruta existe: ") + subcarpeta},
+        {carpeta.path(), true, QStringLiteral("La ruta existe: ") + carpeta.path()},
+        {carpeta.filePath(QStringLiteral("no.fdb")), false,
+         QStringLiteral("El archivo no existe: ") + carpeta.filePath(QStringLiteral("no.fdb"))},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        const std::vector<PasoPrueba> pasos = PruebaConexion(c.ruta, {}, ninguno);
+        ASSERT_FALSE(pasos.empty());
+        EXPECT_EQ(pasos[0].bien, c.existe);
+        EXPECT_EQ(pasos[0].texto, c.primera);
     }
 }
 

@@ -409,6 +409,56 @@ TEST_F(Periodos, SoltarHaceElMovimientoDeLaListaDestino)
     }
 }
 
+// A move by any trigger leaves the destination list's selection as it was and none in the
+// source list
+TEST_F(Periodos, MoverConservaLaSeleccionDelDestino)
+{
+    const QString enCiclos = QStringLiteral("2025-3"), enPeriodo = QStringLiteral("2018-2");
+    const auto dobleClicEn = [](QListWidget *L, const QString &Texto) {
+        DobleClic(L, L->indexFromItem(L->findItems(Texto, Qt::MatchExactly).front()));
+    };
+    struct Caso {
+        const char *nombre;
+        bool haciaPeriodo;   // the move's destination: LB_Periodo, else LB_Ciclos
+        std::function<void()> mueve;
+    };
+    const std::vector<Caso> casos = {
+        {"Agregar", true, [&] { Pulsa(p().BB_Derecha); }},
+        {"doble clic en ciclos", true, [&] { dobleClicEn(p().LB_Ciclos, enCiclos); }},
+        {"soltar en periodo", true, [&] { Suelta(p().LB_Periodo); }},
+        {"Agregar todos", true, [&] { Pulsa(p().BB_TodosDerecha); }},
+        {"Quitar", false, [&] { Pulsa(p().BB_Izquierda); }},
+        {"doble clic en periodo", false, [&] { dobleClicEn(p().LB_Periodo, enPeriodo); }},
+        {"soltar en ciclos", false, [&] { Suelta(p().LB_Ciclos); }},
+        {"Quitar todos", false, [&] { Pulsa(p().BB_TodosIzquierda); }},
+    };
+    const auto seleccion = [](const QListWidget *L) {
+        QStringList t;
+        for (const QListWidgetItem *i : L->selectedItems())
+            t << i->text();
+        return t;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pulsa(p().BB_Agregar);
+        for (const QString &ciclo : {QStringLiteral("2018-1"), enPeriodo}) {
+            Selecciona(p().LB_Ciclos, ciclo);
+            Pulsa(p().BB_Derecha);
+        }
+        Selecciona(p().LB_Ciclos, enCiclos);
+        Selecciona(p().LB_Periodo, enPeriodo);
+        c.mueve();
+        QListWidget *destino = c.haciaPeriodo ? p().LB_Periodo : p().LB_Ciclos;
+        QListWidget *origen = c.haciaPeriodo ? p().LB_Ciclos : p().LB_Periodo;
+        const QString movido = c.haciaPeriodo ? enCiclos : enPeriodo;
+        EXPECT_TRUE(Lista(destino).contains(movido));
+        EXPECT_FALSE(Lista(origen).contains(movido));
+        EXPECT_EQ(seleccion(destino), QStringList{c.haciaPeriodo ? enPeriodo : enCiclos});
+        EXPECT_TRUE(seleccion(origen).isEmpty());
+        Pulsa(p().BB_Cancel);
+    }
+}
+
 // Add all / remove all keep list order; remove puts entries at the end of the available list
 TEST_F(Periodos, MoverTodos)
 {

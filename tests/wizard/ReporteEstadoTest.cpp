@@ -306,6 +306,46 @@ TEST_F(EstadoReporte, PlantillaSinBandaRepetirImprimeElPlantel)
     EXPECT_TRUE(reporte::DescribeDocumento(doc).contains(QStringLiteral("COLEGIO TIZAMAR DEL NORTE")));
 }
 
+// Names written in another letter case ("COLDATO1", "nombre1", "banda_repetir") print as the
+// template's own names do
+TEST_F(EstadoReporte, NombresEnOtraCajaImprimenLoMismo)
+{
+    Periodo("2021", "CICLO 2021", {{2021, 1}, {2021, 2}});
+    const auto textos = [](const reporte::Documento &Doc) {
+        QStringList t;
+        for (const auto &p : Doc.paginas)
+            for (const auto &b : p.bandas)
+                for (const auto &r : b.trazos)
+                    t << r.texto;
+        return t;
+    };
+    const QStringList esperados = textos(TReporteEstado().Compone(Plantilla()));
+    ASSERT_TRUE(esperados.contains(QStringLiteral("COLEGIO TIZAMAR DEL NORTE")));
+    ASSERT_TRUE(esperados.contains(QStringLiteral("2021-2")));
+
+    using Cambio = QString (*)(const QString &);
+    const auto mayusculas = [](const QString &n) { return n.toUpper(); };
+    const auto minusculas = [](const QString &n) { return n.toLower(); };
+    const auto igual = [](const QString &n) { return n; };
+    struct Caso {
+        const char *nombre;
+        Cambio etiquetas, bandas;
+    };
+    for (const Caso &c : {Caso{"etiquetas en mayúsculas", mayusculas, igual},
+                          Caso{"etiquetas en minúsculas", minusculas, igual},
+                          Caso{"bandas en minúsculas", igual, minusculas},
+                          Caso{"todo en mayúsculas", mayusculas, mayusculas}}) {
+        SCOPED_TRACE(c.nombre);
+        reporte::Reporte p = Plantilla();
+        for (auto &b : p.bandas) {
+            b.nombre = c.bandas(b.nombre);
+            for (auto &e : b.etiquetas)
+                e.nombre = c.etiquetas(e.nombre);
+        }
+        EXPECT_EQ(textos(TReporteEstado().Compone(p)), esperados);
+    }
+}
+
 TEST_F(EstadoReporte, BandaTituloQueImprimeVariasVecesNoRepiteRenglones)
 {
     Periodo("2021", "CICLO 2021", {{2021, 1}});
