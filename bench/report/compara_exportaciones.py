@@ -215,27 +215,34 @@ def compara(base, archivos, carpeta):
     print(f"{'formato':<16} {'lector':<18} {'páginas':>7}  {'palabras distintas por página':<34} "
           "encimadas")
     for nombre, lector_, paginas, palabras, pdf in filas:
-        if nombre == "Texto" and lector_ == "LibreOffice":
-            palabras = [[w.replace("…", "") for w in p] for p in palabras]
-            palabras = [[w for w in p if w] for p in palabras]
+        ref = ref_palabras
+        # The text's lines may pass 80 characters: LibreOffice wraps them on its own page and
+        # a page of the text runs over onto the next; its words are compared as one page.
+        seguido = nombre == "Texto" and lector_ == "LibreOffice"
+        if seguido:
+            # A lone "-" that LibreOffice leaves at the end of a wrapped line is taken by
+            # pdftotext for a hyphen and dropped: such words are left out on both sides.
+            palabras = [[w.replace("…", "") for p in palabras for w in p if w.replace("…", "") not in ("", "-")]]
+            ref = [[w for p in ref_palabras for w in p if w != "-"]]
         difs = []
-        for i in range(max(len(ref_palabras), len(palabras))):
-            r = ref_palabras[i] if i < len(ref_palabras) else []
+        for i in range(max(len(ref), len(palabras))):
+            r = ref[i] if i < len(ref) else []
             o = palabras[i] if i < len(palabras) else []
             faltan, sobran = diferencia(r, o)
             difs.append(len(faltan) + len(sobran))
         encimadas = encimados_pdf(pdf) if pdf else []
         sin_paginas = nombre == "CSV" or (nombre == "HTML" and lector_ == "LibreOffice")
-        ok_paginas = paginas == ref_paginas or sin_paginas
+        ok_paginas = paginas == ref_paginas or sin_paginas or seguido
         ok = ok_paginas and not any(difs) and not encimadas
         if not ok and not sin_paginas:
             fallas += 1
-        nota = "  (no se compara)" if sin_paginas else ("" if ok else "  <--")
+        nota = ("  (no se compara)" if sin_paginas else ("" if ok else "  <--")
+                + ("  (páginas no se comparan: renglones largos)" if seguido else ""))
         print(f"{nombre:<16} {lector_:<18} {paginas:>7}  {' '.join(map(str, difs)):<34} "
               f"{len(encimadas)}{nota}")
         if sin_paginas:
             continue
-        for i, (r, o) in enumerate(zip(ref_palabras, palabras), 1):
+        for i, (r, o) in enumerate(zip(ref, palabras), 1):
             faltan, sobran = diferencia(r, o)
             if faltan or sobran:
                 print(f"{'':<18}página {i}: faltan {faltan[:8]} sobran {sobran[:8]}")
