@@ -56,7 +56,7 @@ public:
                const OpcionesComposicion& opciones)
         : rep_(plantilla), manejador_(manejador), opciones_(opciones)
     {
-        doc_.titulo = rep_.titulo;
+        doc_.titulo = NormalizaTexto(rep_.titulo);
         doc_.pagina = rep_.pagina;
     }
 
@@ -194,11 +194,12 @@ private:
         for (const Etiqueta& e : b.etiquetas) {
             Trazo t;
             t.etiqueta = e.nombre;
-            t.texto = TextoDe(e, rep_, numero);
+            t.texto = NormalizaTexto(TextoDe(e, rep_, numero));
             t.fuente = e.fuente;
             t.alineacion = e.alineacion;
             t.ajusteAutomatico = e.ajusteAutomatico;
             t.xColumna = util.left() + e.x;
+            t.anchoDisenado = e.ancho;
             double x = t.xColumna;
             double ancho = e.ancho;
             if (e.ajusteAutomatico) {
@@ -259,10 +260,40 @@ double AnchoTexto(const Fuente& fuente, const QString& texto)
 {
     const QFontMetricsF& fm = MetricasDe(fuente);
     double px = 0;
-    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& linea : texto.split(saltos))
+    for (const QString& linea : NormalizaTexto(texto).split(QLatin1Char('\n')))
         px = std::max(px, fm.horizontalAdvance(linea));
     return px / kDpiMedida * 25.4;
+}
+
+QString NormalizaTexto(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c == u'\r') {
+            if (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n'))
+                ++i;
+            r += QLatin1Char('\n');
+        } else if (c == u'\n') {
+            r += QLatin1Char('\n');
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029) {
+            // A tab has no stops in a label; the other controls are not text, and several
+            // formats (XML among them) cannot carry them.
+            r += QLatin1Char(' ');
+        } else {
+            r += texto[i];
+        }
+    }
+    return r;
+}
+
+double AltoLinea(const Fuente& fuente) { return MetricasDe(fuente).height() / kDpiMedida * 25.4; }
+
+double PasoLinea(const Fuente& fuente)
+{
+    const QFontMetricsF& fm = MetricasDe(fuente);
+    return std::max(fm.lineSpacing(), fm.height()) / kDpiMedida * 25.4;
 }
 
 QString RecortaLinea(const QString& linea, Alineacion alineacion, double ancho,
@@ -340,34 +371,42 @@ double SumaAvances(const Fuente& f, const QString& texto)
 
 }  // namespace
 
+QStringList LineasVisibles(const Trazo& t)
+{
+    if (t.texto.isEmpty())
+        return {};
+    QStringList lineas = t.texto.split(QLatin1Char('\n'));
+    if (lineas.size() > 1) {
+        // Line k (0-based) is whole when its bottom is inside the box; the first one stays
+        // even in a box lower than a line, clipped as the box is.
+        const double paso = PasoLinea(t.fuente), alto = AltoLinea(t.fuente);
+        const double caben = std::floor((t.caja.height() - alto + 1e-6) / paso) + 1;
+        if (caben < lineas.size())
+            lineas = lineas.mid(0, std::max<qsizetype>(1, qsizetype(caben)));
+    }
+    if (t.ajusteAutomatico)
+        return lineas;
+    const double ancho = t.caja.width();
+    const QFontMetricsF* fm = nullptr;
+    for (QString& linea : lineas) {
+        // Most captions fit with room to spare; this settles them without shaping the line
+        // (the painter calls this for every run of every page it draws).
+        if (SumaAvances(t.fuente, linea) * 1.02 <= ancho)
+            continue;
+        if (!fm)
+            fm = &MetricasDe(t.fuente);
+        linea = RecortaLinea(linea, t.alineacion, ancho, [&](QStringView s) {
+            return fm->horizontalAdvance(s.toString()) / kDpiMedida * 25.4;
+        });
+    }
+    return lineas;
+}
+
 QString TextoVisible(const Trazo& t)
 {
-    if (t.ajusteAutomatico || t.texto.isEmpty())
+    if (t.texto.isEmpty() || (t.ajusteAutomatico && !t.texto.contains(QLatin1Char('\n'))))
         return t.texto;
-    const double ancho = t.caja.width();
-    // Most captions fit with room to spare; this settles them without shaping the line (the
-    // painter calls this for every run of every page it draws).
-    if (SumaAvances(t.fuente, t.texto) * 1.02 <= ancho)
-        return t.texto;
-    const QFontMetricsF& fm = MetricasDe(t.fuente);
-    const auto mide = [&](QStringView s) {
-        return fm.horizontalAdvance(s.toString()) / kDpiMedida * 25.4;
-    };
-    // Line breaks stay as they are; each line is cut on its own.
-    static const QRegularExpression salto(QStringLiteral("\r\n|\r|\n"));
-    QString r;
-    qsizetype desde = 0;
-    for (auto it = salto.globalMatch(t.texto); ; ) {
-        const bool hay = it.hasNext();
-        const QRegularExpressionMatch m = hay ? it.next() : QRegularExpressionMatch();
-        const qsizetype hasta = hay ? m.capturedStart() : t.texto.size();
-        r += RecortaLinea(t.texto.mid(desde, hasta - desde), t.alineacion, ancho, mide);
-        if (!hay)
-            break;
-        r += m.captured();
-        desde = m.capturedEnd();
-    }
-    return r;
+    return LineasVisibles(t).join(QLatin1Char('\n'));
 }
 
 Documento ComponeReporte(const Reporte& plantilla, const ManejadorBanda& manejador,

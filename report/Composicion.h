@@ -42,9 +42,12 @@ struct OpcionesComposicion {
 // A label as placed on a page.
 struct Trazo {
     QString etiqueta;      // label name
-    QString texto;         // as printed (a special label's value included); may be empty
+    // As printed (a special label's value included); may be empty. Line breaks are "\n" and
+    // a tab or another control character is a blank: every format shows the same lines.
+    QString texto;
     QRectF caja;           // page coordinates, mm, after auto-size
     double xColumna = 0;   // the label's designed left edge on the page: column of table exports
+    double anchoDisenado = 0;  // the label's designed width (an auto-size box may differ)
     Fuente fuente;
     Alineacion alineacion = Alineacion::Izquierda;
     bool ajusteAutomatico = false;
@@ -87,8 +90,19 @@ double AnchoTexto(const Fuente& fuente, const QString& texto);
 QString RecortaLinea(const QString& linea, Alineacion alineacion, double ancho,
                      const std::function<double(QStringView)>& mide);
 
-// What the run's box shows of its text: each line cut at the box's width with the run's font.
-// An auto-size run is never cut. The painter and every export start from this text.
+// A caption as the page model keeps it: "\r\n" and "\r" become "\n", a tab or another
+// control character a blank.
+QString NormalizaTexto(const QString& texto);
+
+// Height in mm of one line of that font, and the distance from one line's top to the next's.
+double AltoLinea(const Fuente& fuente);
+double PasoLinea(const Fuente& fuente);
+
+// The lines of a run's text that its box shows, top to bottom: only the lines the box's height
+// holds whole (the first one always), each cut at the box's width with the run's font. An
+// auto-size run's lines are never cut in width. The painter and every export start from these.
+QStringList LineasVisibles(const Trazo& t);
+// Those lines joined with "\n".
 QString TextoVisible(const Trazo& t);
 
 // Plain-text dump of the laid-out pages, one line per page, band and run, lengths with two

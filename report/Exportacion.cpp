@@ -49,18 +49,6 @@ void GrabaDatos(const QString& ruta, const QByteArray& datos)
         FallaEscritura(ruta, f.errorString());
 }
 
-// One line: table cells and text lines have no room for a line break.
-QString EnUnaLinea(QString s)
-{
-    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
-}
-
-// What the run shows, on one line.
-QString TextoEnLinea(const Trazo& t) { return EnUnaLinea(TextoVisible(t)); }
-
 // A plain number: optional minus, no leading zero, no thousands separator, "." as decimal
 // point, and few enough digits for a spreadsheet to keep them all. `decimales` gets the count
 // of digits after the point.
@@ -75,13 +63,12 @@ bool EsNumeroSimple(const QString& s, int* decimales = nullptr)
     return true;
 }
 
-// The text of a run in a table cell: what the run shows, except that a plain number is never
-// cut (a cut number would read as another number); the spreadsheet shows its own sign when it
-// does not fit.
-QString TextoCelda(const Trazo& t)
+// The text of a piece in a table cell: what the page shows, except that a plain number is
+// never cut (a cut number would read as another number); the spreadsheet shows its own sign
+// when it does not fit.
+QString TextoCelda(const Pieza& p)
 {
-    const QString completo = EnUnaLinea(t.texto);
-    return EsNumeroSimple(completo) ? completo : TextoEnLinea(t);
+    return EsNumeroSimple(p.completo) ? p.completo : p.texto;
 }
 
 // Designed left edges of the labels that print something, 1 mm apart at least.
@@ -118,7 +105,11 @@ struct Celda {
 std::vector<Celda> CeldasDe(const Renglon& r, const std::vector<double>& columnas)
 {
     std::vector<Celda> celdas;
-    for (const Trazo* t : r.trazos) {
+    for (const Pieza& p : r.piezas) {
+        const QString texto = TextoCelda(p);
+        if (texto.isEmpty())
+            continue;
+        const Trazo* t = p.trazo;
         const int c = ColumnaDe(columnas, t->xColumna);
         auto it = std::find_if(celdas.begin(), celdas.end(), [&](const Celda& x) { return x.columna == c; });
         if (it == celdas.end()) {
@@ -131,7 +122,7 @@ std::vector<Celda> CeldasDe(const Renglon& r, const std::vector<double>& columna
         }
         if (!it->texto.isEmpty())
             it->texto += QLatin1Char(' ');
-        it->texto += TextoCelda(*t);
+        it->texto += texto;
         it->trazos.push_back(t);
     }
     std::sort(celdas.begin(), celdas.end(), [](const Celda& a, const Celda& b) { return a.columna < b.columna; });
@@ -298,8 +289,10 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
         x->worksheet_set_paper(hoja, papel);
     if (pag.orientacion == Orientacion::Horizontal)
         x->worksheet_set_landscape(hoja);
+    // The bottom margin is narrower than the report's, as in RTF: the rows fill the page down
+    // to the footer, and a reader that rounds their heights up must not push it over.
     x->worksheet_set_margins(hoja, pag.margenIzquierdo / 25.4, pag.margenDerecho / 25.4,
-                          pag.margenSuperior / 25.4, pag.margenInferior / 25.4);
+                          pag.margenSuperior / 25.4, pag.margenInferior / 2 / 25.4);
 
     // One format per look; a number carries as many decimals as its text.
     using ClaveFormato = std::tuple<QString, double, bool, bool, Alineacion, int>;
@@ -340,7 +333,22 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     for (const auto& p : doc.paginas) {
         if (fila > 0 && saltos.size() < 1023)
             saltos.push_back(fila);
-        for (const Renglon& r : RenglonesDe(p)) {
+        // The lines of the page, and a band printed empty (the blank row between two blocks)
+        // as an empty line of its height.
+        std::vector<Renglon> renglones = RenglonesDe(p);
+        for (const auto& b : p.bandas) {
+            const bool vacia = std::all_of(b.trazos.begin(), b.trazos.end(),
+                                           [](const Trazo& t) { return t.texto.isEmpty(); });
+            const bool ocupada = std::any_of(renglones.begin(), renglones.end(), [&](const Renglon& r) {
+                return b.caja.top() >= r.arriba - 1e-6 && b.caja.top() < r.abajo - 1e-6;
+            });
+            if (vacia && b.caja.height() > 0.5 && !ocupada)
+                renglones.push_back(Renglon{b.caja.top(), b.caja.bottom(), {}});
+        }
+        std::stable_sort(renglones.begin(), renglones.end(),
+                         [](const Renglon& a, const Renglon& b) { return a.arriba < b.arriba; });
+        for (size_t i = 0; i < renglones.size(); ++i) {
+            const Renglon& r = renglones[i];
             if (fila >= kMaxFilas)
                 FallaEscritura(ruta, QStringLiteral("el reporte tiene más renglones de los que "
                                                     "caben en una hoja de Excel"));
@@ -362,7 +370,11 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
                 for (const Trazo* u : c.trazos)
                     derechaUltima[c.ultima] = std::max(derechaUltima[c.ultima], u->caja.right());
             }
-            x->worksheet_set_row(hoja, fila, (r.abajo - r.arriba) * 72.0 / 25.4, nullptr);
+            // A row reaches down to the next one: the space between lines stays, and the
+            // footer stays at the bottom of its page.
+            const double alto = i + 1 < renglones.size() ? renglones[i + 1].arriba - r.arriba
+                                                         : r.abajo - r.arriba;
+            x->worksheet_set_row(hoja, fila, std::max(alto, 0.1) * 72.0 / 25.4, nullptr);
             ++fila;
         }
     }
@@ -437,7 +449,8 @@ QStringList ExportaSvg(const Documento& doc, const QString& ruta)
             svg.setResolution(254);
             svg.setSize(px);
             svg.setViewBox(QRect(QPoint(0, 0), px));
-            svg.setTitle(doc.titulo);
+            // The generator writes the title as it is: escaped here for the XML.
+            svg.setTitle(doc.titulo.toHtmlEscaped());
             svg.setDescription(QStringLiteral("Página %1 de %2").arg(i + 1).arg(total));
             QPainter p;
             if (!p.begin(&svg))
@@ -486,104 +499,221 @@ const std::vector<DescripcionFormato>& FormatosExportacion()
 
 std::vector<Renglon> RenglonesDe(const PaginaCompuesta& pagina)
 {
-    std::vector<const Trazo*> trazos;
+    std::vector<Pieza> piezas;
     for (const auto& b : pagina.bandas)
-        for (const auto& t : b.trazos)
-            if (!t.texto.isEmpty())
-                trazos.push_back(&t);
-    std::stable_sort(trazos.begin(), trazos.end(), [](const Trazo* a, const Trazo* b) {
-        return a->caja.top() < b->caja.top();
+        for (const auto& t : b.trazos) {
+            if (t.texto.isEmpty())
+                continue;
+            const QStringList visibles = LineasVisibles(t);
+            const QStringList completas = t.texto.split(QLatin1Char('\n'));
+            const bool faltan = visibles.size() < completas.size();
+            if (visibles.size() == 1) {
+                piezas.push_back(Pieza{&t, visibles[0], completas[0], t.caja, faltan});
+                continue;
+            }
+            const double paso = PasoLinea(t.fuente);
+            for (qsizetype i = 0; i < visibles.size(); ++i) {
+                const double arriba = t.caja.top() + i * paso;
+                const double alto = std::min(paso, t.caja.bottom() - arriba);
+                piezas.push_back(Pieza{&t, visibles[i], completas[i],
+                                       QRectF(t.caja.left(), arriba, t.caja.width(), alto),
+                                       faltan && i + 1 == visibles.size()});
+            }
+        }
+    std::stable_sort(piezas.begin(), piezas.end(), [](const Pieza& a, const Pieza& b) {
+        return a.caja.top() < b.caja.top();
     });
 
     std::vector<Renglon> renglones;
     double altoMinimo = 0;
-    for (const Trazo* t : trazos) {
-        const double alto = std::max(t->caja.height(), 0.5);
-        if (renglones.empty() || t->caja.top() >= renglones.back().arriba + altoMinimo / 2) {
-            renglones.push_back(Renglon{t->caja.top(), t->caja.bottom(), {}});
+    for (Pieza& p : piezas) {
+        const double alto = std::max(p.caja.height(), 0.5);
+        if (renglones.empty() || p.caja.top() >= renglones.back().arriba + altoMinimo / 2) {
+            renglones.push_back(Renglon{p.caja.top(), p.caja.bottom(), {}});
             altoMinimo = alto;
         }
         Renglon& r = renglones.back();
-        r.trazos.push_back(t);
-        r.abajo = std::max(r.abajo, t->caja.bottom());
+        r.abajo = std::max(r.abajo, p.caja.bottom());
+        r.piezas.push_back(std::move(p));
         altoMinimo = std::min(altoMinimo, alto);
     }
     for (Renglon& r : renglones)
-        std::stable_sort(r.trazos.begin(), r.trazos.end(), [](const Trazo* a, const Trazo* b) {
-            return a->caja.left() < b->caja.left();
+        std::stable_sort(r.piezas.begin(), r.piezas.end(), [](const Pieza& a, const Pieza& b) {
+            return a.caja.left() < b.caja.left();
         });
     return renglones;
 }
+
+namespace {
+
+// What the text shows of a piece: its line as the page shows it, with "…" where the page cut
+// it (and after the last line when lines below it do not fit the box).
+QString TextoMarcado(const Pieza& p)
+{
+    static const QString kMarca = QStringLiteral("…");
+    if (p.texto.isEmpty())
+        return {};
+    QString r = p.texto;
+    if (r != p.completo) {
+        if (p.completo.startsWith(r))
+            r += kMarca;
+        else if (p.completo.endsWith(r))
+            r.prepend(kMarca);
+        else
+            r = kMarca + r + kMarca;
+    }
+    if (p.siguenLineas && !r.endsWith(kMarca))
+        r += kMarca;
+    return r;
+}
+
+// Where a label's pieces go in the text: all the labels of a band (by its name and kind) at one
+// designed left edge (1 mm apart at most) form a column, which every print of the band shares.
+struct ColumnaTexto {
+    int diseno = 0;   // start at 10 characters per inch from the left margin
+    int ancho = 0;    // characters: the designed box's, or more when a text needs them
+    int inicio = 0;   // start once the columns on its left have their room
+};
+
+}  // namespace
 
 QByteArray DocumentoComoTexto(const Documento& doc)
 {
     const double izquierda = doc.pagina.margenIzquierdo;
     const double arriba = doc.pagina.margenSuperior;
-    const auto columna = [&](double mm) {
-        return int(std::lround((mm - izquierda) / kAnchoCaracter));
+    const auto caracteres = [&](double mm) { return int(std::lround(mm / kAnchoCaracter)); };
+
+    // The columns of every band, and the column of every run.
+    using ClaveBanda = std::pair<QString, TipoBanda>;
+    std::map<ClaveBanda, std::vector<double>> bordes;
+    for (const auto& p : doc.paginas)
+        for (const auto& b : p.bandas)
+            for (const auto& t : b.trazos)
+                bordes[{b.nombre, b.tipo}].push_back(t.xColumna);
+    std::map<ClaveBanda, std::vector<double>> inicios;  // left edge of each column of a band
+    std::vector<ColumnaTexto> columnas;
+    std::map<ClaveBanda, int> primera;  // index of the band's first column in `columnas`
+    for (auto& [clave, xs] : bordes) {
+        std::sort(xs.begin(), xs.end());
+        primera[clave] = int(columnas.size());
+        std::vector<double>& propios = inicios[clave];
+        for (double x : xs)
+            if (propios.empty() || x - propios.back() > 1.0) {
+                propios.push_back(x);
+                columnas.push_back(ColumnaTexto{std::max(0, caracteres(x - izquierda)), 0, 0});
+            }
+    }
+    std::map<const Trazo*, int> columnaDe;
+    for (const auto& p : doc.paginas)
+        for (const auto& b : p.bandas) {
+            const ClaveBanda clave{b.nombre, b.tipo};
+            for (const auto& t : b.trazos) {
+                const int c = primera[clave] + ColumnaDe(inicios[clave], t.xColumna);
+                columnaDe[&t] = c;
+                ColumnaTexto& col = columnas[size_t(c)];
+                col.ancho = std::max(col.ancho, caracteres(t.xColumna + t.anchoDisenado - izquierda) - col.diseno);
+            }
+        }
+
+    // The pieces of each page by lines, with what they show; every column as wide as its
+    // longest text.
+    struct PiezaTexto {
+        int columna;
+        QString texto;
+        Alineacion alineacion;
     };
-    const auto caracteres = [](QStringView s) { return double(s.size()); };
+    struct LineaTexto {
+        double arriba;
+        std::vector<PiezaTexto> piezas;
+    };
+    std::vector<std::vector<LineaTexto>> paginas;
+    for (const auto& p : doc.paginas) {
+        std::vector<LineaTexto> lineas;
+        for (const Renglon& r : RenglonesDe(p)) {
+            LineaTexto l{r.arriba, {}};
+            for (const Pieza& pz : r.piezas) {
+                const QString texto = TextoMarcado(pz);
+                if (texto.isEmpty())
+                    continue;
+                const int c = columnaDe.at(pz.trazo);
+                columnas[size_t(c)].ancho = std::max(columnas[size_t(c)].ancho, int(texto.size()));
+                l.piezas.push_back(PiezaTexto{c, texto, pz.trazo->alineacion});
+            }
+            std::stable_sort(l.piezas.begin(), l.piezas.end(), [&](const PiezaTexto& a, const PiezaTexto& b) {
+                return std::tie(columnas[size_t(a.columna)].diseno, a.columna) <
+                       std::tie(columnas[size_t(b.columna)].diseno, b.columna);
+            });
+            if (!l.piezas.empty())
+                lineas.push_back(std::move(l));
+        }
+        paginas.push_back(std::move(lineas));
+    }
+
+    // Where a piece starts inside its column.
+    const auto desplazamiento = [&](const PiezaTexto& pz) {
+        const int libre = columnas[size_t(pz.columna)].ancho - int(pz.texto.size());
+        switch (pz.alineacion) {
+        case Alineacion::Izquierda: return 0;
+        case Alineacion::Derecha: return libre;
+        case Alineacion::Centro: return libre / 2;
+        }
+        return 0;
+    };
+    // A piece must start one blank after the end of the piece on its left on the same line:
+    // the columns are placed left to right (by designed start), each as far left as its own
+    // design and every such rule allow.
+    std::map<std::pair<int, int>, int> reglas;  // (left column, right column) -> least distance
+    for (const auto& lineas : paginas)
+        for (const LineaTexto& l : lineas)
+            for (size_t i = 1; i < l.piezas.size(); ++i) {
+                const PiezaTexto& a = l.piezas[i - 1];
+                const PiezaTexto& b = l.piezas[i];
+                if (a.columna == b.columna)
+                    continue;
+                const int distancia = desplazamiento(a) + int(a.texto.size()) + 1 - desplazamiento(b);
+                int& d = reglas.try_emplace({a.columna, b.columna}, distancia).first->second;
+                d = std::max(d, distancia);
+            }
+    std::vector<int> orden(columnas.size());
+    for (size_t i = 0; i < orden.size(); ++i)
+        orden[i] = int(i);
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        return std::tie(columnas[size_t(a)].diseno, a) < std::tie(columnas[size_t(b)].diseno, b);
+    });
+    std::vector<std::vector<std::pair<int, int>>> antes(columnas.size());
+    for (const auto& [par, d] : reglas)
+        antes[size_t(par.second)].push_back({par.first, d});
+    for (int c : orden) {
+        ColumnaTexto& col = columnas[size_t(c)];
+        col.inicio = col.diseno;
+        for (const auto& [izq, d] : antes[size_t(c)])
+            col.inicio = std::max(col.inicio, columnas[size_t(izq)].inicio + d);
+    }
+
     QString salida;
-    for (size_t i = 0; i < doc.paginas.size(); ++i) {
+    for (size_t i = 0; i < paginas.size(); ++i) {
         if (i > 0)
             salida += QLatin1Char('\f');
         QStringList lineas;
         double arribaPrevio = 0;
-        for (const Renglon& r : RenglonesDe(doc.paginas[i])) {
+        for (const LineaTexto& l : paginas[i]) {
             // The first line from the top margin, every other one from the line above it: lines
             // the same distance apart in the report are the same number of lines apart here.
             const int fila = lineas.isEmpty()
-                                 ? std::max(0, int(std::lround((r.arriba - arriba) / kAltoLinea)))
+                                 ? std::max(0, int(std::lround((l.arriba - arriba) / kAltoLinea)))
                                  : int(lineas.size()) - 1 +
-                                       std::max(1, int(std::lround((r.arriba - arribaPrevio) / kAltoLinea)));
-            arribaPrevio = r.arriba;
+                                       std::max(1, int(std::lround((l.arriba - arribaPrevio) / kAltoLinea)));
+            arribaPrevio = l.arriba;
             while (lineas.size() < fila)
                 lineas << QString();
-
-            // Each run gets the characters of its box, up to one blank before the next box.
-            struct Hueco {
-                int inicio, fin;  // columns [inicio, fin)
-                const Trazo* t;
-                QString texto;
-            };
-            std::vector<Hueco> huecos;
-            for (const Trazo* t : r.trazos) {
-                Hueco hu{columna(t->caja.left()), columna(t->caja.right()), t, EnUnaLinea(t->texto)};
-                if (t->ajusteAutomatico) {
-                    // Its box was measured in the report's font, not at 10 cpi: the box here is
-                    // the caption's own length, placed by the alignment.
-                    const int largo = int(hu.texto.size());
-                    if (t->alineacion == Alineacion::Derecha)
-                        hu.inicio = hu.fin - largo;
-                    else if (t->alineacion == Alineacion::Centro)
-                        hu.inicio = int(std::lround((t->caja.center().x() - izquierda) / kAnchoCaracter
-                                                    - largo / 2.0));
-                    hu.fin = hu.inicio + largo;
-                }
-                if (hu.inicio < 0)
-                    hu.inicio = 0;
-                huecos.push_back(hu);
-            }
-            for (size_t h = 0; h + 1 < huecos.size(); ++h)
-                huecos[h].fin = std::min(huecos[h].fin, huecos[h + 1].inicio - 1);
             QString linea;
-            for (const Hueco& hu : huecos) {
-                const int ancho = std::max(0, hu.fin - hu.inicio);
-                const QString texto = RecortaLinea(hu.texto, hu.t->alineacion, ancho, caracteres);
-                if (texto.isEmpty())
-                    continue;
-                const int largo = int(texto.size());
-                int inicio = hu.inicio;
-                if (hu.t->alineacion == Alineacion::Derecha)
-                    inicio = hu.fin - largo;
-                else if (hu.t->alineacion == Alineacion::Centro)
-                    inicio = hu.inicio + (ancho - largo) / 2;
-                // Never over the run before, even with boxes that overlap.
-                inicio = std::max(inicio, linea.isEmpty() ? 0 : int(linea.size()) + 1);
-                linea = linea.leftJustified(inicio, QLatin1Char(' ')) + texto;
+            for (const PiezaTexto& pz : l.piezas) {
+                int inicio = columnas[size_t(pz.columna)].inicio + desplazamiento(pz);
+                // Never over the piece before (two prints of one column on a line).
+                if (!linea.isEmpty())
+                    inicio = std::max(inicio, int(linea.size()) + 1);
+                linea = linea.leftJustified(inicio, QLatin1Char(' ')) + pz.texto;
             }
-            while (linea.endsWith(QLatin1Char(' ')))
-                linea.chop(1);
             lineas << linea;
         }
         for (const QString& l : lineas)
@@ -606,22 +736,38 @@ QByteArray DocumentoComoHtml(const Documento& doc)
     xml.writeEmptyElement(QStringLiteral("meta"));
     xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
     xml.writeTextElement(QStringLiteral("title"), doc.titulo);
+    const Pagina& pag = doc.pagina;
+    const QSizeF tam = pag.TamanoMm();
+    // Printed from a browser, every page is one sheet of the report's paper with its margins;
+    // the page box then shows only what lies within them, as the report places nothing outside.
+    const QString pagina =
+        QStringLiteral("@page{size:%1mm %2mm;margin:%3mm %4mm %5mm %6mm}")
+            .arg(Num(tam.width()), Num(tam.height()), Num(pag.margenSuperior), Num(pag.margenDerecho),
+                 Num(pag.margenInferior), Num(pag.margenIzquierdo));
+    const QString impresa =
+        QStringLiteral("@media print{body{background:none;padding:0}"
+                       ".pagina{margin:0;box-shadow:none;overflow:visible;break-after:page;"
+                       "width:%1mm !important;height:%2mm !important}"
+                       ".pagina:last-child{break-after:auto}"
+                       ".t{transform:translate(-%3mm,-%4mm)}}")
+            .arg(Num(tam.width() - pag.margenIzquierdo - pag.margenDerecho),
+                 Num(tam.height() - pag.margenSuperior - pag.margenInferior),
+                 Num(pag.margenIzquierdo), Num(pag.margenSuperior));
     xml.writeTextElement(
         QStringLiteral("style"),
-        QStringLiteral("body{background:#e8e8e8;margin:0;padding:6mm 0}"
-                       ".pagina{position:relative;background:#fff;margin:0 auto 6mm auto;"
-                       "overflow:hidden;box-shadow:0 1px 4px rgba(0,0,0,.35)}"
-                       // The box clips sideways only: the padding above and below gives
-                       // accents, tildes and descenders room at any zoom.
-                       ".t{position:absolute;white-space:pre;overflow:hidden;line-height:1.15;"
-                       "padding:.6em 0;margin-top:-.6em}"
-                       ".a{overflow:visible}"
-                       "@media print{body{background:none;padding:0}"
-                       ".pagina{margin:0;box-shadow:none;page-break-after:always}}"));
+        pagina +
+            QStringLiteral("body{background:#e8e8e8;margin:0;padding:6mm 0}"
+                           ".pagina{position:relative;background:#fff;margin:0 auto 6mm auto;"
+                           "overflow:hidden;box-shadow:0 1px 4px rgba(0,0,0,.35)}"
+                           // The box clips sideways only: the padding above and below gives
+                           // accents, tildes and descenders room at any zoom.
+                           ".t{position:absolute;white-space:pre;overflow:hidden;line-height:1.15;"
+                           "padding:.6em 0;margin-top:-.6em}"
+                           ".a{overflow:visible}") +
+            impresa);
     xml.writeEndElement();  // head
     xml.writeStartElement(QStringLiteral("body"));
 
-    const QSizeF tam = doc.pagina.TamanoMm();
     for (const auto& p : doc.paginas) {
         xml.writeStartElement(QStringLiteral("div"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("pagina"));
@@ -641,6 +787,10 @@ QByteArray DocumentoComoHtml(const Documento& doc)
                     estilo += QStringLiteral(";font-weight:bold");
                 if (t.fuente.cursiva)
                     estilo += QStringLiteral(";font-style:italic");
+                const QString texto = TextoVisible(t);
+                if (texto.contains(QLatin1Char('\n')))
+                    // Lines as far apart as on the page.
+                    estilo += QStringLiteral(";line-height:%1mm").arg(Num(PasoLinea(t.fuente)));
                 if (t.alineacion != Alineacion::Izquierda)
                     estilo += QStringLiteral(";text-align:") +
                               (t.alineacion == Alineacion::Derecha ? QStringLiteral("right")
@@ -649,9 +799,7 @@ QByteArray DocumentoComoHtml(const Documento& doc)
                 xml.writeAttribute(QStringLiteral("class"), t.ajusteAutomatico ? QStringLiteral("t a")
                                                                                : QStringLiteral("t"));
                 xml.writeAttribute(QStringLiteral("style"), estilo);
-                // Line breaks of a caption stay line breaks (white-space:pre).
-                QString texto = TextoVisible(t);
-                texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                // The lines the box holds, one below the other (white-space:pre).
                 xml.writeCharacters(texto);
                 xml.writeEndElement();
             }
@@ -682,7 +830,7 @@ QByteArray DocumentoComoRtf(const Documento& doc)
 
     QByteArray r = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (int i = 0; i < familias.size(); ++i)
-        r += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + TextoRtf(familias[i]) + ";}";
+        r += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + TextoRtf(Familia(familias[i])) + ";}";
     r += "}\n{\\info{\\title " + TextoRtf(doc.titulo) + "}}\n";
     // The bottom margin is narrower than the report's: the page breaks are the report's own
     // (\\pagebb), and a reader that rounds line heights up must not push the footer over.
@@ -705,8 +853,8 @@ QByteArray DocumentoComoRtf(const Documento& doc)
         bool primero = true;
         for (const Renglon& ren : RenglonesDe(doc.paginas[i])) {
             double tamanoMayor = 0;
-            for (const Trazo* t : ren.trazos)
-                tamanoMayor = std::max(tamanoMayor, t->fuente.tamano);
+            for (const Pieza& pz : ren.piezas)
+                tamanoMayor = std::max(tamanoMayor, pz.trazo->fuente.tamano);
             const int alto = Twips(std::max(ren.abajo - ren.arriba, tamanoMayor * 1.15 * 25.4 / 72));
             const int arriba = Twips(ren.arriba);
             const int antes = std::max(0, arriba - fondo);
@@ -721,7 +869,10 @@ QByteArray DocumentoComoRtf(const Documento& doc)
             r += "\\sb" + QByteArray::number(antes) + "\\sa0\\sl-" + QByteArray::number(alto)
                  + "\\slmult0\\ri-" + QByteArray::number(Twips(pag.margenDerecho));
             QByteArray texto;
-            for (const Trazo* t : ren.trazos) {
+            for (const Pieza& pz : ren.piezas) {
+                if (pz.texto.isEmpty())
+                    continue;
+                const Trazo* t = pz.trazo;
                 const double rel = t->caja.left() - pag.margenIzquierdo;
                 if (t->alineacion == Alineacion::Izquierda && rel < 0.5 && texto.isEmpty()) {
                     // at the margin: no tab
@@ -747,7 +898,7 @@ QByteArray DocumentoComoRtf(const Documento& doc)
                     texto += "\\b";
                 if (t->fuente.cursiva)
                     texto += "\\i";
-                texto += ' ' + TextoRtf(TextoEnLinea(*t)) + '}';
+                texto += ' ' + TextoRtf(pz.texto) + '}';
             }
             r += ' ' + texto + "\\par\n";
         }
@@ -774,11 +925,17 @@ QByteArray DocumentoComoCsv(const Documento& doc)
         // shape of the table lose nothing.
         while (fila.size() < campos)
             fila << QString();
-        for (QString& c : fila)
-            if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"'))) {
+        for (QString& c : fila) {
+            // A spreadsheet runs a cell that starts like a formula: such a cell is text.
+            static const QString kFormula = QStringLiteral("=+-@\t\r");
+            if (!c.isEmpty() && kFormula.contains(c[0]) && !EsNumeroSimple(c))
+                c.prepend(QLatin1Char('\''));
+            if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n')) ||
+                c.contains(QLatin1Char('\r'))) {
                 c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
                 c = QLatin1Char('"') + c + QLatin1Char('"');
             }
+        }
         salida += fila.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return salida.toUtf8();

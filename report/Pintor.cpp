@@ -2,6 +2,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace reporte {
 
@@ -22,6 +23,17 @@ int FlagsDe(const Trazo& t)
     return f;
 }
 
+// The font of a run; a family name with markup characters (a damaged template) loses them,
+// for the SVG generator writes the name into an attribute as it is.
+QFont FuenteDe(const Trazo& t)
+{
+    QFont f = t.fuente.QFontDe();
+    static const QRegularExpression marcas(QStringLiteral("[\"&<>']"));
+    if (t.fuente.familia.contains(marcas))
+        f.setFamily(QString(t.fuente.familia).remove(marcas));
+    return f;
+}
+
 }  // namespace
 
 void PintaPagina(QPainter& p, const PaginaCompuesta& pagina, double pxPorMmX, double pxPorMmY)
@@ -38,7 +50,7 @@ void PintaPagina(QPainter& p, const PaginaCompuesta& pagina, double pxPorMmX, do
         for (const auto& t : b.trazos) {
             if (t.texto.isEmpty())
                 continue;
-            p.setFont(t.fuente.QFontDe());
+            p.setFont(FuenteDe(t));
             // Whole characters only: the preview, the PDF and the SVG show the same text that
             // the other exports carry; the clip stays for rounding at other resolutions.
             p.drawText(px(t.caja), FlagsDe(t), TextoVisible(t));

@@ -7,6 +7,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDir>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -160,7 +168,18 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
     if (conEstilo_) {
         // As the colour scheme asks: the ribbon instead of the plain tool bar.
         cinta_ = CreaCinta();
-        capas->addWidget(cinta_);
+        // On a screen narrower than the ribbon, the ribbon scrolls sideways instead of making
+        // the window wider than the screen.
+        deslizaCinta_ = new QScrollArea(centro);
+        deslizaCinta_->setObjectName(QStringLiteral("CintaDeslizable"));
+        deslizaCinta_->setFrameShape(QFrame::NoFrame);
+        deslizaCinta_->setWidgetResizable(true);
+        deslizaCinta_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        deslizaCinta_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        deslizaCinta_->setWidget(cinta_);
+        deslizaCinta_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        deslizaCinta_->setFixedHeight(cinta_->sizeHint().height());
+        capas->addWidget(deslizaCinta_);
         barraSimple_->hide();
         QPalette pal = palette();
         pal.setColor(QPalette::Window, colores_.fondo);
@@ -186,15 +205,24 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
         QString sugerido = doc_.titulo.isEmpty() ? QStringLiteral("reporte") : doc_.titulo;
         sugerido.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
         const QString filtro = QStringLiteral("%1 (*.%2)").arg(f.nombre, f.extension);
-        QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar reporte"),
-                                                    sugerido + QLatin1Char('.') + f.extension,
-                                                    filtro);
+        QFileDialog dialogo(this, QStringLiteral("Exportar reporte"),
+                            QDir(CarpetaExportacion()).filePath(sugerido + QLatin1Char('.') + f.extension),
+                            filtro);
+        dialogo.setObjectName(QStringLiteral("DialogoExportar"));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        QString ruta = dialogo.selectedFiles().constFirst();
         if (!ruta.isEmpty() && QFileInfo(ruta).suffix().isEmpty())
             ruta += QLatin1Char('.') + f.extension;
         return ruta;
     };
     avisa = [this](const QString& titulo, const QString& texto) {
         QMessageBox::warning(this, titulo, texto);
+    };
+    informa = [this](const QString& titulo, const QString& texto) {
+        QMessageBox::information(this, titulo, texto);
     };
 
     vista_->updatePreview();
@@ -616,29 +644,106 @@ void VistaPrevia::Imprime()
     }
 }
 
-bool VistaPrevia::Exporta(FormatoExportacion formato, const QString& ruta)
+namespace {
+
+QString& UltimaCarpeta()
+{
+    static QString carpeta;  // of this run only
+    return carpeta;
+}
+
+}  // namespace
+
+QString CarpetaExportacion()
+{
+    if (!UltimaCarpeta().isEmpty() && QFileInfo(UltimaCarpeta()).isDir())
+        return UltimaCarpeta();
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
+
+QString AvisoExportacion(const QStringList& archivos)
+{
+    if (archivos.isEmpty())
+        return {};
+    if (archivos.size() == 1)
+        return QStringLiteral("El reporte se guardó en \"%1\".").arg(QDir::toNativeSeparators(archivos.front()));
+    return QStringLiteral("El reporte se guardó en %1 archivos, uno por página, en la carpeta \"%2\": "
+                          "de \"%3\" a \"%4\".")
+        .arg(archivos.size())
+        .arg(QDir::toNativeSeparators(QFileInfo(archivos.front()).absolutePath()),
+             QFileInfo(archivos.front()).fileName(), QFileInfo(archivos.back()).fileName());
+}
+
+QStringList VistaPrevia::ExportaArchivos(FormatoExportacion formato, const QString& ruta)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        ExportaDocumento(doc_, formato, ruta);
+        const QStringList archivos = ExportaDocumento(doc_, formato, ruta);
         QApplication::restoreOverrideCursor();
-        return true;
+        UltimaCarpeta() = QFileInfo(ruta).absolutePath();
+        return archivos;
     } catch (const ErrorReporte& e) {
         QApplication::restoreOverrideCursor();
         avisa(QStringLiteral("Exportar"), e.Mensaje());
-        return false;
+        return {};
     }
+}
+
+bool VistaPrevia::Exporta(FormatoExportacion formato, const QString& ruta)
+{
+    return !ExportaArchivos(formato, ruta).isEmpty();
 }
 
 void VistaPrevia::PreguntaYExporta(const DescripcionFormato& formato)
 {
     const QString ruta = pideArchivo ? pideArchivo(formato) : QString();
-    if (!ruta.isEmpty())
-        Exporta(formato.formato, ruta);
+    if (ruta.isEmpty())
+        return;
+    const QStringList archivos = ExportaArchivos(formato.formato, ruta);
+    if (!archivos.isEmpty() && informa)
+        informa(QStringLiteral("Exportar"), AvisoExportacion(archivos));
+}
+
+void VistaPrevia::ColocaEnPantalla()
+{
+    QScreen* pantalla = parentWidget() ? parentWidget()->screen() : screen();
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect zona = pantalla->availableGeometry();
+    // The window manager's frame; before the first showing it is not known yet, and a title
+    // bar's height is kept for it.
+    QSize marco = frameGeometry().size() - geometry().size();
+    if (marco.isEmpty() && !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
+        marco = QSize(2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth),
+                      style()->pixelMetric(QStyle::PM_TitleBarHeight) + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const QSize tam = size().boundedTo(zona.size() - marco).expandedTo(QSize(1, 1));
+    resize(tam);
+    const QSize total = size() + marco;
+    move(zona.left() + std::max(0, (zona.width() - total.width()) / 2),
+         zona.top() + std::max(0, (zona.height() - total.height()) / 2));
+}
+
+void VistaPrevia::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    // Room for the ribbon's scroll bar only while the ribbon does not fit.
+    if (deslizaCinta_) {
+        const bool cabe = deslizaCinta_->width() >= cinta_->minimumSizeHint().width();
+        deslizaCinta_->setFixedHeight(cinta_->sizeHint().height() +
+                                      (cabe ? 0 : deslizaCinta_->horizontalScrollBar()->sizeHint().height()));
+    }
 }
 
 void VistaPrevia::showEvent(QShowEvent* e)
 {
+    // The first time: centred on the screen the caller is on, never larger than its free area.
+    if (!colocada_ && !e->spontaneous()) {
+        colocada_ = true;
+        ColocaEnPantalla();
+    }
     QMainWindow::showEvent(e);
     emit mostrada();
 }

@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
+class QScrollArea;
 class QSpinBox;
 class QToolBar;
 class QToolButton;
@@ -62,10 +63,12 @@ public:
     bool Exporta(FormatoExportacion formato, const QString& ruta);
 
     // Seams. pideArchivo asks for the file to export to (empty: cancelled); the default shows
-    // a file dialog. avisa shows a failure; the default is a message box. The program plugs
-    // its own message service here.
+    // a file dialog that starts in CarpetaExportacion(). avisa shows a failure, informa where
+    // an export chosen from the window wrote its files; the defaults are message boxes. The
+    // program plugs its own message service here.
     std::function<QString(const DescripcionFormato&)> pideArchivo;
     std::function<void(const QString& titulo, const QString& texto)> avisa;
+    std::function<void(const QString& titulo, const QString& texto)> informa;
 
 public slots:
     void IrAPagina(int numero);
@@ -86,6 +89,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     struct Acciones;
@@ -94,7 +98,9 @@ private:
     QWidget* CreaCinta();
     QComboBox* CreaZoom(QWidget* padre);
     void PreguntaYExporta(const DescripcionFormato& formato);
+    QStringList ExportaArchivos(FormatoExportacion formato, const QString& ruta);
     void ActualizaEstado();
+    void ColocaEnPantalla();
 
     Documento doc_;
     bool conEstilo_;
@@ -104,12 +110,21 @@ private:
     std::unique_ptr<Acciones> acciones_;
     QToolBar* barraSimple_ = nullptr;
     QWidget* cinta_ = nullptr;
+    QScrollArea* deslizaCinta_ = nullptr;
     QList<QSpinBox*> paginas_;
     QList<QLabel*> totales_;
     QList<QComboBox*> zooms_;
     QLabel* estado_ = nullptr;
     bool actualizando_ = false;
+    bool colocada_ = false;
 };
+
+// Where an export's file dialog starts: the folder of the last export of this run, or the
+// user's documents folder (the home folder when there is none).
+QString CarpetaExportacion();
+
+// What the window says after an export wrote these files.
+QString AvisoExportacion(const QStringList& archivos);
 
 // Recolours every pixel of the picture with the colour, keeping its transparency.
 QImage TineImagen(const QImage& imagen, const QColor& color);

@@ -53,6 +53,7 @@ void TFo_Registrar::ImprimeReporteEstado()
     vista->setAttribute(Qt::WA_DeleteOnClose);
     vista->setWindowModality(Qt::ApplicationModal);
     vista->avisa = [](const QString &Titulo, const QString &Texto) { MensajeDlg(Texto, Titulo, 16); };
+    vista->informa = [](const QString &Titulo, const QString &Texto) { MensajeDlg(Texto, Titulo, 64); };
     connect(vista, &reporte::VistaPrevia::mostrada, vista, [vista] { AplicaEsquema(vista); });
     vista->show();
 }

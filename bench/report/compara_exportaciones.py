@@ -1,21 +1,25 @@
 #!/usr/bin/python3
-"""Opens every export of a sample status report with the programs people use and compares it
+"""Opens every export of three sample reports with the programs people use and compares it
 with the PDF: page count and the words of each page, and whether any text runs over another.
+The samples: "muestra", a status report of a campus with every field filled; "hostil",
+captions with "&", "<", quotes, a line break, a tab, a long word and cells a spreadsheet would
+run; "demo", the status report of the demo counting database after generating its periods.
 
 Not part of ./test (LibreOffice is large). Needs: libreoffice-core, libreoffice-writer,
 libreoffice-calc, librsvg2-bin, python3-openpyxl, poppler-utils, fonts-crosextra-carlito (the
-metrics of the spreadsheet's default font, by which column widths are counted); and the
-program report_muestra_exportaciones of the build folder, which writes the sample.
+metrics of the spreadsheet's default font, by which column widths are counted), isql-fb; and
+the programs report_muestra_exportaciones and report_muestra_estado_demo of the build folder,
+which write the samples.
 
     bench/report/compara_exportaciones.py [--build build] [--carpeta DIR]
 
 Readers: LibreOffice headless turns RTF, xlsx, text, CSV and HTML into PDF; rsvg-convert turns
 each SVG into PDF; the PDFs are read with pdftotext. The HTML is also read as a browser lays
 it out (one box per label, one block per page), the xlsx with openpyxl, the CSV with Python's
-csv reader. A word cut at a different letter counts as the same word. The text file cuts at 10
-characters per inch, coarser than the PDF's fonts, so only words it has that the PDF lacks
-count there. A CSV file has no pages: LibreOffice's page count for it is shown, not compared;
-neither is the HTML's in LibreOffice (absolute positions are for browsers).
+csv reader. A word cut at a different letter counts as the same word; the text file's cut mark
+"…" is no letter. A CSV file has no pages: LibreOffice's page count for it is shown, not
+compared; neither is the HTML's in LibreOffice (absolute positions are for browsers). Every
+SVG page and the HTML must be well-formed XML.
 """
 
 import argparse
@@ -147,32 +151,15 @@ def revisa_xlsx(ruta):
     ]
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--build", default=os.path.join(RAIZ, "build"))
-    ap.add_argument("--carpeta", help="folder for the files (default: a temporary one)")
-    args = ap.parse_args()
-
-    for programa in ("soffice", "rsvg-convert", "pdftotext", "pdfinfo", "pdfunite"):
-        if not shutil.which(programa):
-            sys.exit(f"Falta el programa {programa}.")
-    muestra = os.path.join(args.build, "tests", "report", "report_muestra_exportaciones")
-    if not os.access(muestra, os.X_OK):
-        sys.exit(f"Falta {muestra}: cmake --build build --target report_muestra_exportaciones")
-
-    temporal = tempfile.TemporaryDirectory(prefix="compara_exportaciones.")
-    carpeta = args.carpeta or temporal.name
-    os.makedirs(carpeta, exist_ok=True)
-    entorno = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    archivos = ejecuta(muestra, carpeta, env=entorno).stdout.decode().split()
-    base = os.path.join(carpeta, "muestra")
-
+def compara(base, archivos, carpeta):
+    """Compares every export of one sample (files base.*) with its PDF; the number of failures."""
+    nombre_muestra = os.path.basename(base)
     referencia = base + ".pdf"
     ref_paginas = paginas_pdf(referencia)
     ref_palabras = palabras_pdf(referencia)
 
     # Each format under its own name, so that the converted PDFs do not overwrite each other.
-    lo = os.path.join(carpeta, "libreoffice")
+    lo = os.path.join(carpeta, "libreoffice-" + nombre_muestra)
     os.makedirs(lo, exist_ok=True)
     copias = []
     for ext in ("rtf", "xlsx", "txt", "csv", "html"):
@@ -184,17 +171,28 @@ def main():
     # "," separated, '"' quoted, UTF-8 (76), from the first line.
     convierte_libreoffice([c for c in copias if c.endswith(".csv")], lo, perfil, "CSV:44,34,76,1")
 
-    svgs = sorted(a for a in archivos if a.endswith(".svg"))
+    fallas = 0
+    svgs = sorted(a for a in archivos if os.path.basename(a).startswith(nombre_muestra) and a.endswith(".svg"))
     svg_pdfs = []
     for s in svgs:
+        try:
+            ET.parse(s)
+        except ET.ParseError as e:
+            print(f"SVG {os.path.basename(s)} no es XML: {e}")
+            fallas += 1
         destino = s[:-4] + ".svg.pdf"
         ejecuta("rsvg-convert", "-f", "pdf", "-o", destino, s)
         svg_pdfs.append(destino)
-    svg_pdf = os.path.join(carpeta, "svg.pdf")
+    svg_pdf = os.path.join(carpeta, nombre_muestra + "-svg.pdf")
     if len(svg_pdfs) == 1:
         shutil.copyfile(svg_pdfs[0], svg_pdf)
     else:
         ejecuta("pdfunite", *svg_pdfs, svg_pdf)
+    try:
+        ET.parse(base + ".html")
+    except ET.ParseError as e:
+        print(f"HTML no es XML: {e}")
+        fallas += 1
 
     filas = [("PDF (referencia)", "pdftotext", ref_paginas, ref_palabras, referencia)]
     for ext, nombre in (("rtf", "RTF"), ("xlsx", "Excel"), ("txt", "Texto"), ("csv", "CSV"),
@@ -209,38 +207,43 @@ def main():
     filas.append(("HTML", "navegador (cajas)", len(lector.paginas), lector.paginas, None))
     with open(base + ".txt", encoding="utf-8") as f:
         paginas_texto = f.read().split("\f")
-    filas.append(("Texto", "archivo", len(paginas_texto), [p.split() for p in paginas_texto], None))
+    filas.append(("Texto", "archivo", len(paginas_texto),
+                  [p.replace("…", " ").split() for p in paginas_texto], None))
 
-    print(f"Muestra: {len(ref_palabras)} páginas en el PDF, "
-          f"{sum(len(p) for p in ref_palabras)} palabras. Carpeta: {carpeta}\n")
+    print(f"== {nombre_muestra}: {len(ref_palabras)} páginas en el PDF, "
+          f"{sum(len(p) for p in ref_palabras)} palabras\n")
     print(f"{'formato':<16} {'lector':<18} {'páginas':>7}  {'palabras distintas por página':<34} "
           "encimadas")
-    fallas = 0
     for nombre, lector_, paginas, palabras, pdf in filas:
+        ref = ref_palabras
+        # The text's lines may pass 80 characters: LibreOffice wraps them on its own page and
+        # a page of the text runs over onto the next; its words are compared as one page.
+        seguido = nombre == "Texto" and lector_ == "LibreOffice"
+        if seguido:
+            # A lone "-" that LibreOffice leaves at the end of a wrapped line is taken by
+            # pdftotext for a hyphen and dropped: such words are left out on both sides.
+            palabras = [[w.replace("…", "") for p in palabras for w in p if w.replace("…", "") not in ("", "-")]]
+            ref = [[w for p in ref_palabras for w in p if w != "-"]]
         difs = []
-        for i in range(max(len(ref_palabras), len(palabras))):
-            r = ref_palabras[i] if i < len(ref_palabras) else []
+        for i in range(max(len(ref), len(palabras))):
+            r = ref[i] if i < len(ref) else []
             o = palabras[i] if i < len(palabras) else []
             faltan, sobran = diferencia(r, o)
             difs.append(len(faltan) + len(sobran))
         encimadas = encimados_pdf(pdf) if pdf else []
-        solo_sobran = nombre == "Texto"
-        if solo_sobran:
-            difs = [len(diferencia(r, o)[1]) for r, o in zip(ref_palabras, palabras)]
         sin_paginas = nombre == "CSV" or (nombre == "HTML" and lector_ == "LibreOffice")
-        ok_paginas = paginas == ref_paginas or sin_paginas
+        ok_paginas = paginas == ref_paginas or sin_paginas or seguido
         ok = ok_paginas and not any(difs) and not encimadas
         if not ok and not sin_paginas:
             fallas += 1
-        nota = "  (no se compara)" if sin_paginas else ("" if ok else "  <--")
+        nota = ("  (no se compara)" if sin_paginas else ("" if ok else "  <--")
+                + ("  (páginas no se comparan: renglones largos)" if seguido else ""))
         print(f"{nombre:<16} {lector_:<18} {paginas:>7}  {' '.join(map(str, difs)):<34} "
               f"{len(encimadas)}{nota}")
         if sin_paginas:
             continue
-        for i, (r, o) in enumerate(zip(ref_palabras, palabras), 1):
+        for i, (r, o) in enumerate(zip(ref, palabras), 1):
             faltan, sobran = diferencia(r, o)
-            if solo_sobran:
-                faltan = []
             if faltan or sobran:
                 print(f"{'':<18}página {i}: faltan {faltan[:8]} sobran {sobran[:8]}")
         for caso in encimadas[:5]:
@@ -250,10 +253,51 @@ def main():
     for linea in revisa_xlsx(base + ".xlsx"):
         print("  " + linea)
     with open(base + ".csv", encoding="utf-8-sig", newline="") as f:
-        campos = collections.Counter(len(r) for r in csv.reader(f))
-    print(f"CSV: campos por renglón {dict(campos)}")
-    print("\nResultado: " + ("todo coincide con el PDF" if not fallas
-                              else f"{fallas} lectura(s) difieren del PDF"))
+        renglones = list(csv.reader(f))
+    campos = collections.Counter(len(r) for r in renglones)
+    formulas = [c for r in renglones for c in r if c[:1] in ("=", "+", "-", "@", "\t", "\r")
+                and not re.fullmatch(r"-?(0|[1-9][0-9]*)(\.[0-9]+)?", c)]
+    print(f"CSV: campos por renglón {dict(campos)}; celdas que una hoja de cálculo ejecutaría: "
+          f"{len(formulas)}")
+    fallas += len(formulas) > 0
+    print()
+    return fallas
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", default=os.path.join(RAIZ, "build"))
+    ap.add_argument("--carpeta", help="folder for the files (default: a temporary one)")
+    args = ap.parse_args()
+
+    for programa in ("soffice", "rsvg-convert", "pdftotext", "pdfinfo", "pdfunite", "isql-fb"):
+        if not shutil.which(programa):
+            sys.exit(f"Falta el programa {programa}.")
+    muestra = os.path.join(args.build, "tests", "report", "report_muestra_exportaciones")
+    demo = os.path.join(args.build, "bench", "report", "report_muestra_estado_demo")
+    for programa in (muestra, demo):
+        if not os.access(programa, os.X_OK):
+            sys.exit(f"Falta {programa}: cmake --build build --target {os.path.basename(programa)}")
+
+    temporal = tempfile.TemporaryDirectory(prefix="compara_exportaciones.")
+    carpeta = args.carpeta or temporal.name
+    os.makedirs(carpeta, exist_ok=True)
+    bloqueos = os.path.join(carpeta, "fblock")
+    os.makedirs(bloqueos, exist_ok=True)
+    entorno = dict(os.environ, QT_QPA_PLATFORM="offscreen", FIREBIRD_LOCK=bloqueos)
+    archivos = ejecuta(muestra, carpeta, env=entorno).stdout.decode().split()
+    base_demo = os.path.join(carpeta, "DEMOCONTEO.FDB")
+    if os.path.exists(base_demo):
+        os.remove(base_demo)
+    ejecuta(os.path.join(RAIZ, "sql", "crea_base.sh"), base_demo, "demo", "S", env=entorno)
+    archivos += ejecuta(demo, base_demo, carpeta, env=entorno).stdout.decode().split()
+
+    print(f"Carpeta: {carpeta}\n")
+    fallas = 0
+    for nombre in ("muestra", "hostil", "demo"):
+        fallas += compara(os.path.join(carpeta, nombre), archivos, carpeta)
+    print("Resultado: " + ("todo coincide con el PDF" if not fallas
+                            else f"{fallas} lectura(s) difieren del PDF"))
     return 1 if fallas else 0
 
 

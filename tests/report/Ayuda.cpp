@@ -1,5 +1,7 @@
 #include "Ayuda.h"
 
+#include "report/Plantilla.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -107,6 +109,80 @@ reporte::ManejadorBanda ManejadorEstado(std::vector<QStringList> filas,
             ++*renglon;
         }
     };
+}
+
+reporte::Documento ReportePlantel(const QString& plantilla)
+{
+    const reporte::Reporte rep = reporte::LeePlantilla(plantilla);
+    std::vector<QStringList> filas{{}, {"[FB]PERIODOS", "", "", "", "NEWPAGE"}, {}};
+    // 20 periods of 6 rows: heading, data, three cycles, blank.
+    for (int i = 0; i < 20; ++i) {
+        const int anio = 2026 - i;
+        const QString clave = i == 7 ? QStringLiteral("00123") : QString::number(anio);
+        QString descripcion = QStringLiteral("Ciclo escolar %1-%2").arg(anio).arg(anio + 1);
+        if (i == 3)
+            descripcion = QStringLiteral("Periodo de conteo extraordinario del año con cuota de "
+                                         "inscripción de 1 250,00 € por alumno y señal de pago");
+        filas.push_back({"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"});
+        filas.push_back({QStringLiteral("[FN]") + clave, QStringLiteral("[FN]") + descripcion,
+                         QStringLiteral("[FN]%1").arg(1400 - 37 * i), QString(),
+                         QStringLiteral("[FN]MODIFICADO - %1/12/%2 - %3:%4")
+                             .arg(16 - i % 15, 2, 10, QLatin1Char('0'))
+                             .arg(anio)
+                             .arg(5 + i % 18, 2, 10, QLatin1Char('0'))
+                             .arg(43 - i, 2, 10, QLatin1Char('0'))});
+        for (int c = 1; c <= 3; ++c)
+            filas.push_back({QString(), QStringLiteral("[FN]%1-%2").arg(anio).arg(c)});
+        filas.push_back({});
+    }
+    const std::vector<std::pair<QString, QString>> plantel{
+        {"Nombre1", "Colegio Señorial del Año Nuevo y de las Artes y Oficios de la Región Norte"},
+        {"Nombre2", "Educación Integral Ñandú, S.C."},
+        {"Domicilio", "Av. Peñuelas Poniente"},
+        {"NoExterior", "13"},
+        {"NoInterior", "B-3"},
+        {"Colonia", "Cañada Honda"},
+        {"Referencia_Domicilio", "Frente al jardín principal, junto a la panadería «La Espiga» y "
+                                 "a la papelería del señor Núñez, a dos cuadras del mercado"},
+        {"CP", "00123"},
+        {"Ciudad", "Monterrey"},
+        {"Municipio", "San Nicolás de los Garza"},
+        {"Estado", "Nuevo León"},
+        {"Pais", "México"},
+        {"Lada", "81"},
+        {"Telefonos", "8123 4567, 8123 4568"},
+        {"Fax", "8123 4569"},
+        {"Email", "dirección@señorial.edu.mx"},
+        {"WebSite", "www.señorial.edu.mx"},
+        {"Registro1", "ESA850101AB1"},
+        {"Registro2", "SEP-19-0457"},
+        {"Registro3", "Cuota 1 250,00 €"},
+        {"Representante", "ÑUÑO ÁLVAREZ ÍÑIGUEZ"},
+        {"Puesto", "Directora general"},
+        {"Version", "5"},
+        {"Ext", "DEW"},
+    };
+    return reporte::ComponeReporte(rep, ManejadorEstado(filas, plantel));
+}
+
+const QString kTituloHostil = QStringLiteral("Altas & bajas <2026> \"Norte\" 'Sur'");
+
+reporte::Documento ReporteHostil()
+{
+    reporte::Reporte rep = reporte::LeePlantilla(RutaPlantilla(QStringLiteral("estado.QR2")));
+    rep.titulo = kTituloHostil;
+    return reporte::ComponeReporte(
+        rep, ManejadorEstado(
+                 {{"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"},
+                  {"[FN]A&B", "[FN]Altas & bajas <2026>", "[DER]-3.50", "", "[FN]=1+1"},
+                  {"[FN]<", "[FN]Dice \"hola\" y 'adiós' </div>", "[DER]+5", "", "[FN]@SUMA(A1)"},
+                  {"[FN]]]>", "[FN]Primera\nsegunda línea", "[DER]7", "", "[FN]uno\tdos"},
+                  {"[FN]\\par}", "[FN]Supercalifragilísticoespialidosoextraordinariamentelarguísimo",
+                   "[DER]-x", "", "[FN]\r\n=2"},
+                  {"[FN]{\\b x}", "[FN]&amp; &lt;", "[DER]--1", "", "[FN]\t-3"}},
+                 {{QStringLiteral("Nombre1"), QStringLiteral("Altas & bajas <\"Norte\">")},
+                  {QStringLiteral("Domicilio"), QStringLiteral("Calle 5 & 6\tlocal <B>")},
+                  {QStringLiteral("Telefonos"), QStringLiteral("=HYPERLINK(\"http://x\")")}}));
 }
 
 QByteArray Ejecuta(const QString& programa, const QStringList& argumentos)

@@ -37,6 +37,16 @@ void AsignaCelda(reporte::Banda& banda, const QString& etiqueta, const QString& 
 reporte::ManejadorBanda ManejadorEstado(std::vector<QStringList> filas,
                                         std::vector<std::pair<QString, QString>> titulo = {});
 
+// The status report of a campus with every field filled (accents, "ñ", "€", long texts), 20
+// periods with dates and times ("MODIFICADO - 16/12/2026 - 05:43"), the key "00123", an
+// over-long description and the periods on a new page, laid out on that template.
+reporte::Documento ReportePlantel(const QString& plantilla);
+
+// The hostile captions every export must carry safely: markup characters, quotes, a line
+// break, a tab, a long word, cells a spreadsheet would run; in the title too.
+extern const QString kTituloHostil;
+reporte::Documento ReporteHostil();
+
 // Output of a program, or a failed test when it cannot run.
 QByteArray Ejecuta(const QString& programa, const QStringList& argumentos);
 

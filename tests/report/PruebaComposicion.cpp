@@ -318,9 +318,10 @@ TEST(TextoVisible, CortaEnElBordeDeLaCajaConLaFuenteDelTrazo)
     }
     EXPECT_EQ(TextoVisible(TrazoDe(QStringLiteral("Corto"), Alineacion::Izquierda)), QStringLiteral("Corto"));
     EXPECT_EQ(TextoVisible(TrazoDe(largo, Alineacion::Izquierda, true)), largo) << "auto-size";
-    // Each line of a caption on its own; the line breaks stay.
-    const QStringList lineas = TextoVisible(TrazoDe(largo + QStringLiteral("\n") + largo, Alineacion::Derecha))
-                                   .split(QLatin1Char('\n'));
+    // Each line of a caption on its own, in a box that holds two lines; the line breaks stay.
+    Trazo dos = TrazoDe(largo + QStringLiteral("\n") + largo, Alineacion::Derecha);
+    dos.caja.setHeight(10);
+    const QStringList lineas = TextoVisible(dos).split(QLatin1Char('\n'));
     ASSERT_EQ(lineas.size(), 2);
     EXPECT_EQ(lineas[0], lineas[1]);
     EXPECT_TRUE(largo.endsWith(lineas[0]));

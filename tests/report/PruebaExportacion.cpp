@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 using namespace reporte;
@@ -70,16 +71,23 @@ TEST_F(Exportacion, TextoConservaColumnasYSeparaLasPaginas)
     ASSERT_EQ(paginas.size(), 2);
     const QStringList lineas = paginas[1].split(QLatin1Char('\n'));
     // Label columns at 10 characters per inch from the left margin: 0, 30, 110 and 146 mm.
-    // The last label (49.9 mm) holds 20 characters: longer texts are cut there.
+    // The heading the page shows whole is whole; the status the page cuts at its 49.9 mm box
+    // is cut there and marked.
     const QString encabezado = QStringLiteral("Clave").leftJustified(12) +
                                QStringLiteral("Descripción").leftJustified(31) +
                                QStringLiteral("Inscritos").leftJustified(14) +
-                               QStringLiteral("Status - Fecha - Hor");
+                               QStringLiteral("Status - Fecha - Hora");
     EXPECT_THAT(lineas, Contains(encabezado));
+    QString status;
+    for (const auto& b : doc_.paginas[1].bandas)
+        for (const auto& t : b.trazos)
+            if (t.texto.startsWith(QStringLiteral("MODIFICADO")))
+                status = TextoVisible(t);
+    ASSERT_TRUE(status.startsWith(QStringLiteral("MODIFICADO - 01/02/2021")) &&
+                status != QStringLiteral("MODIFICADO - 01/02/2021 - 10:30")) << status;
     EXPECT_THAT(lineas, Contains(QStringLiteral("2021").leftJustified(12) +
                                  QStringLiteral("Periodo \"A\", matutino").leftJustified(31) +
-                                 QStringLiteral("15").leftJustified(14) +
-                                 QStringLiteral("MODIFICADO - 01/02/2")));
+                                 QStringLiteral("15").leftJustified(14) + status + QStringLiteral("…")));
     // Right-aligned: the text ends where the 78 mm label ends (30 + 78 = 108 mm, column 43).
     EXPECT_THAT(lineas, Contains(QString(43 - 7, QLatin1Char(' ')) + QStringLiteral("derecha")));
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("PERIODOS")));
@@ -591,26 +599,34 @@ TEST(ExportacionCorte, UnTextoLargoSeCortaEnSuCajaEnCadaFormatoSinPisarAlSiguien
         EXPECT_FALSE(texto.contains(kLargo)) << texto;
     }
     {
-        // At 10 characters per inch: the 78 mm box from column 12 keeps 30 characters and a
-        // blank before the amount's box (110 to 132 mm: the amount ends at column 52).
+        // The page's cut, marked where it cuts; the amounts' column moves right to make room
+        // and stays one column: both amounts end at the same character.
         SCOPED_TRACE("txt");
         const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
-        EXPECT_THAT(lineas, Contains(QStringLiteral("1").leftJustified(12) + kLargo.left(30).leftJustified(38) +
-                                     QStringLiteral("99").leftJustified(7) + QStringLiteral("fin")));
-        EXPECT_THAT(lineas, Contains(QStringLiteral("2").leftJustified(12) + kLargo.right(30).leftJustified(38) +
-                                     QStringLiteral("98")));
+        const auto linea = [&](const QString& inicio) {
+            for (const QString& l : lineas)
+                if (l.startsWith(inicio))
+                    return l;
+            ADD_FAILURE() << "no hay línea " << inicio;
+            return QString();
+        };
+        const QString l1 = linea(QStringLiteral("1").leftJustified(12) + izq + QStringLiteral("… "));
+        const QString l2 = linea(QStringLiteral("2 "));
+        EXPECT_TRUE(l2.contains(QStringLiteral(" …") + der + QStringLiteral(" "))) << l2;
+        EXPECT_EQ(l1.indexOf(QStringLiteral("99")), l2.indexOf(QStringLiteral("98"))) << l1 << "\n" << l2;
+        EXPECT_TRUE(l1.endsWith(QStringLiteral(" fin"))) << l1;
     }
 }
 
-TEST(ExportacionCorte, EnTextoUnRotuloMasAnchoQueSuCajaNoEmpujaSuValor)
+TEST(ExportacionCorte, EnTextoUnRotuloTieneLosCaracteresQueNecesitaYEmpujaSuValor)
 {
-    // "Teléfonos:" (10 characters) in a 25 mm box: the value's box starts at column 10, so the
-    // caption keeps 9 characters and a blank.
+    // "Teléfonos:" (10 characters) in a 25 mm box, the value's box at column 10: the page shows
+    // the caption whole, so the text does too, and the value moves one blank after it.
     const Documento doc = Tabla({}, [](Reporte& rep) {
         rep.BuscaBanda(u"BANDA_TITULO")->BuscaEtiqueta(u"Telefonos")->texto = QStringLiteral("555 123 4567");
     });
     const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
-    EXPECT_THAT(lineas, Contains(QStringLiteral("Teléfonos 555 123 4567")));
+    EXPECT_THAT(lineas, Contains(QStringLiteral("Teléfonos: 555 123 4567")));
 }
 
 // Rows of a loop band of each height: the same distance apart in the report, the same number
@@ -708,8 +724,10 @@ TEST(ExportacionExcel, UnNumeroSimpleEsNumeroConSusDecimalesYLoDemasTexto)
             EXPECT_EQ(celda.formatoNumero, QLatin1String(c.formato));
         }
         EXPECT_EQ(celda.alineacion, QStringLiteral("right"));
-        // The CSV carries the same whole text.
-        EXPECT_THAT(csv, Contains(ElementsAre(QStringLiteral("caso%1").arg(i), "texto", c.texto)));
+        // The CSV carries the same whole text; one that starts like a formula as text.
+        const QString enCsv = (QLatin1String(c.texto).startsWith(QLatin1Char('+')) ? QStringLiteral("'") : QString()) +
+                              QLatin1String(c.texto);
+        EXPECT_THAT(csv, Contains(ElementsAre(QStringLiteral("caso%1").arg(i), "texto", enCsv)));
     }
 }
 
@@ -862,3 +880,405 @@ TEST(ExportacionHtml, LasCajasRecortanSoloALoAnchoYDejanLugarALosAcentos)
 }
 
 }  // namespace
+
+// ---- hostile captions, line breaks, formulas, empty rows, the printed page -------------------
+
+// The words of each page of a PDF as pdftotext reads them.
+std::vector<QStringList> PalabrasPdf(const QString& ruta)
+{
+    const QString texto = QString::fromUtf8(prueba::Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ruta, QStringLiteral("-")}));
+    QStringList paginas = texto.split(QLatin1Char('\f'));
+    if (!paginas.isEmpty() && paginas.back().trimmed().isEmpty())
+        paginas.removeLast();
+    std::vector<QStringList> r;
+    for (const QString& p : paginas)
+        r.push_back(p.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
+    return r;
+}
+
+// The words of some texts, sorted; the text export's cut mark is not a letter of them.
+QStringList Palabras(const QStringList& textos)
+{
+    QStringList r;
+    for (QString t : textos)
+        r << t.remove(QStringLiteral("…")).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    r.sort();
+    return r;
+}
+
+QStringList Todas(const std::vector<QStringList>& paginas)
+{
+    QStringList r;
+    for (const QStringList& p : paginas)
+        r << p;
+    r.sort();
+    return r;
+}
+
+// Our HTML read with Qt's XML reader: the title and the texts of each page box.
+std::vector<QStringList> PaginasHtml(const QByteArray& html, QString* titulo)
+{
+    std::vector<QStringList> paginas;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QStringLiteral("title"))
+            *titulo = xml.readElementText();
+        else if (xml.name() == QStringLiteral("div") && xml.attributes().value("class") == QStringLiteral("pagina"))
+            paginas.emplace_back();
+        else if (xml.name() == QStringLiteral("div") && !paginas.empty())
+            paginas.back() << xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString();
+    return paginas;
+}
+
+// An RTF reader's first step: groups balanced, every control word well formed, 7-bit text.
+void ValidaRtf(const QByteArray& rtf)
+{
+    int nivel = 0;
+    static const QRegularExpression control(QStringLiteral("^\\\\([a-z]{1,32}(-?\\d{1,10})? ?|'[0-9a-f]{2}|[\\\\{}~_-])"));
+    const QString texto = QString::fromLatin1(rtf);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        ASSERT_LT(c.unicode(), 0x80) << "en " << i;
+        if (c == QLatin1Char('{')) {
+            ++nivel;
+        } else if (c == QLatin1Char('}')) {
+            ASSERT_GT(nivel, 0) << "grupo cerrado de más en " << i;
+            --nivel;
+        } else if (c == QLatin1Char('\\')) {
+            const auto m = control.match(QStringView(texto).mid(i));
+            ASSERT_TRUE(m.hasMatch()) << "control mal formado en " << i << ": " << texto.mid(i, 20);
+            i += m.capturedLength() - 1;
+        }
+        if (i > 0 && !c.isSpace() && c != QLatin1Char('}')) {
+            ASSERT_GT(nivel, 0) << "texto fuera del documento en " << i;
+        }
+    }
+    EXPECT_EQ(nivel, 0);
+}
+
+TEST(ExportacionHostil, CadaFormatoSeLeeYMuestraLoMismoQueElPdf)
+{
+    const Documento doc = prueba::ReporteHostil();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    QTemporaryDir dir;
+    const auto ruta = [&](const char* n) { return dir.filePath(QLatin1String(n)); };
+    for (const DescripcionFormato& f : FormatosExportacion())
+        ExportaDocumento(doc, f.formato, ruta("h.") + f.extension);
+
+    const std::vector<QStringList> pdf = PalabrasPdf(ruta("h.pdf"));
+    ASSERT_EQ(pdf.size(), 1u);
+    const QStringList esperadas = Todas(pdf);
+    // The page shows these whole, and only the first line of the two-line caption.
+    for (const char* w : {"A&B", "<2026>", "\"hola\"", "'adiós'", "</div>", "=1+1", "@SUMA(A1)", "]]>",
+                          "\\par}", "{\\b", "&amp;", "&lt;", "uno", "dos", "-3", "<\"Norte\">"})
+        EXPECT_TRUE(esperadas.contains(QString::fromUtf8(w))) << w;
+    // Only the first line of a two-line caption fits its box; "\r\n=2" shows its empty first line.
+    EXPECT_FALSE(esperadas.contains(QStringLiteral("segunda"))) << "no sliver of the second line";
+    EXPECT_FALSE(esperadas.contains(QStringLiteral("=2")));
+    EXPECT_TRUE(QString::fromUtf8(prueba::Ejecuta(QStringLiteral("pdfinfo"), {ruta("h.pdf")}))
+                    .contains(QRegularExpression(QStringLiteral("Title: +") + QRegularExpression::escape(prueba::kTituloHostil))));
+
+    {
+        SCOPED_TRACE("svg");
+        QXmlStreamReader xml(prueba::LeeArchivo(ruta("h.svg")));
+        QString titulo;
+        QStringList textos;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QStringLiteral("title"))
+                titulo = xml.readElementText();
+            else if (xml.name() == QStringLiteral("text"))
+                textos << xml.readElementText();
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString();
+        EXPECT_EQ(titulo, prueba::kTituloHostil);
+        EXPECT_EQ(Palabras(textos), esperadas);
+    }
+    {
+        SCOPED_TRACE("html");
+        QString titulo;
+        const auto paginas = PaginasHtml(prueba::LeeArchivo(ruta("h.html")), &titulo);
+        EXPECT_EQ(titulo, prueba::kTituloHostil);
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_EQ(Palabras(paginas[0]), esperadas);
+    }
+    {
+        SCOPED_TRACE("rtf");
+        const QByteArray rtf = prueba::LeeArchivo(ruta("h.rtf"));
+        ValidaRtf(rtf);
+        QStringList textos;
+        for (const RunRtf& r : RunsDe(rtf))
+            textos << r.texto;
+        EXPECT_EQ(Palabras(textos), esperadas);
+        EXPECT_FALSE(rtf.contains("\\tab dos")) << "a tab of a caption is a blank, not a tab stop";
+    }
+    {
+        SCOPED_TRACE("txt");
+        const QString texto = QString::fromUtf8(prueba::LeeArchivo(ruta("h.txt")));
+        EXPECT_EQ(Palabras({texto}), esperadas);
+        EXPECT_FALSE(texto.contains(QLatin1Char('\t')));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Primera…"))) << "the lines the box cannot hold are marked";
+    }
+    {
+        SCOPED_TRACE("csv");
+        QStringList textos;
+        for (const QStringList& fila : LeeCsv(QString::fromUtf8(prueba::LeeArchivo(ruta("h.csv")).mid(3))))
+            for (QString c : fila) {
+                // The apostrophe that keeps a formula a text is no part of the word.
+                if (c.size() > 1 && c[0] == QLatin1Char('\'') && QStringLiteral("=+-@").contains(c[1]))
+                    c.remove(0, 1);
+                textos << c;
+            }
+        EXPECT_EQ(Palabras(textos), esperadas);
+    }
+    {
+        SCOPED_TRACE("xlsx");
+        const QString xlsx = ruta("h.xlsx");
+        QStringList textos;
+        for (const auto& [ref, c] : LeeHoja(xlsx).celdas)
+            textos << (c.numero ? QString::number(c.texto.toDouble(), 'f', int(c.formatoNumero.section('.', 1).size()))
+                                : c.texto);
+        EXPECT_EQ(Palabras(textos), esperadas);
+        QXmlStreamReader nucleo(prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("docProps/core.xml")}));
+        QString titulo;
+        while (!nucleo.atEnd())
+            if (nucleo.readNext() == QXmlStreamReader::StartElement && nucleo.name() == QStringLiteral("title"))
+                titulo = nucleo.readElementText();
+        EXPECT_FALSE(nucleo.hasError());
+        EXPECT_EQ(titulo, prueba::kTituloHostil);
+    }
+}
+
+// A cell and what the CSV holds: a spreadsheet must not run it.
+TEST(ExportacionCsv, UnaCeldaQueEmpiezaComoFormulaEsTexto)
+{
+    const struct {
+        const char* celda;
+        const char* csv;
+    } casos[] = {
+        {"=1+1", "'=1+1"},
+        {"+5", "'+5"},
+        {"-x", "'-x"},
+        {"--1", "'--1"},
+        {"@SUMA(A1)", "'@SUMA(A1)"},
+        {"-3.50", "-3.50"},  // a plain number stays a number
+        {"-7", "-7"},
+        {"15", "15"},
+        {"a=1", "a=1"},
+        {"\t=1", " =1"},     // a tab is a blank on the page: it never reaches the cell
+        {"'=1", "'=1"},
+    };
+    std::vector<QStringList> filas;
+    for (size_t i = 0; i < std::size(casos); ++i)
+        filas.push_back({QStringLiteral("[FN]caso%1").arg(i), QStringLiteral("[FN]") + QString::fromUtf8(casos[i].celda)});
+    const auto csv = SinVacios(LeeCsv(QString::fromUtf8(DocumentoComoCsv(Tabla(filas)).mid(3))));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].celda);
+        EXPECT_THAT(csv, Contains(ElementsAre(QStringLiteral("caso%1").arg(i), QString::fromUtf8(casos[i].csv))));
+    }
+}
+
+// The page model decides a caption's lines: those its box holds whole, a tab as a blank; every
+// format shows those lines and no part of the others.
+struct CasoLineas {
+    const char* nombre;
+    double alto;          // of the loop band and its labels, mm
+    QStringList lineas;   // what the page shows
+};
+
+class LineasDeUnRotulo : public ::testing::TestWithParam<CasoLineas> {};
+
+TEST_P(LineasDeUnRotulo, TodosLosFormatosMuestranLasMismas)
+{
+    const CasoLineas c = GetParam();
+    const Documento doc = Tabla({{"[FN]k", "[FN]Altas\r\nbajas\tde\nalumnos", "[FN]7"}}, [&](Reporte& rep) {
+        Banda* b = rep.BuscaBanda(u"BANDA_REPETIR");
+        b->alto = c.alto;
+        for (Etiqueta& e : b->etiquetas)
+            e.alto = c.alto;
+    });
+    const Trazo& t = TrazoDe(doc, "ColDato2", "Altas");
+    EXPECT_EQ(t.texto, QStringLiteral("Altas\nbajas de\nalumnos"));
+    EXPECT_EQ(LineasVisibles(t), c.lineas);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("l.pdf"));
+    ExportaDocumento(doc, FormatoExportacion::Pdf, pdf);
+    const QStringList enPdf = Todas(PalabrasPdf(pdf));
+    for (const QString& w : {QStringLiteral("bajas"), QStringLiteral("alumnos")})
+        EXPECT_EQ(enPdf.contains(w), c.lineas.join(' ').contains(w)) << w.toStdString() << ": no slivers of a line that does not fit";
+
+    // Text and CSV: each line on its own line, in the label's column.
+    const QStringList texto = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
+    const qsizetype k = texto.indexOf(QRegularExpression(QStringLiteral("k +Altas.*")));
+    ASSERT_GE(k, 0) << texto.join('\n');
+    const qsizetype columna = texto[k].indexOf(QStringLiteral("Altas"));
+    for (qsizetype i = 1; i < c.lineas.size(); ++i)
+        EXPECT_EQ(texto.value(k + i).mid(columna).section(QLatin1Char(' '), 0, c.lineas[i].count(' ')).remove(QStringLiteral("…")),
+                  c.lineas[i]);
+    const auto csv = SinVacios(LeeCsv(QString::fromUtf8(DocumentoComoCsv(doc).mid(3))));
+    const auto fila = std::find_if(csv.begin(), csv.end(), [](const QStringList& f) { return f.value(0) == "k"; });
+    ASSERT_NE(fila, csv.end());
+    EXPECT_EQ(*fila, QStringList({"k", "Altas", "7"}));
+    for (qsizetype i = 1; i < c.lineas.size(); ++i)
+        EXPECT_EQ(*(fila + i), QStringList{c.lineas[i]});
+    // HTML and SVG: the lines, one below the other.
+    EXPECT_THAT(TextosHtml(DocumentoComoHtml(doc)), Contains(c.lineas.join('\n')));
+    ExportaDocumento(doc, FormatoExportacion::Svg, dir.filePath(QStringLiteral("l.svg")));
+    const QStringList svg = TextosSvg(dir.filePath(QStringLiteral("l.svg")));
+    for (const QString& l : c.lineas)
+        EXPECT_THAT(svg, Contains(l));
+    const QRegularExpression ocultas(QStringLiteral("^(bajas|alumnos)$"));
+    EXPECT_EQ(Palabras(svg).filter(ocultas), Palabras(c.lineas).filter(ocultas));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Altos, LineasDeUnRotulo,
+    ::testing::Values(CasoLineas{"una_linea", 5, {"Altas"}},
+                      CasoLineas{"dos_lineas", 9, {"Altas", "bajas de"}},
+                      CasoLineas{"todas", 14, {"Altas", "bajas de", "alumnos"}}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// The text export over the status report of a campus with dates and times: nothing the page
+// shows whole is shorter, what the page cuts is cut the same way and marked, and the columns
+// of the loop band's rows stay aligned.
+class TextoDelEstado : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TextoDelEstado, NingunValorQueElPdfMuestraEnteroSaleMasCorto)
+{
+    const QString plantilla = QString::fromUtf8(GetParam());
+    const Documento doc = prueba::ReportePlantel(plantilla.startsWith('/') ? plantilla : prueba::RutaPlantilla(plantilla));
+    const QStringList paginas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\f'));
+    ASSERT_EQ(paginas.size(), qsizetype(doc.paginas.size()));
+    int enteros = 0, cortados = 0;
+    for (size_t i = 0; i < doc.paginas.size(); ++i)
+        for (const auto& b : doc.paginas[i].bandas)
+            for (const auto& t : b.trazos) {
+                const QStringList visibles = LineasVisibles(t);
+                const QStringList completas = t.texto.split(QLatin1Char('\n'));
+                for (qsizetype k = 0; k < visibles.size(); ++k) {
+                    if (visibles[k].isEmpty())
+                        continue;
+                    SCOPED_TRACE(QStringLiteral("página %1, %2: %3").arg(i + 1).arg(t.etiqueta, completas[k]).toStdString());
+                    if (visibles[k] == completas[k]) {
+                        ++enteros;
+                        EXPECT_TRUE(paginas[qsizetype(i)].contains(visibles[k]));
+                    } else {
+                        ++cortados;
+                        const QString marcado = t.alineacion == Alineacion::Derecha ? QStringLiteral("…") + visibles[k]
+                                                                                  : visibles[k] + QStringLiteral("…");
+                        EXPECT_TRUE(paginas[qsizetype(i)].contains(marcado)) << marcado;
+                        EXPECT_FALSE(paginas[qsizetype(i)].contains(completas[k]));
+                    }
+                }
+            }
+    EXPECT_GT(enteros, 200);
+    EXPECT_GT(cortados, 0) << "the fixture has texts the page cuts";
+    // The ones the shipped template's text used to cut.
+    QStringList valores = {QStringLiteral("Inscritos"), QStringLiteral("Status - Fecha - Hora")};
+    if (!plantilla.endsWith(QStringLiteral("estado.QR2")))
+        valores << QStringLiteral("Registro 2:") << QStringLiteral("Registro 3:") << QStringLiteral("MODIFICADO - 16/12/2026 - 05:43");
+    for (const QString& valor : valores)
+        EXPECT_TRUE(paginas.join(QString()).contains(valor)) << valor;
+
+    // Every row of the loop band: the description and the status start at one column, the
+    // cycles under the descriptions.
+    std::map<QString, std::set<qsizetype>> columnas;
+    static const QRegularExpression datos(QStringLiteral("^(\\d{4}|00123) +(Ciclo escolar|Periodo de conteo)"));
+    static const QRegularExpression ciclo(QStringLiteral("^ +(\\d{4}-\\d)$"));
+    for (const QString& linea : paginas.join(QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        if (linea.startsWith(QStringLiteral("Clave "))) {
+            columnas["descripción"].insert(linea.indexOf(QStringLiteral("Descripción")));
+            columnas["status"].insert(linea.indexOf(QStringLiteral("Status")));
+            columnas["inscritos"].insert(linea.indexOf(QStringLiteral("Inscritos")));
+        } else if (const auto m = datos.match(linea); m.hasMatch()) {
+            columnas["descripción"].insert(m.capturedStart(2));
+            columnas["status"].insert(linea.indexOf(QStringLiteral("MODIFICADO")));
+        } else if (const auto mc = ciclo.match(linea); mc.hasMatch()) {
+            columnas["descripción"].insert(mc.capturedStart(1));
+        }
+    }
+    ASSERT_EQ(columnas.size(), 3u);
+    for (const auto& [nombre, cs] : columnas)
+        EXPECT_EQ(cs.size(), 1u) << nombre.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plantillas, TextoDelEstado,
+                         ::testing::Values("estado.QR2", TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"),
+                         [](const auto& caso) { return std::string(caso.index == 0 ? "prueba" : "distribuida"); });
+
+TEST(ExportacionExcel, LosRenglonesVaciosDelReporteSonRenglonesVaciosDeLaHoja)
+{
+    const Documento doc = Tabla({{"[FB]Clave", "[FB]Descripción"}, {"[FN]2021", "[FN]Ciclo 2021"}, {},
+                                 {"[FB]Clave", "[FB]Descripción"}, {"[FN]2020", "[FN]Ciclo 2020"}});
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("v.xlsx"));
+    ExportaDocumento(doc, FormatoExportacion::Excel, ruta);
+    const Hoja hoja = LeeHoja(ruta);
+    const auto filaDe = [&](const QString& texto) {
+        for (const auto& [ref, c] : hoja.celdas)
+            if (c.texto == texto)
+                return ref.mid(1).toInt();
+        ADD_FAILURE() << "no está " << texto;
+        return 0;
+    };
+    const int a = filaDe(QStringLiteral("2021")), b = filaDe(QStringLiteral("2020"));
+    EXPECT_EQ(b - a, 3) << "data, empty row, heading, data";
+    for (const auto& [ref, c] : hoja.celdas)
+        EXPECT_NE(ref.mid(1).toInt(), a + 1) << "the empty row holds " << c.texto;
+
+    // The rows reach down to the next: the footer's row starts where the footer is on the page.
+    double arriba = 0;
+    int filaPie = 0;
+    std::map<int, double> altos;
+    auto it = QRegularExpression(QStringLiteral("<row r=\"(\\d+)\"[^>]* ht=\"([0-9.]+)\"")).globalMatch(QString::fromUtf8(hoja.xml));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        altos[m.captured(1).toInt()] = m.captured(2).toDouble() * 25.4 / 72;
+    }
+    filaPie = filaDe(QStringLiteral("Hoja 1"));
+    for (int f = 1; f < filaPie; ++f)
+        arriba += altos[f];
+    double pie = 0, primero = 1e9;
+    for (const auto& bd : doc.paginas[0].bandas)
+        for (const auto& t : bd.trazos)
+            if (!t.texto.isEmpty()) {
+                primero = std::min(primero, t.caja.top());
+                if (t.texto == QStringLiteral("Hoja 1"))
+                    pie = t.caja.top();
+            }
+    EXPECT_NEAR(arriba, pie - primero, 0.2);
+}
+
+// Printed from a browser, a page is one sheet of the report's paper, with its margins.
+TEST(ExportacionHtml, DiceElPapelYLosMargenesDelReporte)
+{
+    const struct {
+        TamanoPapel papel;
+        Orientacion orientacion;
+        const char* regla;
+    } casos[] = {
+        {TamanoPapel::Carta, Orientacion::Vertical, "@page{size:215.90mm 279.40mm;margin:12.00mm 8.00mm 15.00mm 20.00mm}"},
+        {TamanoPapel::A4, Orientacion::Horizontal, "@page{size:297.00mm 210.00mm;margin:12.00mm 8.00mm 15.00mm 20.00mm}"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regla);
+        const Documento doc = Tabla({{"[FN]x"}}, [&](Reporte& rep) {
+            rep.pagina.papel = c.papel;
+            rep.pagina.orientacion = c.orientacion;
+            rep.pagina.margenSuperior = 12;
+            rep.pagina.margenDerecho = 8;
+            rep.pagina.margenInferior = 15;
+            rep.pagina.margenIzquierdo = 20;
+        });
+        const QString html = QString::fromUtf8(DocumentoComoHtml(doc));
+        EXPECT_TRUE(html.contains(QLatin1String(c.regla))) << html.left(1200);
+        // The page box, printed, is the part within the margins; the texts move with it.
+        EXPECT_TRUE(html.contains(QStringLiteral(".t{transform:translate(-20.00mm,-12.00mm)}")));
+    }
+}

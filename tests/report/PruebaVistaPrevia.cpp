@@ -5,8 +5,14 @@
 #include "report/VistaPrevia.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -16,6 +22,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 using namespace reporte;
 
@@ -106,8 +115,9 @@ TEST(VistaPrevia, ExportaPorElMenuConElArchivoQueDaElLlamador)
         pedido = f.extension;
         return dir.filePath(QStringLiteral("tarjeta.") + f.extension);
     };
-    QStringList avisos;
+    QStringList avisos, informes;
     v.avisa = [&](const QString&, const QString& t) { avisos << t; };
+    v.informa = [&](const QString&, const QString& t) { informes << t; };
 
     QMenu* menu = Accion(v, "Exportar")->menu();
     ASSERT_NE(menu, nullptr);
@@ -118,6 +128,8 @@ TEST(VistaPrevia, ExportaPorElMenuConElArchivoQueDaElLlamador)
     EXPECT_EQ(pedido, QStringLiteral("csv"));
     EXPECT_TRUE(prueba::LeeArchivo(dir.filePath(QStringLiteral("tarjeta.csv"))).contains("Renglón 20"));
     EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(informes, QStringList{QStringLiteral("El reporte se guardó en \"%1\".")
+                                        .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("tarjeta.csv"))))});
 
     // A failure reaches the caller's notice, not an exception.
     EXPECT_FALSE(v.Exporta(FormatoExportacion::Pdf, dir.filePath(QStringLiteral("no/hay/x.pdf"))));
@@ -128,6 +140,104 @@ TEST(VistaPrevia, ExportaPorElMenuConElArchivoQueDaElLlamador)
     v.pideArchivo = [](const DescripcionFormato&) { return QString(); };
     menu->actions().first()->trigger();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// The offscreen screen (800 × 600) is smaller than the window's 980 × 720; the caller's window
+// far to the right, as on a desktop of two screens.
+TEST(VistaPrevia, AbreCentradaEnLaPantallaYNoMasGrandeQueSuAreaLibre)
+{
+    for (bool estilo : {false, true}) {
+        SCOPED_TRACE(estilo ? "con estilo" : "sin estilo");
+        QWidget llamador;
+        llamador.setGeometry(2319, 40, 300, 200);
+        VistaPrevia v(TresPaginas(), estilo, ColoresVista::Omision(), &llamador);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        const QRect zona = v.screen()->availableGeometry();
+        const QRect marco = v.frameGeometry();
+        EXPECT_TRUE(zona.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+                                          << marco.height();
+        EXPECT_LE(std::abs((marco.left() - zona.left()) - (zona.right() - marco.right())), 1);
+        EXPECT_LE(std::abs((marco.top() - zona.top()) - (zona.bottom() - marco.bottom())), 1);
+    }
+}
+
+// Answers the next file dialog, once it is open, with `accion`.
+void RespondeDialogo(std::function<void(QFileDialog*)> accion)
+{
+    auto* reloj = new QTimer;
+    reloj->setInterval(20);
+    QObject::connect(reloj, &QTimer::timeout, [reloj, accion] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            reloj->stop();
+            reloj->deleteLater();
+            accion(d);
+        }
+    });
+    reloj->start();
+}
+
+// The process's variables for one test.
+class Entorno {
+public:
+    Entorno(const char* nombre, const QString& valor) : nombre_(nombre), antes_(qgetenv(nombre)), habia_(qEnvironmentVariableIsSet(nombre))
+    {
+        qputenv(nombre, valor.toLocal8Bit());
+    }
+    ~Entorno()
+    {
+        if (habia_)
+            qputenv(nombre_, antes_);
+        else
+            qunsetenv(nombre_);
+    }
+
+private:
+    const char* nombre_;
+    QByteArray antes_;
+    bool habia_;
+};
+
+TEST(VistaPrevia, ExportarEmpiezaEnDocumentosLuegoEnLaUltimaCarpetaYDiceDondeGuardo)
+{
+    QTemporaryDir casa, otra;
+    const Entorno home("HOME", casa.path());
+    const Entorno configuracion("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")));
+    const QString documentos = casa.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(documentos));
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documentos);
+
+    VistaPrevia v(TresPaginas());
+    QStringList informes, avisos;
+    v.informa = [&](const QString&, const QString& t) { informes << t; };
+    v.avisa = [&](const QString&, const QString& t) { avisos << t; };
+    const auto exporta = [&](const QString& extension, const QString& archivo) {
+        QString carpeta;
+        RespondeDialogo([&](QFileDialog* d) {
+            carpeta = d->directory().absolutePath();
+            d->selectFile(archivo);
+            // What the user types in the name box, whatever the dialog selected meanwhile.
+            if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                nombre->setText(archivo);
+            static_cast<QDialog*>(d)->accept();
+        });
+        for (QAction* a : Accion(v, "Exportar")->menu()->actions())
+            if (a->text().contains(QStringLiteral("*.") + extension + QLatin1Char(')')))
+                a->trigger();
+        return carpeta;
+    };
+
+    EXPECT_EQ(exporta(QStringLiteral("csv"), otra.filePath(QStringLiteral("uno.csv"))), documentos);
+    ASSERT_TRUE(QFile::exists(otra.filePath(QStringLiteral("uno.csv"))));
+    // The next export starts where the last one wrote.
+    EXPECT_EQ(exporta(QStringLiteral("svg"), otra.filePath(QStringLiteral("dos.svg"))), otra.path());
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join('\n');
+    ASSERT_EQ(informes.size(), 2);
+    EXPECT_EQ(informes[0], QStringLiteral("El reporte se guardó en \"%1\".")
+                               .arg(QDir::toNativeSeparators(otra.filePath(QStringLiteral("uno.csv")))));
+    EXPECT_EQ(informes[1], QStringLiteral("El reporte se guardó en 3 archivos, uno por página, en la carpeta "
+                                          "\"%1\": de \"dos_1.svg\" a \"dos_3.svg\".")
+                               .arg(QDir::toNativeSeparators(otra.path())));
 }
 
 TEST(VistaPrevia, SinEstiloMuestraLaBarraSimple)
