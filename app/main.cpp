@@ -8,6 +8,8 @@
 #include "dialogs/Fo_Mensaje.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Estacion.h"
+#include "platform/LineaComandos.h"
+#include "platform/Ubicacion.h"
 #include "startup/Dm_Sistema.h"
 #include "startup/Diagnostico.h"
 #include "startup/Dm_Tzmxxi.h"
@@ -40,6 +42,34 @@ protected:
     }
 };
 
+QString Ayuda()
+{
+    const Ubicaciones &u = UbicacionArchivos();
+    return QStringLiteral(
+               "Uso: instalaplantel [OPCIÓN]\n"
+               "\n"
+               "InstalaPlantel, el asistente de instalación de un plantel de Tizamar XXI: se conecta a la base\n"
+               "de datos Firebird del plantel, registra los datos del plantel y sus regímenes fiscales,\n"
+               "administra los periodos de conteo, imprime el reporte de estado y, al terminar, ajusta dos\n"
+               "valores del motor de datos e inicia el programa principal de la suite (\"TzmXXI.Exe\").\n"
+               "\n"
+               "Opciones:\n"
+               "  --help       muestra esta ayuda y termina\n"
+               "  --version    muestra la versión y termina\n"
+               "\n")
+        + AyudaUbicaciones()
+        + QStringLiteral("  %1/TzmXXI.Exe\n      programa principal de la suite; si no está ahí, en las carpetas de PATH\n"
+                         "\n"
+                         "Variables de entorno:\n"
+                         "  ESTACION         código de la estación (hasta 3 caracteres)\n"
+                         "  CLAVESYSDBA      contraseña de SYSDBA cuando la estación no tiene archivo .VAR\n"
+                         "  TZM_...          un parámetro de la configuración con el nombre de la variable\n"
+                         "  FIREBIRD_LOCK    carpeta de bloqueos del motor embebido; instalado y sin ella, una\n"
+                         "                   carpeta propia del usuario en XDG_RUNTIME_DIR\n"
+                         "  XDG_RUNTIME_DIR  base de las carpetas de trabajo cuando no hay DirTemp.txt\n")
+              .arg(u.Suite);
+}
+
 }   // namespace
 
 int main(int argc, char *argv[])
@@ -47,6 +77,10 @@ int main(int argc, char *argv[])
     // Run again by "Probar" to attach to a database away from the wizard: nothing else runs
     if (const int prueba = AtiendePruebaConexion(argc, argv); prueba >= 0)
         return prueba;
+    if (const int opcion = AtiendeAyudaVersion(argc, argv, QStringLiteral("InstalaPlantel"), Ayuda()); opcion >= 0)
+        return opcion;
+    // Before the engine is loaded by the first connection
+    PreparaBloqueosMotor();
 
     // The system's font configuration is read on another thread meanwhile
     LecturaFuentes fuentes;
@@ -60,6 +94,9 @@ int main(int argc, char *argv[])
     AplicacionTzm app(argc, argv);
     // SIGTERM, SIGINT and SIGHUP end the program cleanly at any step
     InstalaTerminacion();
+    // The program's name whatever the command that started it; the desktop entry it belongs to
+    QApplication::setApplicationName(QStringLiteral("InstalaPlantel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("mx.quenda.instalaplantel"));
     // Errors of the data modules go to the application-wide handler (the system's message box
     // until the message dialog exists).
     InstalaManejadorError(MuestraTextoError);

@@ -1,5 +1,6 @@
 #include "designer/Modelo.h"
 
+#include "platform/Ubicacion.h"
 #include "report/Plantilla.h"
 
 #include <QSaveFile>
@@ -127,6 +128,7 @@ void ModeloDiseno::Graba(const QString& ruta)
         throw reporte::ErrorReporte(
             QStringLiteral("No se pudo grabar la plantilla de reporte \"%1\": %2.")
                 .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+    CompartePermisos(ruta);
     ruta_ = ruta;
     leido_ = rep_;
     bytesLeidos_ = datos;

@@ -5,9 +5,11 @@
 #include "designer/Revision.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_MensajePer.h"
+#include "platform/Ubicacion.h"
 #include "report/VistaPrevia.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -303,8 +305,16 @@ bool VentanaDiseno::Guarda()
 {
     if (modelo_.ruta().isEmpty())
         return GuardaComo();
+    // The installed template is read-only: it is saved as the workstation's copy, the one the
+    // wizard prints with
+    const QString destino = DestinoGuardado(modelo_.ruta());
+    if (destino != modelo_.ruta()) {
+        const QString carpeta = QFileInfo(destino).absolutePath();
+        QDir().mkpath(carpeta);
+        CompartePermisos(carpeta);
+    }
     try {
-        modelo_.Graba(modelo_.ruta());
+        modelo_.Graba(destino);
     } catch (const reporte::ErrorReporte& e) {
         MensajeDlg(e.Mensaje(), kTituloPrograma, kError);
         return false;

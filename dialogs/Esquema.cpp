@@ -4,6 +4,7 @@
 #include "dialogs/Aplicacion.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Estacion.h"
+#include "platform/Ubicacion.h"
 #include "startup/Dm_Sistema.h"
 
 #include <QAbstractItemView>
@@ -326,7 +327,7 @@ QString NombreArchivoEsquema()
 
 void CargaEsquema()
 {
-    CargaEsquema(QCoreApplication::applicationDirPath());
+    CargaEsquema(UbicacionArchivos().Estacion);
 }
 
 void CargaEsquema(const QString &Carpeta)

@@ -1,6 +1,7 @@
 #include "platform/ConfigMotor.h"
 
 #include "common/Cp1252.h"
+#include "platform/Ubicacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@ void guarda(const QString &archivo, const QByteArray &contenido)
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit())
         falla("No se puede escribir la configuración del motor de datos: ", archivo);
+    CompartePermisos(archivo);
 }
 
 QByteArray recorta(const QByteArray &s)
@@ -52,6 +54,10 @@ bool igualSinMayusculas(const QByteArray &a, const std::string &b)
 
 QString ArchivoConfigMotor()
 {
+    // Installed, with the workstation's other files, where its administrators may write it
+    const Ubicaciones &u = UbicacionArchivos();
+    if (u.Instalado)
+        return u.Estacion + QStringLiteral("/ConfigMotor.cfg");
     // Beside the system settings store that stands for the registry of the local machine.
     const QSettings registro(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Quenda"),
                              QStringLiteral("TzmXXI"));
@@ -77,7 +83,24 @@ bool IniciaConfigMotor()
     const QByteArray contenido(ContenidoInicial);
     if (f.write(contenido) != contenido.size() || !f.commit())
         falla("No se puede escribir la configuración del motor de datos: ", archivo);
+    CompartePermisos(archivo);
     return true;
+}
+
+std::string ProblemaConfigMotor()
+{
+    const QString archivo = ArchivoConfigMotor();
+    const QFileInfo info(archivo);
+    if (!info.exists())
+        return {};
+    // QSaveFile replaces it: the folder must take a new file and the file must be writable
+    if (!info.isFile() || !info.isReadable() || !info.isWritable()
+        || !QFileInfo(info.absolutePath()).isWritable())
+        return "No se puede escribir la configuración del motor de datos: "
+               + QDir::toNativeSeparators(archivo).toStdString()
+               + (UbicacionArchivos().Instalado ? "\rLa pueden escribir root y los usuarios del grupo planteladmin."
+                                                : "");
+    return {};
 }
 
 void AsignaConfigBDE(const std::string &Ruta, const std::string &Nombre, const std::string &Valor)

@@ -1,6 +1,7 @@
 #include "platform/Sistema.h"
 
 #include "common/Cp1252.h"
+#include "platform/Ubicacion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -221,7 +222,7 @@ std::int64_t EjecutaPrograma(const std::string &Programa, const std::string &Arg
     if (programa.contains(QLatin1Char('/')) || programa.contains(QLatin1Char('\\'))) {
         ejecutable = programa;
     } else if (!programa.isEmpty()) {
-        const QFileInfo enCarpeta(UneRuta(CarpetaPrograma(), programa));
+        const QFileInfo enCarpeta(UneRuta(UbicacionArchivos().Suite, programa));
         if (enCarpeta.isFile() && enCarpeta.isExecutable())
             ejecutable = enCarpeta.absoluteFilePath();
         else

@@ -52,6 +52,6 @@ bool CreaDirectorios(const std::string &Ruta);
 
 // Starts Programa with the arguments of Argumentos (split at blanks, double quotes group;
 // no shell is involved) in the current directory, and returns its process id without waiting.
-// A Programa without a directory part is looked for in the program folder first, then along
-// PATH. Throws std::runtime_error("No se puede iniciar la aplicación") when it cannot start.
+// A Programa without a directory part is looked for in the suite's folder first (the program
+// folder in a build tree, Ubicacion.h), then along PATH. Throws std::runtime_error("No se puede iniciar la aplicación") when it cannot start.
 std::int64_t EjecutaPrograma(const std::string &Programa, const std::string &Argumentos);

@@ -9,6 +9,7 @@ PAQUETES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
   unzip poppler-utils
+  desktop-file-utils appstream shared-mime-info strace
 )
 
 # apt-get and dpkg run with an environment of their own: the maintainer scripts of the

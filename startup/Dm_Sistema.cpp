@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 #include "platform/Estacion.h"
 #include "platform/Sistema.h"
+#include "platform/Ubicacion.h"
 #include "startup/Errores.h"
 
 #include <QDir>
@@ -168,7 +169,8 @@ void TDm_Sistema::Dm_SistemaCreate()
     // Before the directory change: DirTemp.txt is read from the start-up directory.
     ObtenDirectoriosTrabajo();
     FormatoFechaCorta = "dd/mm/yyyy";
-    const QString carpeta = CarpetaPrograma();
+    // The program's folder of old: installed, the workstation's folder (Ubicacion.h)
+    const QString carpeta = UbicacionArchivos().Estacion;
     if (carpeta.isEmpty() || !QDir::setCurrent(carpeta))
         throw std::runtime_error("Error de entrada/salida: no se puede cambiar al directorio " +
                                  QDir::toNativeSeparators(carpeta).toStdString());
@@ -265,7 +267,7 @@ void TDm_Sistema::BorraDirectorioPrivado()
 
 void TDm_Sistema::BorraTemporalesCertificado()
 {
-    QString carpeta = UneRuta(CarpetaPrograma(), QStringLiteral("Temp"));
+    QString carpeta = UneRuta(UbicacionArchivos().Estacion, QStringLiteral("Temp"));
     if (!Estacion.empty())
         carpeta = UneRuta(carpeta, DeCp1252(Estacion));
     for (const char *nombre : {"pkey.key.pem", "IniciaVigencia.txt", "FinVigencia.txt", "Serial.txt", "Cert.txt"}) {

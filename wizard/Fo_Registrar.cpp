@@ -15,6 +15,7 @@
 #include "dialogs/RelojDeArena.h"
 #include "platform/ConfigMotor.h"
 #include "platform/Sistema.h"
+#include "platform/Ubicacion.h"
 #include "startup/Dm_Sistema.h"
 #include "startup/Errores.h"
 
@@ -67,6 +68,17 @@ void SinDetenerse(QObject *Origen, F &&Accion)
     }
 }
 
+// The engine settings are written after the campus data: a store this user cannot write is
+// reported before, so that no failure follows a save that went through
+bool MotorGuardable(QObject *Origen)
+{
+    const std::string problema = ProblemaConfigMotor();
+    if (problema.empty())
+        return true;
+    MuestraExcepcion(Origen, std::runtime_error(problema + "\rNo se guardó nada."));
+    return false;
+}
+
 }   // namespace
 
 TFo_Registrar::TFo_Registrar(QWidget *parent)
@@ -92,7 +104,7 @@ TFo_Registrar::~TFo_Registrar()
 void TFo_Registrar::FormCreate()
 {
     Paso = 1;
-    DirAplicacion = ACp1252(CarpetaPrograma());
+    DirAplicacion = ACp1252(UbicacionArchivos().Estacion);
 
     // The path is typed as it is: no completion from the known paths
     ui_->CB_DirDat->setCompleter(nullptr);
@@ -361,7 +373,7 @@ void TFo_Registrar::TerminaAsistente()
 {
     // A failed save keeps the window on the end page, so nothing typed is lost and
     // "Terminar" can be pressed again
-    if (!GrabaDatosPlantel())
+    if (!MotorGuardable(this) || !GrabaDatosPlantel())
         return;
     AjustaLocalShare();
     AjustaTamanoBloque();
@@ -373,10 +385,10 @@ void TFo_Registrar::TerminaAsistente()
             // Record and engine settings are stored: the end page stays, every button works,
             // and "Terminar" with the box unticked closes the wizard
             const QString texto = TextoDeError(e)
-                + QStringLiteral("\rSe buscó \"%1\" en la carpeta del programa (%2) y en las carpetas de PATH.\r"
+                + QStringLiteral("\rSe buscó \"%1\" en la carpeta %2 y en las carpetas de PATH.\r"
                                  "Los datos del plantel ya se guardaron: desmarque \"%3\" y pulse \"Terminar\" "
                                  "para salir.")
-                      .arg(QString::fromLatin1(kProgramaPrincipal), CarpetaPrograma(), ui_->Ch_TzmXXI->text());
+                      .arg(QString::fromLatin1(kProgramaPrincipal), UbicacionArchivos().Suite, ui_->Ch_TzmXXI->text());
             MuestraExcepcion(this, std::runtime_error(texto.toStdString()));
             return;
         }
@@ -453,7 +465,7 @@ bool TFo_Registrar::GuardaConteo()
     if (!ValidaGuardables())
         return false;
     // After a failed save the contact page stays, with everything typed
-    if (!GrabaDatosPlantel())
+    if (!MotorGuardable(this) || !GrabaDatosPlantel())
         return false;
     AjustaLocalShare();
     AjustaTamanoBloque();

@@ -5,6 +5,7 @@
 #include "config/RegInsta.h"
 #include "database/DatosSistema.h"
 #include "platform/Sistema.h"
+#include "platform/Ubicacion.h"
 #include "wizard/Fo_Registrar.h"
 #include "wizard/Periodos.h"
 
@@ -101,7 +102,7 @@ QStringList EtiquetasPlantelReporte()
 
 std::string RutaReporteEstado()
 {
-    return UneRuta(UneRuta(DirAplicacion, "REPORTES"), "REP_ESTADO_RINS.QR2");
+    return ACp1252(BuscaArchivo(DeCp1252(DirAplicacion), QStringLiteral("REPORTES/REP_ESTADO_RINS.QR2")));
 }
 
 QString TextoStatusPeriodo(const std::string &Clave)

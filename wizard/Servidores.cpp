@@ -1,6 +1,7 @@
 #include "wizard/Servidores.h"
 
 #include "common/Scrambler.h"
+#include "platform/Ubicacion.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -63,4 +64,5 @@ void EscribeArchivoServidores(const QString &archivo, const std::vector<EntradaS
     if (!f.commit())
         throw std::runtime_error("No se puede escribir el archivo " + archivo.toStdString() + " : "
                                  + f.errorString().toStdString());
+    CompartePermisos(archivo);
 }

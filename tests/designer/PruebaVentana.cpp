@@ -4,8 +4,10 @@
 #include "designer/Propiedades.h"
 #include "designer/VentanaDiseno.h"
 #include "dialogs/Respuestas.h"
+#include "platform/Ubicacion.h"
 #include "report/Plantilla.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -496,3 +498,37 @@ TEST_F(Ventana, UnTextoDeVariasLineasSobreviveAlPanel)
 }
 
 }  // namespace
+
+// Installed, the shipped template is read-only: "Guardar" writes the workstation's copy (the
+// one the wizard prefers), given to the administrators' group, and the shipped file stays
+TEST(VentanaInstalada, GuardarLaPlantillaInstaladaEscribeLaDeLaEstacion)
+{
+    QTemporaryDir raiz;
+    Ubicaciones u;
+    u.Instalado = true;
+    u.Programa = raiz.filePath(QStringLiteral("usr/bin"));
+    u.Compartidos = raiz.filePath(QStringLiteral("usr/share/instalaplantel"));
+    u.Estacion = raiz.filePath(QStringLiteral("var/lib/instalaplantel"));
+    u.Suite = raiz.filePath(QStringLiteral("usr/lib/tzmxxi"));
+    ASSERT_TRUE(QDir().mkpath(u.Compartidos + QStringLiteral("/REPORTES")));
+    ASSERT_TRUE(QDir().mkpath(u.Estacion));
+    QFile::setPermissions(u.Estacion, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    const QString enviada = u.Compartidos + QStringLiteral("/REPORTES/REP_ESTADO_RINS.QR2");
+    const QString propia = u.Estacion + QStringLiteral("/REPORTES/REP_ESTADO_RINS.QR2");
+    ASSERT_TRUE(QFile::copy(kEstado, enviada));
+    const Ubicaciones antes = UbicacionArchivos();
+    FijaUbicaciones(u);
+
+    VentanaDiseno v;
+    ASSERT_TRUE(v.Abre(enviada));
+    ASSERT_EQ(v.Modelo()->CambiaTitulo(QStringLiteral("Título de la estación")), QString());
+    EXPECT_TRUE(v.Guarda());
+    FijaUbicaciones(antes);
+
+    EXPECT_EQ(v.Modelo()->ruta(), propia);
+    EXPECT_EQ(LeePlantilla(propia).titulo, QStringLiteral("Título de la estación"));
+    EXPECT_NE(LeePlantilla(enviada).titulo, QStringLiteral("Título de la estación"));
+    EXPECT_TRUE(QFileInfo(propia).permissions() & QFileDevice::WriteGroup);
+    EXPECT_TRUE(QFileInfo(QFileInfo(propia).absolutePath()).permissions() & QFileDevice::WriteGroup);
+}

@@ -7,6 +7,7 @@
 #include "common/Scrambler.h"
 #include "common/Texto.h"
 #include "platform/ConfigMotor.h"
+#include "platform/Ubicacion.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -449,7 +450,7 @@ TEST_P(FinDelAsistente, GuardaAjustaElMotorYTermina)
         // The program, and where it was looked for
         EXPECT_TRUE(texto.startsWith(QStringLiteral("No se puede iniciar la aplicación\r"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("\"TzmXXI.Exe\""))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(CarpetaPrograma())) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(UbicacionArchivos().Suite)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("PATH"))) << texto.toStdString();
         EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Error"));
     }
@@ -510,6 +511,55 @@ TEST_F(Flujos, GrabacionFallidaDelConteoSeQuedaEnContacto)
     Comprueba({4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"});
     EXPECT_FALSE(ConfigMotor().contains("BLOCK SIZE=16384"));
     EXPECT_EQ(FilasDelPlantel(*conteo), 0);
+}
+
+// An engine configuration this user cannot replace (a folder where the file should be stops
+// root too) is reported before the campus data are saved, not after: nothing is stored and the
+// page stays, in both flows
+class MotorSinEscritura : public Flujos {
+protected:
+    void SetUp() override
+    {
+        Flujos::SetUp();
+        ASSERT_TRUE(QDir().mkpath(ArchivoConfigMotor()));
+    }
+
+    void Revisa(const prueba::BaseDePrueba &Base)
+    {
+        ASSERT_EQ(guion_.Preguntas().size(), 1u);
+        const QString texto = guion_.Preguntas()[0].Texto;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("No se puede escribir la configuración del motor de datos: ")
+                                     + QDir::toNativeSeparators(ArchivoConfigMotor())))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("No se guardó nada."))) << texto.toStdString();
+        EXPECT_EQ(FilasDelPlantel(Base), 0);
+    }
+};
+
+TEST_F(MotorSinEscritura, AlTerminarSeAvisaAntesDeGuardar)
+{
+    LlegaAlFinal();
+    guion_.Responde(1);
+    Siguiente();
+    Revisa(*base_);
+    Comprueba({5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"});
+    EXPECT_TRUE(registrar_->isVisible());
+}
+
+TEST_F(MotorSinEscritura, EnElConteoSeAvisaAntesDeGuardar)
+{
+    const auto conteo = OtraBase("S");
+    Muestra();
+    ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
+    Siguiente();
+    Siguiente();
+    Siguiente();
+    ASSERT_EQ(registrar_->Paso, 4);
+    LlenaObligatorios();
+    guion_.Responde(1);
+    Siguiente();
+    Revisa(*conteo);
+    Comprueba({4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"});
 }
 
 // ---- Another database after the first ----
