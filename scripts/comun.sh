@@ -8,7 +8,7 @@ PAQUETES=(
   firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
-  unzip poppler-utils
+  unzip poppler-utils xdotool
   desktop-file-utils appstream shared-mime-info strace
 )
 
