@@ -656,6 +656,13 @@ void Conexion::confirma()
     try {
         impl_->abierta().commit();
     } catch (const std::exception &e) {
+        // A commit the engine refused leaves the transaction open on the connection: it is
+        // rolled back, and the caller hears the commit's own error
+        try {
+            impl_->abierta().rollback();
+        } catch (...) {
+            // the engine discards it with the connection
+        }
         impl_->transaccion = false;
         relanza(e);
     }
@@ -695,8 +702,8 @@ Transaccion::~Transaccion()
 
 void Transaccion::confirma()
 {
+    con_.confirma();   // rolls back itself when the commit fails
     terminada_ = true;
-    con_.confirma();
 }
 
 // ---- Consulta ----

@@ -36,7 +36,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no se pudieron generar los periodos\n");
             resultado = 1;
         } else {
-            std::fprintf(stderr, "periodos generados: %s\n", generados->c_str());
+            std::fprintf(stderr, "periodos generados: %s; ampliados: %s\n", generados->Generados.c_str(),
+                         generados->Ampliados.c_str());
             TReporteEstado reporte;
             const reporte::Documento doc = reporte.Compone(
                 reporte::LeePlantilla(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2")));

@@ -193,6 +193,44 @@ TEST_F(BaseDatosTest, TransaccionConfirmadaEsVisibleParaOtraConexion)
     EXPECT_EQ(q.valor(0, "N").comoEntero(), 2);
 }
 
+// A commit the engine refuses (a database trigger on commit raises an exception) is rolled
+// back: nothing of it is stored, no transaction is left open on the connection, the error is
+// the engine's, and the connection goes on
+TEST_F(BaseDatosTest, ConfirmacionRechazadaSeDeshace)
+{
+    bd::Conexion admin;
+    admin.abre(base_->parametros());
+    Consulta(admin, "CREATE EXCEPTION E_PRUEBA_CONFIRMA 'confirmacion rechazada por la prueba'").ejecuta();
+    Consulta(admin, "CREATE TABLE FALLA_CONFIRMA (N INTEGER)").ejecuta();
+    Consulta(admin, "CREATE TRIGGER T_PRUEBA_CONFIRMA ACTIVE ON TRANSACTION COMMIT AS BEGIN "
+                    "IF (EXISTS (SELECT 1 FROM FALLA_CONFIRMA)) THEN EXCEPTION E_PRUEBA_CONFIRMA; END")
+        .ejecuta();
+    con.cierra();   // the trigger is seen by a new attachment
+    con.abre(base_->parametros());
+    borraModulo(15);
+    std::string error;
+    try {
+        bd::Transaccion t(con);
+        agrega(15, 1, "", "NO DEBE QUEDAR");
+        Consulta(con, "INSERT INTO FALLA_CONFIRMA VALUES (1)").ejecuta();
+        t.confirma();
+    } catch (const bd::Error &e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("confirmacion rechazada por la prueba"), std::string::npos) << error;
+    EXPECT_FALSE(con.enTransaccion());
+    // The engine holds no transaction of this attachment but the one reading this
+    Consulta activas(con, "SELECT COUNT(*) AS N FROM MON$TRANSACTIONS "
+                          "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND MON$TRANSACTION_ID <> CURRENT_TRANSACTION");
+    activas.abre();
+    EXPECT_EQ(activas.valor(0, "N").comoEntero(), 0);
+    Consulta q(admin, "SELECT COUNT(*) AS N FROM CONFIGURACION WHERE MODULO = 15");
+    q.abre();
+    EXPECT_EQ(q.valor(0, "N").comoEntero(), 0);
+    agrega(15, 2, "", "DESPUES");   // the connection goes on
+    EXPECT_EQ(obten(15).numFilas(), 1u);
+}
+
 // The transaction a query with rows ran in, as the engine saw it
 std::string transaccionDeLaLectura(bd::Conexion &c)
 {
