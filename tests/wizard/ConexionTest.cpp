@@ -120,16 +120,9 @@ TEST_F(Conexion, RutaConAcentosLlegaAlMotor)
     QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
                                        | QFileDevice::WriteOther);
     Muestra();
+    // Through a server as well: the layer reads file names as UTF-8 whatever the locale, and a
+    // server in a UTF-8 locale opens them
     Conecta(Servidor(archivo));
-    if (prueba::BaseDePrueba::contraServidor()) {
-        // The client library reads a remote file name in the charset it found at load time
-        // (plain ASCII), and the connection layer cannot mark the name as UTF-8: refused, with
-        // the engine's text
-        ASSERT_EQ(guion_.Preguntas().size(), 1u);
-        EXPECT_TRUE(guion_.Preguntas()[0].Texto.startsWith(kFalloConexion));
-        EXPECT_FALSE(dm_->Conectado);
-        return;
-    }
     EXPECT_TRUE(guion_.Preguntas().empty()) << Textos().front().toStdString();
     EXPECT_TRUE(dm_->Conectado);
 }
