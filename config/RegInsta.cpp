@@ -10,9 +10,11 @@
 #include <stdexcept>
 
 TReg_Insta Reg_Insta;
+std::optional<TReg_Insta> Reg_InstaLeido;
 
 const char *const kOtraEstacion = "Otra estación grabó los datos del plantel al mismo tiempo; no se guardó "
                                   "nada de esta grabación. Revise los datos y vuelva a grabar.";
+const char *const kOtraEstacionAntes = "Otra estación modificó los datos del plantel después de que usted los abrió";
 
 namespace {
 
@@ -108,14 +110,38 @@ bool CabeEnValor(const std::string &Texto)
     return Texto.empty() || !GuardadoQueCabe(Texto).empty();
 }
 
-bool LeeRegInsta()
+std::string CamposDistintos(const TReg_Insta &A, const TReg_Insta &B)
 {
-    // Filled on a copy: a failed read leaves the working record as it was. The copy starts
-    // empty: after a connection to another database, a field without a row must not keep the
-    // value read from the previous campus (it would be shown, and saved, as this one's).
+    std::string campos;
+    auto compara = [&](const char *Campo, const std::string &a, const std::string &b) {
+        if (a != b)
+            campos += (campos.empty() ? "" : ", ") + std::string(Campo);
+    };
+    compara("Nombre1", A.Nombre1, B.Nombre1);
+    compara("Nombre2", A.Nombre2, B.Nombre2);
+    compara("Domicilio", A.Domicilio, B.Domicilio);
+    std::vector<std::string> simples;
+    porCampoSimple(A, [&](int, const char *, const TextoAcotado &t) { simples.push_back(t); });
+    std::size_t i = 0;
+    porCampoSimple(B, [&](int, const char *campo, const TextoAcotado &t) { compara(campo, simples[i++], t); });
+    compara("NoExterior", A.NoExterior, B.NoExterior);
+    compara("NoInterior", A.NoInterior, B.NoInterior);
+    std::vector<std::string> domicilio;
+    porCampoDomicilio(A, [&](int, const char *, const TextoAcotado &t) { domicilio.push_back(t); });
+    i = 0;
+    porCampoDomicilio(B, [&](int, const char *campo, const TextoAcotado &t) { compara(campo, domicilio[i++], t); });
+    compara("PaisCodigo", std::to_string(A.PaisCodigo), std::to_string(B.PaisCodigo));
+    return campos;
+}
+
+namespace {
+
+// Filled on a new record: a failed read leaves the working record as it was, and after a
+// connection to another database a field without a row must not keep the value read from
+// the previous campus (it would be shown, and saved, as this one's).
+TReg_Insta DeFilas(bd::Consulta &q)
+{
     TReg_Insta r{};
-    AbreModulo(0);
-    auto &q = datos().Qu_Configuracion;
     for (q.primero(); !q.fin(); q.siguiente()) {
         const int n = static_cast<int>(q.campo("NUMEROPARAMETRO").comoEntero());
         // A stored form holds no blank: the trailing ones are the fixed-width column's padding
@@ -144,8 +170,27 @@ bool LeeRegInsta()
     r.Nombre1 = QuitaBlancosDer(r.Nombre1);
     r.Nombre2 = QuitaBlancosDer(r.Nombre2);
     r.Domicilio = QuitaBlancosDer(r.Domicilio);
+    return r;
+}
+
+}   // namespace
+
+bool LeeRegInsta()
+{
+    AbreModulo(0);
+    TReg_Insta r = DeFilas(datos().Qu_Configuracion);
     Reg_Insta = r;
+    Reg_InstaLeido = r;
     return true;
+}
+
+TReg_Insta RegInstaGuardado()
+{
+    // A query of its own: the shared one may be open on another module
+    bd::Consulta q(datos().DB_Datos, "SELECT * FROM CONFIGURACION_OBTEN(:P_MODULO)");
+    q.asigna("P_MODULO", 0);
+    q.abre();
+    return DeFilas(q);
 }
 
 void AgregaParametro(int Numero, const std::string &Valor)
@@ -183,9 +228,11 @@ void AgregaCampo(int Numero, const char *Campo, const std::string &Guardado, con
 
 }   // namespace
 
-bool GrabaRegInsta(std::string *ErrorGrabacion)
+bool GrabaRegInsta(std::string *ErrorGrabacion, const TReg_Insta *Leido, bool *Cambiado)
 {
     TReg_Insta &r = Reg_Insta;
+    if (Cambiado)
+        *Cambiado = false;
     try {
         auto &d = datos();
         auto &sp = d.SP_Ejecuta;
@@ -196,6 +243,19 @@ bool GrabaRegInsta(std::string *ErrorGrabacion)
             ~Desprepara() { sp.nombre(std::string()); }
         } desprepara{sp};
         bd::Transaccion t(d.DB_Datos);
+        // Read in this transaction's snapshot: a save committed after it began makes the
+        // delete below fail with an update conflict, so nothing in between goes unnoticed
+        if (Leido) {
+            const std::string campos = CamposDistintos(*Leido, RegInstaGuardado());
+            if (!campos.empty()) {
+                if (Cambiado)
+                    *Cambiado = true;
+                if (ErrorGrabacion)
+                    *ErrorGrabacion = std::string(kOtraEstacionAntes) + " (" + campos
+                                      + "); no se guardó nada. Se muestran los datos guardados.";
+                return false;
+            }
+        }
         sp.nombre("CONFIGURACION_BORRAR");
         sp.prepara();
         sp.asigna("P_MODULO", 0);
@@ -232,7 +292,10 @@ bool GrabaRegInsta(std::string *ErrorGrabacion)
         agregaNumero(1302, "NoInterior", r.NoInterior);
         porCampoDomicilio(r, [&](int n, const char *campo, const TextoAcotado &texto) { agrega(n, campo, texto); });
         agrega(1307, "PaisCodigo", std::to_string(r.PaisCodigo));
+        // What the next save compares with: as stored, read as a read gives it
+        TReg_Insta guardado = RegInstaGuardado();
         t.confirma();
+        Reg_InstaLeido = std::move(guardado);
         return true;
     } catch (const bd::Error &e) {
         // A conflict with another workstation is no fault of the data: say so, not "deadlock"

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,14 +67,31 @@ std::size_t LargoMinimoGuardado(const std::string &Texto);
 // record: a field without a row is empty (0 for PaisCodigo). The value column's trailing
 // blanks are padding, never part of a stored form. Database errors propagate to the caller
 // and leave Reg_Insta as it was. Returns true.
+// It is also kept as Reg_InstaLeido, what this station read.
 bool LeeRegInsta();
+
+// The record as stored now, read into a new record (the working copy and Reg_InstaLeido stay
+// as they are). Database errors propagate.
+TReg_Insta RegInstaGuardado();
+
+// What this station last read or saved; none before the first read.
+extern std::optional<TReg_Insta> Reg_InstaLeido;
+
+// The fields (their names, ", "-separated) in which two records differ; empty when none.
+std::string CamposDistintos(const TReg_Insta &A, const TReg_Insta &B);
 
 // Rewrites module 0 in one transaction: delete, then one row per field. Any error (an engine
 // error, a value whose stored form cannot fit) rolls everything back and returns false; the
 // message is left in ErrorGrabacion (kOtraEstacion when another workstation saved the record
 // at the same time).
-bool GrabaRegInsta(std::string *ErrorGrabacion = nullptr);
-extern const char *const kOtraEstacion;   // UTF-8
+// With Leido, the stored record is first compared with it inside the same transaction: when
+// another station changed it since, nothing is written, *Cambiado is set and the message
+// (kOtraEstacionAntes and the fields that differ) is left in ErrorGrabacion. A save that is
+// done becomes Reg_InstaLeido.
+bool GrabaRegInsta(std::string *ErrorGrabacion = nullptr, const TReg_Insta *Leido = nullptr,
+                   bool *Cambiado = nullptr);
+extern const char *const kOtraEstacion;        // UTF-8
+extern const char *const kOtraEstacionAntes;   // UTF-8
 
 // Adds one row of module 0 through SP_Ejecuta, already named CONFIGURACION_AGREGAR and prepared.
 void AgregaParametro(int Numero, const std::string &Valor);

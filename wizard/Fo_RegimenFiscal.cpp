@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,8 +56,8 @@ constexpr std::int32_t kMensajeError = 16;
 }   // namespace
 
 const char *const kOtraEstacionRegimenes =
-    "Otra estación grabó los regímenes de este RFC al mismo tiempo; quedan los que ella grabó. "
-    "Revíselos y vuelva a grabar.";
+    "Otra estación modificó los regímenes de este RFC después de que usted los abrió; no se guardó nada. "
+    "Se muestran los guardados.";
 
 TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFo_RegimenFiscal>())
@@ -82,9 +84,16 @@ void TFo_RegimenFiscal::CargaRegimenes()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    for (int nr : LeeNumeros(Datos(), ACp1252(ui->Ed_RFC->text())))
+    cargado_ = false;
+    const std::string rfc = ACp1252(ui->Ed_RFC->text());
+    std::vector<int> numeros = LeeNumeros(Datos(), rfc);
+    for (int nr : numeros)
         if (nr >= 1 && nr <= lista->count())
             lista->item(nr - 1)->setCheckState(Qt::Checked);
+    std::sort(numeros.begin(), numeros.end());
+    rfcLeido_ = rfc;
+    leidos_ = std::move(numeros);
+    cargado_ = true;
 }
 
 void TFo_RegimenFiscal::GrabaRegimenes()
@@ -93,6 +102,25 @@ void TFo_RegimenFiscal::GrabaRegimenes()
     bd::Conexion &con = Datos();
     const std::string rfc = ACp1252(ui->Ed_RFC->text());
     bd::Transaccion t(con);
+    // Read in this transaction's snapshot: a save committed after it began makes the delete
+    // below fail with an update conflict. An RFC typed after the load has nothing to compare.
+    if (cargado_ && rfc == rfcLeido_) {
+        std::vector<int> guardados = LeeNumeros(con, rfc);
+        std::sort(guardados.begin(), guardados.end());
+        if (guardados != leidos_) {
+            std::vector<int> cambiados;
+            std::set_symmetric_difference(guardados.begin(), guardados.end(), leidos_.begin(), leidos_.end(),
+                                          std::back_inserter(cambiados));
+            QStringList nombres;
+            for (int nr : cambiados)
+                if (nr >= 1 && nr <= static_cast<int>(kRegimenesFiscales.size()))
+                    nombres << Nombre(static_cast<std::size_t>(nr - 1));
+            throw RegimenesCambiados(
+                (QString::fromUtf8(kOtraEstacionRegimenes) + QStringLiteral("\rCambiaron: ") + nombres.join(QStringLiteral(", "))
+                 + QLatin1Char('.'))
+                    .toStdString());
+        }
+    }
     bd::Consulta borra(con, "DELETE FROM REGIMENFISCAL WHERE RFC = :P_RFC");
     borra.asigna("P_RFC", rfc);
     borra.ejecuta();
@@ -129,13 +157,24 @@ void TFo_RegimenFiscal::OKBtnClick()
     try {
         GrabaRegimenes();
     } catch (const std::exception &e) {
-        // Another workstation's save of the same RFC won: its rows stay, whole
+        // Another workstation's save of the same RFC won: its rows stay, whole, and are shown
         const auto *motor = dynamic_cast<const bd::Error *>(&e);
-        const QString causa = motor != nullptr && bd::EsConcurrencia(*motor) ? QString::fromUtf8(kOtraEstacionRegimenes)
-                                                                             : TextoDeError(e);
+        const bool cambiados = dynamic_cast<const RegimenesCambiados *>(&e) != nullptr;
+        const bool ajena = cambiados || (motor != nullptr && bd::EsConcurrencia(*motor));
+        const QString causa = cambiados ? QString::fromUtf8(e.what())
+                              : ajena   ? QString::fromUtf8(kOtraEstacionRegimenes)
+                                        : TextoDeError(e);
         MensajeDlg(QStringLiteral("Error al grabar los regímenes fiscales ... \r") + causa
                        + QStringLiteral("\rLos regímenes guardados no se modificaron."),
                    QStringLiteral("Error"), kMensajeError);
+        if (ajena) {
+            try {
+                CargaRegimenes();
+            } catch (const std::exception &) {
+                // "Aceptar" would save an unknown state: as after a failed load
+                ui->OKBtn->setEnabled(false);
+            }
+        }
         return;
     }
     accept();

@@ -10,7 +10,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Ui {
 class TFo_RegimenFiscal;
@@ -52,6 +55,8 @@ public:
     void CargaRegimenes();
     // Replaces the rows of Ed_RFC by one row per ticked entry, in one transaction: on any error
     // nothing changes and bd::Error (engine text) is raised. Shows the hourglass meanwhile.
+    // When the rows of the RFC loaded are no longer those loaded (another station saved them
+    // since), nothing is written and RegimenesCambiados is raised.
     void GrabaRegimenes();
 
     // Asked before each save (the opener's check that the database is still the connected
@@ -76,9 +81,20 @@ private:
 
     std::unique_ptr<Ui::TFo_RegimenFiscal> ui;
     bool centrado_ = false;
+    // What the last load found: the RFC and the NR of its rows
+    bool cargado_ = false;
+    std::string rfcLeido_;
+    std::vector<int> leidos_;
 };
 
-// Why a save was refused when another workstation saved the same RFC at the same time (UTF-8).
+// A save refused because another station changed the regimes since they were loaded; what()
+// names the regimes that changed (UTF-8).
+struct RegimenesCambiados : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Why a save was refused when another workstation saved the same RFC at the same time or
+// after this one loaded it (UTF-8).
 extern const char *const kOtraEstacionRegimenes;
 
 // What the campus page's "Régimen Fiscal" button runs: creates the dialog with Rfc in Ed_RFC,

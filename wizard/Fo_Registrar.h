@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+struct Periodo;
+
 namespace Ui {
 class Pa_Periodos;
 }
@@ -94,6 +96,9 @@ public:
     std::string ClavePeriodoEscrita();
     bool GrabaPeriodo();     // false: the message has been shown, nothing stored
     bool BorraPeriodo();
+    // After a refused save, as "Cancelar" shows it: the available cycles and the period Clave
+    // as stored (a new period when none is)
+    void MuestraPeriodoGuardado(const std::string &Clave);
     void BuscaPeriodo();
     void PeriodoElegido(const bd::Consulta &Q);
     void ModoPeriodo(bool Edicion);
@@ -169,6 +174,9 @@ private:
     std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
     // The periods page's event filter reads uiPeriodos_: it goes before the page's members do
     QObject *filtroPeriodos_ = nullptr;
+    // The period as this station read it when it was opened; none for a period being added.
+    // A save is refused when the stored one is no longer this
+    std::shared_ptr<const Periodo> periodoLeido_;
     bool mostrado_ = false;
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;

@@ -207,6 +207,7 @@ void TFo_Registrar::AbrePeriodo(const QString &Clave)
 {
     Ui::Pa_Periodos &p = *uiPeriodos();
     const auto periodo = LeePeriodo(Datos(), ACp1252(Clave));
+    periodoLeido_ = periodo ? std::make_shared<const Periodo>(*periodo) : nullptr;
     if (!periodo) {
         BB_AgregarClick();
         p.Ed_Status->clear();
@@ -255,9 +256,31 @@ bool TFo_Registrar::GrabaPeriodo()
     p.Ed_Status->setText(TextoStatusPeriodo(0));
     try {
         RelojDeArena reloj;
-        ::GrabaPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, periodo, AhoraFechaHora());
+        const std::optional<Periodo> leido = periodoLeido_ ? std::optional<Periodo>(*periodoLeido_) : std::nullopt;
+        ::GrabaPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, periodo, AhoraFechaHora(), &leido);
+    } catch (const PeriodoCambiado &e) {
+        MensajeInfo(QString::fromUtf8(e.what()));
+        MuestraPeriodoGuardado(periodo.Clave);
+        return false;
     } catch (const std::exception &e) {
-        MensajeInfo(TextoErrorActualizar(e));
+        QString texto = TextoErrorActualizar(e);
+        // A cycle another station put in its period meanwhile: which one, and where
+        const auto *motor = dynamic_cast<const bd::Error *>(&e);
+        bool ocupado = false;
+        if (motor == nullptr || !bd::EsFallaDeArchivo(*motor)) {
+            try {
+                if (const auto otro = CicloEnOtroPeriodo(Datos(), periodo)) {
+                    texto += QStringLiteral("\rEl ciclo %1 ya está en el periodo %2.")
+                                 .arg(QString::fromStdString(TextoCiclo(otro->first)), DeCp1252(otro->second));
+                    ocupado = true;
+                }
+            } catch (const std::exception &) {
+                // the notice alone, as before
+            }
+        }
+        MensajeInfo(texto);
+        if (ocupado)
+            MuestraPeriodoGuardado(periodo.Clave);
         return false;
     }
     // Stored; a reload that fails is reported as the save's other steps are, and the page
@@ -269,6 +292,18 @@ bool TFo_Registrar::GrabaPeriodo()
         MensajeInfo(QStringLiteral("Error al actualizar el registro !"));
     }
     return true;
+}
+
+void TFo_Registrar::MuestraPeriodoGuardado(const std::string &Clave)
+{
+    // After a refused save the page shows what is stored, not what was refused
+    try {
+        RelojDeArena reloj;
+        CargaCiclosDisponibles();
+        AbrePeriodo(DeCp1252(Clave));
+    } catch (const std::exception &) {
+        // the refusal has been told; the page keeps what it had
+    }
 }
 
 bool TFo_Registrar::BorraPeriodo()
@@ -314,6 +349,7 @@ void TFo_Registrar::ModoPeriodo(bool Edicion)
 void TFo_Registrar::BB_AgregarClick()
 {
     Ui::Pa_Periodos &p = *uiPeriodos();
+    periodoLeido_.reset();   // a new period: none stored under its key is what was read
     p.Ed_PeriodoClave->clear();
     p.Ed_PeriodoDescripcion->clear();
     p.LB_Ciclos->clear();

@@ -323,9 +323,12 @@ bool TFo_Registrar::GrabaDatosPlantel()
     TomaDatosPlantel();
     std::string error;
     bool grabado = false;
+    bool cambiado = false;
     {
         RelojDeArena reloj;
-        grabado = GrabaRegInsta(&error);
+        // Compared with what this station read: another station's save since is not overwritten
+        const std::optional<TReg_Insta> leido = Reg_InstaLeido;
+        grabado = GrabaRegInsta(&error, leido ? &*leido : nullptr, &cambiado);
     }
     if (!grabado) {
         // The reason goes on a line of its own, below the notice
@@ -333,6 +336,9 @@ bool TFo_Registrar::GrabaDatosPlantel()
         if (!error.empty())
             texto += QStringLiteral("\r") + TextoDeError(std::runtime_error(error));
         MensajeInfo(texto);
+        // The stored record replaces the refused one on the pages
+        if (cambiado)
+            CargaDatosPlantel();
     }
     return grabado;
 }

@@ -124,10 +124,72 @@ bool ExistePeriodo(bd::Conexion &Con, const std::string &Clave)
     return q.numFilas() > 0 && q.valor(0, "EXISTE").comoTexto() == "S";
 }
 
-void GrabaPeriodo(bd::Conexion &Con, bd::Procedimiento &SP, const Periodo &P, const bd::FechaHora &Ahora)
+namespace {
+
+bool MismaFechaHora(const std::optional<bd::FechaHora> &A, const std::optional<bd::FechaHora> &B)
+{
+    if (!A || !B)
+        return !A && !B;
+    return A->tm_year == B->tm_year && A->tm_mon == B->tm_mon && A->tm_mday == B->tm_mday && A->tm_hour == B->tm_hour
+           && A->tm_min == B->tm_min && A->tm_sec == B->tm_sec;
+}
+
+}   // namespace
+
+std::string TextoPeriodoCambiado(const std::string &Clave, const std::optional<Periodo> &Guardado,
+                                 const std::optional<Periodo> &Leido)
+{
+    const std::string clave = ClaveComparable(Clave);
+    const std::string cola = "; no se guardó nada. Se muestra lo guardado.";
+    if (!Guardado && !Leido)
+        return {};
+    if (!Leido)
+        return "Otra estación registró el periodo " + clave + " mientras usted lo capturaba" + cola;
+    if (!Guardado)
+        return "Otra estación eliminó el periodo " + clave + " después de que usted lo abrió" + cola;
+    std::string cambios;
+    auto agrega = [&](const char *Que) { cambios += (cambios.empty() ? "" : ", ") + std::string(Que); };
+    if (Guardado->Descripcion != Leido->Descripcion)
+        agrega("descripción");
+    if (Guardado->Ciclos != Leido->Ciclos)
+        agrega("ciclos");
+    if (Guardado->Status != Leido->Status)
+        agrega("status");
+    if (cambios.empty() && (!MismaFechaHora(Guardado->Fecha, Leido->Fecha) || !MismaFechaHora(Guardado->Hora, Leido->Hora)))
+        agrega("fecha de grabación");
+    if (cambios.empty())
+        return {};
+    return "Otra estación modificó el periodo " + clave + " (" + cambios + ") después de que usted lo abrió" + cola;
+}
+
+std::optional<std::pair<CicloEscolar, std::string>> CicloEnOtroPeriodo(bd::Conexion &Con, const Periodo &P)
+{
+    bd::Consulta q(Con, "SELECT PERIODO FROM PERIODOSCONTEO_DET WHERE CICLO * 1000 + SUBCICLO = :P_CICLO");
+    for (const CicloEscolar &c : P.Ciclos) {
+        q.cierra();
+        q.asigna("P_CICLO", c.Ciclo * 1000 + c.SubCiclo);
+        q.abre();
+        for (std::size_t i = 0; i < q.numFilas(); ++i) {
+            const std::string periodo = q.valor(i, "PERIODO").comoTexto();
+            if (ClaveComparable(periodo) != ClaveComparable(P.Clave))
+                return std::make_pair(c, ClaveComparable(periodo));
+        }
+    }
+    return std::nullopt;
+}
+
+void GrabaPeriodo(bd::Conexion &Con, bd::Procedimiento &SP, const Periodo &P, const bd::FechaHora &Ahora,
+                  const std::optional<Periodo> *Leido)
 {
     Desprepara desprepara{SP};
     bd::Transaccion t(Con);
+    // Read in this transaction's snapshot: a save committed after it began makes the writes
+    // below fail with an update conflict, so nothing in between goes unnoticed
+    if (Leido) {
+        const std::string cambio = TextoPeriodoCambiado(P.Clave, LeePeriodo(Con, P.Clave), *Leido);
+        if (!cambio.empty())
+            throw PeriodoCambiado(cambio);
+    }
     Ejecuta(SP, "PERIODOSCONTEO_BORRAR", P.Clave);
     Ejecuta(SP, "PERIODOSCONTEO_DET_BORRAR", P.Clave);
     SP.nombre("PERIODOSCONTEO_DET_AGREGAR");

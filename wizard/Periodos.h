@@ -10,7 +10,9 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CicloEscolar {
@@ -61,7 +63,21 @@ bool ExistePeriodo(bd::Conexion &Con, const std::string &Clave);
 // Replaces whatever is stored under P.Clave with P (status 0, date and time Ahora), its cycles
 // numbered 1, 2, ... in list order and written before the period row, all in one transaction
 // on Con (SP runs on Con): on any error everything is rolled back and the error raised.
-void GrabaPeriodo(bd::Conexion &Con, bd::Procedimiento &SP, const Periodo &P, const bd::FechaHora &Ahora);
+// With Leido (what this station read when it opened the period; an empty one for a period it
+// is adding) the stored period is first compared with it inside the same transaction: when
+// another station changed, deleted or added it meanwhile nothing is written and
+// PeriodoCambiado is raised with the message for the user.
+void GrabaPeriodo(bd::Conexion &Con, bd::Procedimiento &SP, const Periodo &P, const bd::FechaHora &Ahora,
+                  const std::optional<Periodo> *Leido = nullptr);
+struct PeriodoCambiado : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The message for a stored period (Guardado) that is no longer the one read (Leido), naming
+// what changed; empty when they are the same.
+std::string TextoPeriodoCambiado(const std::string &Clave, const std::optional<Periodo> &Guardado,
+                                 const std::optional<Periodo> &Leido);
+// A cycle of P that another period holds, with that period's key; none when there is none.
+std::optional<std::pair<CicloEscolar, std::string>> CicloEnOtroPeriodo(bd::Conexion &Con, const Periodo &P);
 // Deletes the period and its cycle rows in one transaction; on error rolls back and raises.
 void BorraPeriodo(bd::Conexion &Con, bd::Procedimiento &SP, const std::string &Clave);
 

@@ -61,10 +61,10 @@ QString Status(const bd::Valor &Fecha, const bd::Valor &Hora)
 
 struct CampoPlantel {
     const char16_t *etiqueta;
-    const std::string &(*valor)();
+    const std::string &(*valor)(const TReg_Insta &);
 };
 
-#define TZM_CAMPO(n) {u## #n, [] () -> const std::string & { return Reg_Insta.n; }}
+#define TZM_CAMPO(n) {u## #n, [](const TReg_Insta &R) -> const std::string & { return R.n; }}
 const CampoPlantel kCamposPlantel[] = {
     TZM_CAMPO(Nombre1),       TZM_CAMPO(Nombre2),    TZM_CAMPO(Domicilio),
     TZM_CAMPO(Colonia),       TZM_CAMPO(CP),         TZM_CAMPO(Ciudad),
@@ -239,7 +239,7 @@ void TReporteEstado::RepBandBeforePrint(reporte::EventoBanda &Ev)
         // The names come back from their pieces padded with blanks, which would push a
         // centred caption off its place
         for (const CampoPlantel &c : kCamposPlantel)
-            AsignaEtiqueta(Ev.banda, QStringView(c.etiqueta), DeCp1252(QuitaBlancosDer(c.valor())));
+            AsignaEtiqueta(Ev.banda, QStringView(c.etiqueta), DeCp1252(QuitaBlancosDer(c.valor(plantel_))));
         // A title band that prints again keeps the rows where they are
         if (!tablaLlena_) {
             renglones_ = LlenaTablaReporte();
@@ -270,6 +270,8 @@ reporte::Documento TReporteEstado::Compone(const reporte::Reporte &Plantilla)
     tablaLlena_ = false;
     renglones_ = 0;
     RenglonReporte = 0;
+    // As stored now, not the copy read at connect time: another station may have saved since
+    plantel_ = RegInstaGuardado();
     reporte::Reporte rep = Plantilla;
     // Without a title band the rows are built before the report starts
     if (!rep.BuscaBanda(kTitulo)) {

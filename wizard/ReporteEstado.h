@@ -14,6 +14,7 @@
 // no title band), so a title band that prints again never restarts the rows; a template
 // without the loop band prints the campus data alone; prints past the last row are skipped.
 
+#include "config/RegInsta.h"
 #include "report/Composicion.h"
 
 #include <QStandardItemModel>
@@ -35,7 +36,8 @@ public:
 
     void RepBandBeforePrint(reporte::EventoBanda &Ev);
 
-    // Lays the report out on the template (the database is read while it runs).
+    // Lays the report out on the template (the database is read while it runs, the campus
+    // record included).
     reporte::Documento Compone(const reporte::Reporte &Plantilla);
 
     // The cells of a row (five texts), for tests and benchmarks.
@@ -44,6 +46,7 @@ public:
 private:
     int renglones_ = 0;
     bool tablaLlena_ = false;
+    TReg_Insta plantel_;   // the campus record as stored when the report is composed
 };
 
 // Sets the caption of the band's own label of that name; nothing when there is none.

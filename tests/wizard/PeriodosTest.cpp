@@ -573,14 +573,105 @@ TEST_F(Periodos, UnCicloNoQuedaEnDosPeriodos)
     Pulsa(p().BB_Derecha);
     Pulsa(p().BB_Grabar);
 
-    EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar});
+    // The notice, then which cycle and which period holds it
+    EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar + QStringLiteral("\rEl ciclo 2024-2 ya está en el periodo DE LA OTRA.")});
     EXPECT_EQ(Fila("DE ESTA"), "") << "nothing of the refused save remains";
     EXPECT_TRUE(Detalle("DE ESTA").empty());
     EXPECT_EQ(Detalle("DE LA OTRA"), std::vector<std::string>{"1:2024-2"});
+    // The page shows what is stored: no such period, and the cycle no longer available
+    EXPECT_TRUE(p().Ed_PeriodoClave->text().isEmpty());
+    EXPECT_TRUE(Lista(p().LB_Periodo).isEmpty());
+    EXPECT_FALSE(Lista(p().LB_Ciclos).contains(QStringLiteral("2024-2")));
+    EXPECT_TRUE(Lista(p().LB_Ciclos).contains(QStringLiteral("2019-1")));
 
     // Written straight to the table, past the routines, the database refuses it as well
     EXPECT_THROW(Sql("INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('X', 1, 2024, 2)"),
                  bd::Error);
+}
+
+// Another station changes, deletes or adds the period after this page opened it (the two
+// saves do not overlap): the page's save writes nothing, names what changed and shows what is
+// stored; a save after that is accepted
+TEST_F(Periodos, OtraEstacionGraboElPeriodoDespuesDeAbrirlo)
+{
+    const QString kCola = QStringLiteral("; no se guardó nada. Se muestra lo guardado.");
+    struct Caso {
+        const char *nombre;
+        bool nuevo;                          // this page adds the period instead of modifying it
+        std::function<void()> otra;          // what the other station does meanwhile
+        QString mensaje;
+        std::string fila;                    // the stored row's start afterwards ("" none)
+        std::vector<std::string> detalle;
+    };
+    const std::vector<Caso> casos = {
+        {"modificado", false,
+         [this] { GuardaPeriodo("A", "DE LA OTRA", {"2021-1"}); },
+         QStringLiteral("Otra estación modificó el periodo A (descripción, ciclos) después de que usted lo abrió") + kCola,
+         "A|DE LA OTRA|", {"1:2021-1"}},
+        {"solo ciclos", false,
+         [this] { GuardaPeriodo("A", "PRIMERO", {"2021-2", "2021-1"}); },
+         QStringLiteral("Otra estación modificó el periodo A (ciclos) después de que usted lo abrió") + kCola,
+         "A|PRIMERO|", {"1:2021-2", "2:2021-1"}},
+        {"eliminado", false,
+         [this] {
+             bd::Procedimiento sp(directa_);
+             BorraPeriodo(directa_, sp, "A");
+         },
+         QStringLiteral("Otra estación eliminó el periodo A después de que usted lo abrió") + kCola, "", {}},
+        {"registrado", true,
+         [this] { GuardaPeriodo("A", "DE LA OTRA", {"2019-1"}); },
+         QStringLiteral("Otra estación registró el periodo A mientras usted lo capturaba") + kCola, "A|DE LA OTRA|",
+         {"1:2019-1"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM PERIODOSCONTEO_DET");
+        Sql("DELETE FROM PERIODOSCONTEO");
+        const auto antes = static_cast<std::ptrdiff_t>(Textos().size());
+        const auto nuevos = [&] {
+            const std::vector<QString> t = Textos();
+            return std::vector<QString>(t.begin() + antes, t.end());
+        };
+        if (c.nuevo) {
+            Pulsa(p().BB_Agregar);
+            p().Ed_PeriodoClave->setText(QStringLiteral("A"));
+            // Leaving the key box checks it while it is still free
+            p().Ed_PeriodoDescripcion->setFocus();
+        } else {
+            GuardaPeriodo("A", "PRIMERO", {"2021-1", "2021-2"});
+            registrar_->AbrePeriodo(QStringLiteral("A"));
+            registrar_->ModoPeriodo(false);
+            Pulsa(p().BB_Modificar);
+        }
+        c.otra();
+        p().Ed_PeriodoDescripcion->setText(QStringLiteral("DE ESTA"));
+        Selecciona(p().LB_Ciclos, QStringLiteral("2025-1"));
+        Pulsa(p().BB_Derecha);
+        Pulsa(p().BB_Grabar);
+
+        EXPECT_EQ(nuevos(), std::vector<QString>{c.mensaje});
+        EXPECT_EQ(Fila("A").substr(0, c.fila.size()), c.fila);
+        if (c.fila.empty()) {
+            EXPECT_EQ(Fila("A"), "");
+        }
+        EXPECT_EQ(Detalle("A"), c.detalle);
+        EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "browse mode";
+        if (!c.fila.empty()) {
+            EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), DeCp1252(c.fila.substr(2, c.fila.size() - 3)));
+            QStringList ciclos;
+            for (const std::string &d : c.detalle)
+                ciclos << QString::fromStdString(d.substr(d.find(':') + 1));
+            EXPECT_EQ(Lista(p().LB_Periodo), ciclos);
+            // What is shown now is what this station read: its next save goes through
+            Pulsa(p().BB_Modificar);
+            p().Ed_PeriodoDescripcion->setText(QStringLiteral("DESPUES"));
+            Pulsa(p().BB_Grabar);
+            EXPECT_EQ(nuevos().size(), 1u);
+            EXPECT_EQ(Fila("A").substr(0, 10), "A|DESPUES|");
+        } else {
+            EXPECT_TRUE(p().Ed_PeriodoClave->text().isEmpty());
+        }
+    }
 }
 
 // The lookup from the page: a picked row is loaded; closing without a pick reloads the key shown

@@ -790,6 +790,49 @@ TEST_F(Plantel, UnaGrabacionQueFallaALaMitadDejaElRegistroAnterior)
     EXPECT_EQ(UnscrambleValue(Guardadas().at(1040)), "Otra colonia");
 }
 
+// Another station saves the campus record after this one read it (the saves do not overlap):
+// "Terminar" stores nothing, says which fields the other station changed, and the pages show
+// the stored record; "Terminar" again then saves over what is now shown
+TEST_F(Plantel, OtraEstacionGraboElPlantelDespuesDeAbrirloNoSeSobrescribe)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    ASSERT_NO_FATAL_FAILURE(Termina(Captura{}));
+    ASSERT_NO_FATAL_FAILURE(Reinicia());
+
+    // The other station's save, on a connection of its own
+    {
+        bd::Conexion otra;
+        otra.abre(base_->parametros());
+        bd::Consulta q(otra, "UPDATE CONFIGURACION SET VALOR = :V WHERE MODULO = 0 AND NUMEROPARAMETRO = :N");
+        for (const auto &[n, v] : std::vector<std::pair<int, std::string>>{{1040, "Colonia de la otra"}, {1080, "8000-0000"}}) {
+            q.asigna("V", GuardadoQueCabe(v));
+            q.asigna("N", n);
+            q.ejecuta();
+        }
+    }
+    const Filas deLaOtra = Guardadas();
+
+    Captura esta;
+    esta.Nombre1 = QStringLiteral("Nombre de esta estación");
+    ASSERT_NO_FATAL_FAILURE(Termina(esta));
+
+    EXPECT_EQ(Guardadas(), deLaOtra) << "nothing overwritten";
+    EXPECT_EQ(Avisos(), std::vector<QString>{kAvisoGrabar + QStringLiteral("\r")
+                                             + QStringLiteral("Otra estación modificó los datos del plantel después de que "
+                                                              "usted los abrió (Colonia, Telefonos); no se guardó nada. "
+                                                              "Se muestran los datos guardados.")});
+    EXPECT_TRUE(registrar_->isVisible());
+    EXPECT_EQ(ui().Ed_Colonia->text(), QStringLiteral("Colonia de la otra"));
+    EXPECT_EQ(ui().Ed_Telefonos->text(), QStringLiteral("8000-0000"));
+    EXPECT_EQ(ui().Ed_Nombre1->text(), Captura{}.Nombre1) << "the stored name, not the refused one";
+
+    Siguiente();
+    EXPECT_FALSE(registrar_->isVisible());
+    const Filas despues = Guardadas();
+    EXPECT_EQ(UnscrambleValue(despues.at(1040)), "Colonia de la otra");
+    EXPECT_EQ(UnscrambleValue(despues.at(1080)), "8000-0000");
+}
+
 // The engine's message may carry the values bound to the call; the user sees the field's name
 // instead, never the stored (scrambled) form nor the plain text
 TEST_F(Plantel, UnErrorDelMotorAlGrabarNombraElCampoSinMostrarSuValor)

@@ -361,6 +361,37 @@ TEST_F(RegimenFiscalTest, FalloAMitadDeLaGrabacionDejaLasFilasAnteriores)
     EXPECT_EQ(Filas("FALLA010101AA"), (std::vector<Fila>{FilaDe(2), FilaDe(3), FilaDe(14)}));
 }
 
+// Another station saves the regimes of the RFC after this dialog loaded them (the saves do
+// not overlap): "Aceptar" stores nothing, names the regimes that changed and shows the stored
+// ones; "Aceptar" again then saves
+TEST_F(RegimenFiscalTest, OtraEstacionGraboDespuesDeAbrirNoSeSobrescribe)
+{
+    Siembra("OTRA010101AA", {1, 3});
+    GuionRespuestas guion;
+    auto d = Abre("OTRA010101AA");
+    ASSERT_EQ(Marcados(*d), (std::vector<int>{1, 3}));
+    // The other station, on a connection of its own: 3 out, 5 in
+    bd::Consulta(lector_, "DELETE FROM REGIMENFISCAL WHERE RFC = 'OTRA010101AA' AND NR = 3").ejecuta();
+    bd::Consulta(lector_, "INSERT INTO REGIMENFISCAL (RFC, NR, REGIMEN) VALUES ('OTRA010101AA', 5, 'DE LA OTRA')")
+        .ejecuta();
+    CambiaMarca(*d, 14);
+    QTest::mouseClick(BotonDe(*d, "OKBtn"), Qt::LeftButton);
+
+    EXPECT_EQ(Filas("OTRA010101AA"), (std::vector<Fila>{{1, "SEMBRADO 1"}, {5, "DE LA OTRA"}}));
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_EQ(guion.Preguntas()[0].Texto,
+              QString::fromUtf8("Error al grabar los regímenes fiscales ... \r") + QString::fromUtf8(kOtraEstacionRegimenes)
+                  + QString::fromUtf8("\rCambiaron: RÉGIMEN INTERMEDIO, ARRENDAMIENTO.\rLos regímenes guardados no se modificaron."));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Marcados(*d), (std::vector<int>{1, 5})) << "the stored ticks";
+    EXPECT_FALSE(datos_->DB_Datos.enTransaccion());
+
+    CambiaMarca(*d, 14);
+    QTest::mouseClick(BotonDe(*d, "OKBtn"), Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(Filas("OTRA010101AA"), (std::vector<Fila>{FilaDe(1), FilaDe(5), FilaDe(14)}));
+}
+
 TEST_F(RegimenFiscalTest, RfcEnBlancoNoSeGuarda)
 {
     Siembra("", {1});

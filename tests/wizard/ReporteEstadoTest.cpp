@@ -62,6 +62,9 @@ public:
         Reg_Insta.Nombre1 = "COLEGIO TIZAMAR DEL NORTE" + std::string(40, ' ');
         Reg_Insta.Domicilio = "AV. REFORMA 120";
         Reg_Insta.Telefonos = "555 123 4567";
+        // The report reads the stored record
+        std::string error;
+        ASSERT_TRUE(GrabaRegInsta(&error)) << error;
     }
 
     static void Ejecuta(const std::string &Sql) { bd::Consulta(datos_->DB_Datos, Sql).ejecuta(); }
@@ -304,6 +307,23 @@ TEST_F(EstadoReporte, PlantillaSinBandaRepetirImprimeElPlantel)
     EXPECT_EQ(doc.paginas.size(), 1u);
     EXPECT_EQ(ImpresionesDe(doc, QStringLiteral("BANDA_TITULO")), 1);
     EXPECT_TRUE(reporte::DescribeDocumento(doc).contains(QStringLiteral("COLEGIO TIZAMAR DEL NORTE")));
+}
+
+// Another station saves the campus record after this one read it: the report prints the
+// stored values, not the copy in memory
+TEST_F(EstadoReporte, ImprimeElPlantelGuardadoNoLaCopiaEnMemoria)
+{
+    {
+        bd::Conexion otra;
+        otra.abre(base_->parametros());
+        bd::Consulta q(otra, "UPDATE CONFIGURACION SET VALOR = :V WHERE MODULO = 0 AND NUMEROPARAMETRO = 1080");
+        q.asigna("V", GuardadoQueCabe("555 999 0000"));
+        q.ejecuta();
+    }
+    const QString impreso = reporte::DescribeDocumento(TReporteEstado().Compone(Plantilla()));
+    EXPECT_TRUE(impreso.contains(QStringLiteral("555 999 0000"))) << impreso.toStdString();
+    EXPECT_FALSE(impreso.contains(QStringLiteral("555 123 4567")));
+    EXPECT_TRUE(impreso.contains(QStringLiteral("COLEGIO TIZAMAR DEL NORTE")));
 }
 
 // Names written in another letter case ("COLDATO1", "nombre1", "banda_repetir") print as the
