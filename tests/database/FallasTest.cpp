@@ -334,6 +334,35 @@ TEST(ServidorCaido, UnaDesconexionSinRespuestaSeAbandona)
     EXPECT_GT(FilasDelModulo(directa, 1), 0u);
 }
 
+// A call to a server that answers nothing (frozen, or a cable pulled) never returns on its own:
+// cut from another thread, it ends with the engine's error, and the close then returns too
+TEST(ServidorCaido, UnaLlamadaSinRespuestaSeCortaDesdeOtroHilo)
+{
+    if (!BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");
+    const auto barra = servidor.find('/');
+    ASSERT_NE(barra, std::string::npos) << servidor;
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+    auto p = base.parametros();
+    p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+    Vigia vigia(std::chrono::seconds(60));
+    bd::Conexion con;
+    con.abre(p);
+    EXPECT_GT(FilasDelModulo(con, 1), 0u);
+    relevo.congela();
+    std::thread corta([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        con.cancela(true);
+    });
+    EXPECT_THROW(FilasDelModulo(con, 1), bd::Error);
+    corta.join();
+    con.cierra();
+    EXPECT_FALSE(con.conectada());
+}
+
 // The close ends the attachment for real (the engine's handles are reached by hand): the
 // engine no longer lists it, and the rolled-back work is not kept
 TEST(Cierre, LaConexionCerradaDejaDeExistirEnElMotor)
