@@ -36,19 +36,6 @@ struct Cliente {
     std::string falla;   // why it could not be had
 };
 
-std::atomic<bool> separacionAbandonada{false};
-
-// A detach given up leaves a thread inside the client library holding its locks, and the
-// library's exit handlers would wait for them for ever: the process then ends here, before
-// them, once the program's own buffered output is written.
-void alSalir(int estado, void *)
-{
-    if (!separacionAbandonada.load())
-        return;
-    std::fflush(nullptr);
-    _exit(estado);
-}
-
 const Cliente &cliente()
 {
     static const Cliente c = [] {
@@ -68,8 +55,6 @@ const Cliente &cliente()
         r.maestro = entrada();
         r.proveedor = r.maestro->getDispatcher();
         r.util = r.maestro->getUtilInterface();
-        // Registered after the library was loaded, so it runs before the library's own handlers
-        on_exit(alSalir, nullptr);
         return r;
     }();
     if (!c.maestro)
@@ -646,6 +631,25 @@ bool tieneCursor(fb::IStatement *st)
 constexpr std::chrono::seconds plazoSeparacion{5};
 constexpr std::chrono::seconds plazoCancelacion{2};
 
+std::atomic<bool> separacionAbandonada{false};
+
+// A detach given up leaves a thread inside the engine holding its locks, and the exit handlers
+// of the client library and of the engine's plugins would wait for them for ever: the process
+// then ends here, before them, once the program's own buffered output is written.
+void alSalir(int estado, void *)
+{
+    std::fflush(nullptr);
+    _exit(estado);
+}
+
+// Registered when the detach is given up, after every plugin the engine loaded meanwhile has
+// registered its own handlers, so that it runs first
+void abandonaSeparacion() noexcept
+{
+    if (!separacionAbandonada.exchange(true))
+        on_exit(alSalir, nullptr);
+}
+
 // Rolls back what is left and detaches on a thread of its own, waited for a short time only.
 // The thread holds nothing of this layer's but the shared state below and one reference of
 // its own to the attachment, so a thread given up reads no freed memory.
@@ -686,10 +690,10 @@ void termina(fb::IAttachment *att, fb::ITransaction *tra) noexcept
         } catch (...) {
         }
         if (!sep->cv.wait_for(l, plazoCancelacion, [&] { return sep->hecho; }))
-            separacionAbandonada = true;
+            abandonaSeparacion();
     } catch (...) {
         // no thread to be had: the attachment ends with the process
-        separacionAbandonada = true;
+        abandonaSeparacion();
     }
 }
 
