@@ -342,7 +342,8 @@ public:
         if (tipos_.empty())
             return;
         const Cliente &c = cliente();
-        std::vector<Campo> campos(tipos_.size());
+        std::vector<Campo> &campos = nuevos_;
+        campos.resize(tipos_.size());
         for (std::size_t i = 0; i < campos.size(); ++i)
             campos[i] = campoDe(i, i < valores.size() && valores[i] ? *valores[i] : nulo());
         if (!meta_ || campos != campos_) {
@@ -365,7 +366,7 @@ public:
                 b->release();
                 throw;
             }
-            campos_ = std::move(campos);
+            campos_.swap(campos);
             desplaza_.resize(campos_.size());
             nulos_.resize(campos_.size());
             for (unsigned i = 0; i < campos_.size(); ++i) {
@@ -469,7 +470,7 @@ private:
     std::vector<Tipo> tipos_;
     fb::IMessageMetadata *descrita_ = nullptr;
     fb::IMessageMetadata *meta_ = nullptr;
-    std::vector<Campo> campos_;
+    std::vector<Campo> campos_, nuevos_;
     std::vector<unsigned> desplaza_, nulos_;
     std::vector<unsigned char> buffer_;
 };
@@ -1278,6 +1279,7 @@ struct Procedimiento::Preparado {
         Valor valor;
     };
     std::vector<Enlace> enlaces;
+    std::vector<const Valor *> valores;   // of the links, in order
     fb::IStatement *st = nullptr;
     Entrada entrada;
     std::unique_ptr<Salida> salida;
@@ -1352,6 +1354,8 @@ void Procedimiento::prepara()
         }
         if (!p->enlaces.empty())
             sql += ")";
+        for (const auto &e : p->enlaces)
+            p->valores.push_back(&e.valor);
         Conexion::Impl &c = con_.impl();
         try {
             // Prepared in a read of its own (the engine reads the procedure's metadata); the
@@ -1402,11 +1406,7 @@ void Procedimiento::ejecuta()
         Conexion::Impl &c = con_.impl();
         try {
             Propia tra(c, true);
-            std::vector<const Valor *> valores;
-            valores.reserve(prep_->enlaces.size());
-            for (const auto &e : prep_->enlaces)
-                valores.push_back(&e.valor);
-            prep_->entrada.pon(valores);
+            prep_->entrada.pon(prep_->valores);
             Estado st;
             prep_->st->execute(st.w(), tra.tra(), prep_->entrada.meta(), prep_->entrada.buffer(),
                                prep_->salida->meta(), prep_->salida->buffer());
