@@ -661,7 +661,15 @@ void termina(fb::IAttachment *att, fb::ITransaction *tra) noexcept
         std::condition_variable cv;
         bool hecho = false;
         fb::IAttachment *att = nullptr;
-        ~Separacion() { att->release(); }
+        // The extra reference goes on the closing thread once the detach has returned: the
+        // detach's thread then touches nothing of the client's, which may be shutting down
+        void suelta()
+        {
+            if (att)
+                att->release();
+            att = nullptr;
+        }
+        ~Separacion() { suelta(); }
     };
     try {
         auto sep = std::make_shared<Separacion>();
@@ -681,8 +689,10 @@ void termina(fb::IAttachment *att, fb::ITransaction *tra) noexcept
             sep->cv.notify_all();
         }).detach();
         std::unique_lock<std::mutex> l(sep->m);
-        if (sep->cv.wait_for(l, plazoSeparacion, [&] { return sep->hecho; }))
+        if (sep->cv.wait_for(l, plazoSeparacion, [&] { return sep->hecho; })) {
+            sep->suelta();
             return;
+        }
         // The engine's own way out: a remote connection is closed on the client's side, an
         // embedded attachment is shut down
         try {
@@ -690,7 +700,9 @@ void termina(fb::IAttachment *att, fb::ITransaction *tra) noexcept
             sep->att->cancelOperation(st.w(), fb_cancel_abort);
         } catch (...) {
         }
-        if (!sep->cv.wait_for(l, plazoCancelacion, [&] { return sep->hecho; }))
+        if (sep->cv.wait_for(l, plazoCancelacion, [&] { return sep->hecho; }))
+            sep->suelta();
+        else
             abandonaSeparacion();
     } catch (...) {
         // no thread to be had: the attachment ends with the process
