@@ -4,6 +4,7 @@
 #include "common/Texto.h"
 #include "config/Parametros.h"
 #include "dialogs/Aplicacion.h"
+#include "dialogs/EsperaBaseDatos.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_Mensaje.h"
 #include "dialogs/Fo_MensajePer.h"
@@ -102,6 +103,9 @@ int main(int argc, char *argv[])
     InstalaManejadorError(MuestraTextoError);
     // Notices of the layers without windows (the connection's failure) go to MensajeInfo
     InstalaManejadorAviso([](const QString &texto) { MensajeInfo(texto); });
+    // A database call that does not come back shows a dialog with "Cancelar" after two seconds
+    EsperaBaseDatos esperaBaseDatos;
+    bd::InstalaEspera(&esperaBaseDatos);
 
     // 3. Data modules and main window, in this order.
     auto dmSistema = std::make_unique<TDm_Sistema>();
@@ -118,6 +122,7 @@ int main(int argc, char *argv[])
     // 4. Message loop, then freeing in reverse order.
     registrar->show();
     const int resultado = app.exec();
+    bd::InstalaEspera(nullptr);
     mensaje.reset();
     confirme.reset();
     Fo_Registrar = nullptr;

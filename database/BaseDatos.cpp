@@ -1,12 +1,13 @@
 #include "database/BaseDatos.h"
 
-#include <soci/soci.h>
+#include <firebird/Interface.h>
 
 #include <dlfcn.h>
 #include <langinfo.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -17,44 +18,85 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
-#include <typeinfo>
-
-// The error class of SOCI's Firebird backend, declared as its header declares it (that header
-// needs the client's development headers, which the program does not otherwise use). The
-// backend is loaded only at the first connection, so its type information is not linked in:
-// the type is recognised by its name and then reached with a plain downcast.
-namespace soci {
-class firebird_soci_error : public soci_error {
-public:
-    std::vector<std::intptr_t> status_;   // ISC_STATUS is intptr_t
-};
-}   // namespace soci
 
 namespace bd {
 
 namespace {
 
-// Engine status codes (iberror.h) and the tags of a status vector
-constexpr long isc_arg_end = 0, isc_arg_gds = 1, isc_arg_cstring = 3, isc_arg_unix = 7;
-constexpr long isc_bad_db_format = 335544323, isc_bug_check = 335544333, isc_db_corrupt = 335544335,
-               isc_io_error = 335544344, isc_metadata_corrupt = 335544346, isc_wrong_ods = 335544379,
-               isc_random = 335544382, isc_login = 335544472, isc_dsql_relation_err = 335544580,
-               isc_dsql_procedure_err = 335544581, isc_badpage = 335544235, isc_page_type_err = 335544650,
-               isc_net_lookup_err = 335544706, isc_network_error = 335544721,
-               isc_net_connect_err = 335544722, isc_io_open_err = 335544734, isc_io_read_err = 335544736,
-               isc_already_opened = 335545107, isc_no_priv = 335544352, isc_deadlock = 335544336,
-               isc_lock_conflict = 335544345, isc_no_dup = 335544349, isc_update_conflict = 335544451,
-               isc_unique_key_violation = 335544665, isc_charset_not_found = 335544509,
-               isc_no_crypt_plugin = 335545039, isc_decrypt_error = 335545043;
+namespace fb = Firebird;
 
-// The engine codes and the system's errno in a status vector of n entries. Pointers in the
-// vector are not read: the strings they named may be gone by now
-std::pair<std::vector<long>, int> codigosDe(const std::intptr_t *v, std::size_t n)
+// ---- The client library ----
+
+// Opened at the first connection through its one entry point, so the program starts without it
+struct Cliente {
+    fb::IMaster *maestro = nullptr;
+    fb::IProvider *proveedor = nullptr;
+    fb::IUtil *util = nullptr;
+    std::string falla;   // why it could not be had
+};
+
+const Cliente &cliente()
+{
+    static const Cliente c = [] {
+        Cliente r;
+        void *h = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char *e = dlerror();
+            r.falla = e ? e : "libfbclient.so.2";
+            return r;
+        }
+        using Entrada = fb::IMaster *(*)();
+        auto entrada = reinterpret_cast<Entrada>(dlsym(h, "fb_get_master_interface"));
+        if (!entrada) {
+            r.falla = "fb_get_master_interface";
+            return r;
+        }
+        r.maestro = entrada();
+        r.proveedor = r.maestro->getDispatcher();
+        r.util = r.maestro->getUtilInterface();
+        return r;
+    }();
+    if (!c.maestro)
+        throw Error("No se pudo cargar el cliente de la base de datos (" + c.falla + ")");
+    return c;
+}
+
+// A status of the client's calls that throws fb::FbException on an error
+class Estado {
+public:
+    Estado() : w_(cliente().maestro->getStatus()) {}
+    ~Estado() { w_.dispose(); }
+    Estado(const Estado &) = delete;
+    Estado &operator=(const Estado &) = delete;
+    fb::ThrowStatusWrapper *w() { return &w_; }
+
+private:
+    fb::ThrowStatusWrapper w_;
+};
+
+// The same, for calls whose failure is looked at, never thrown
+class EstadoMudo {
+public:
+    EstadoMudo() : w_(cliente().maestro->getStatus()) {}
+    ~EstadoMudo() { w_.dispose(); }
+    EstadoMudo(const EstadoMudo &) = delete;
+    EstadoMudo &operator=(const EstadoMudo &) = delete;
+    fb::CheckStatusWrapper *w() { return &w_; }
+    bool fallo() const { return (w_.getState() & fb::IStatus::STATE_ERRORS) != 0; }
+
+private:
+    fb::CheckStatusWrapper w_;
+};
+
+// The engine codes and the system's errno in a status vector. Pointers in the vector are not
+// read: the strings they named may be gone by now
+std::pair<std::vector<long>, int> codigosDe(const std::intptr_t *v)
 {
     std::pair<std::vector<long>, int> r{{}, 0};
-    for (std::size_t i = 0; i + 1 < n && v[i] != isc_arg_end;) {
+    for (std::size_t i = 0; v && v[i] != isc_arg_end;) {
         const long tag = static_cast<long>(v[i]);
         const long dato = static_cast<long>(v[i + 1]);
         if (tag == isc_arg_gds)
@@ -66,15 +108,39 @@ std::pair<std::vector<long>, int> codigosDe(const std::intptr_t *v, std::size_t 
     return r;
 }
 
-// Codes and errno of a backend error; nothing for other errors
-std::pair<std::vector<long>, int> estadoDe(const std::exception &e)
+// An engine message must never carry the password
+std::string sinClave(std::string texto, const std::string &clave)
 {
-    if (std::strcmp(typeid(e).name(), "N4soci19firebird_soci_errorE") != 0)
-        return {{}, 0};
-    const auto &v = static_cast<const soci::firebird_soci_error &>(static_cast<const soci::soci_error &>(e)).status_;
-    return codigosDe(v.data(), v.size());
+    if (clave.empty())
+        return texto;
+    for (auto p = texto.find(clave); p != std::string::npos; p = texto.find(clave, p + 8))
+        texto.replace(p, clave.size(), "********");
+    return texto;
 }
 
+// The engine's error: its codes and its own text, one message a line. Nothing of the statement
+// or of the values bound to it is added.
+Error errorDe(fb::IStatus *s, const std::string &clave = {})
+{
+    auto [codigos, numero] = codigosDe(s->getErrors());
+    std::string texto;
+    char b[2048];
+    const unsigned n = cliente().util->formatStatus(b, sizeof b, s);
+    texto.assign(b, std::min<std::size_t>(n, sizeof b - 1));
+    // The client starts each following message on a line of its own with "-"
+    for (auto p = texto.find("\n-"); p != std::string::npos; p = texto.find("\n-", p + 1))
+        texto.erase(p + 1, 1);
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\n'))
+        texto.pop_back();
+    if (texto.empty())
+        texto = "Error de la base de datos";
+    return Error(sinClave(std::move(texto), clave), std::move(codigos), numero);
+}
+
+[[noreturn]] void lanza(const fb::FbException &e, const std::string &clave = {})
+{
+    throw errorDe(e.getStatus(), clave);
+}
 
 bool igualesSinCaso(std::string_view a, std::string_view b)
 {
@@ -92,115 +158,559 @@ std::string mayusculas(std::string s)
     return s;
 }
 
-// SOCI's connect string takes name="value" pairs. A double quote cannot be passed inside a
-// value, so it is refused here rather than letting it end the value and start another pair.
-std::string valorConexion(const std::string &v, const char *nombre)
+// A double quote was refused in every connection value by the earlier client, whose connect
+// string could not carry one; it is still refused, so that the same values connect everywhere.
+void compruebaValor(const std::string &v, const char *nombre)
 {
     if (v.find('"') != std::string::npos)
         throw Error(std::string("El valor de ") + nombre
                     + " contiene comillas dobles (\"), que el cliente de la base de datos no admite");
-    return "\"" + v + "\"";
 }
 
-// An engine or client message must never carry the password
-std::string sinClave(std::string texto, const std::string &clave)
+// ---- Transactions ----
+
+// Read-only snapshot, for a read outside an explicit transaction: ending it writes nothing
+const unsigned char kLectura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+// Read-write snapshot that waits for a conflicting one to end, for every write
+const unsigned char kEscritura[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+
+fb::ITransaction *inicia(fb::IAttachment *att, bool escribe)
 {
-    if (clave.empty())
-        return texto;
-    for (auto p = texto.find(clave); p != std::string::npos; p = texto.find(clave, p + 8))
-        texto.replace(p, clave.size(), "********");
-    return texto;
+    Estado st;
+    return escribe ? att->startTransaction(st.w(), sizeof kEscritura, kEscritura)
+                   : att->startTransaction(st.w(), sizeof kLectura, kLectura);
 }
 
-// SOCI appends the statement and the values bound to it ("with :P_VALOR=...") to what():
-// a stored form or a secret must never reach a message, so only the engine's own text is kept.
-[[noreturn]] void relanza(const std::exception &e, const std::string &clave = {})
+// Rolls a transaction back and frees it whatever the engine answers
+void deshaceCallado(fb::ITransaction *tra) noexcept
 {
-    auto [codigos, numero] = estadoDe(e);
-    std::string texto = e.what();
-    if (const auto *s = dynamic_cast<const soci::soci_error *>(&e))
-        texto = s->get_error_message();
-    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\n'))
-        texto.pop_back();
-    throw Error(sinClave(std::move(texto), clave), std::move(codigos), numero);
-}
-
-// ---- Cleanup that cannot throw ----
-//
-// SOCI frees a statement and detaches a session in destructors that throw when the engine
-// refuses (a server gone, a damaged file), and a throwing destructor ends the program. So a
-// statement is freed here before it is destroyed, and a session is never destroyed: its
-// attachment is ended by the client library's own call. What the engine refuses to free is
-// kept for the rest of the run; the engine drops it with the process.
-
-// Kept reachable for ever, so that nothing tries to free it again
-void abandona(const void *objeto) noexcept
-{
-    static std::mutex m;
-    static std::vector<const void *> *abandonados = new std::vector<const void *>;
+    if (!tra)
+        return;
     try {
-        std::lock_guard<std::mutex> l(m);
-        abandonados->push_back(objeto);
+        EstadoMudo st;
+        tra->rollback(st.w());   // frees the interface when it succeeds
+        if (st.fallo())
+            tra->release();
     } catch (...) {
-        // out of memory: the object is simply lost
+        // no status to be had: the engine ends the transaction with the attachment
     }
 }
 
-void liberaSentencia(std::unique_ptr<soci::statement> &st) noexcept
+// Commits; a commit the engine refuses is rolled back and its error thrown
+void confirmaODeshace(fb::ITransaction *tra)
+{
+    try {
+        Estado st;
+        tra->commit(st.w());   // frees the interface when it succeeds
+    } catch (const fb::FbException &e) {
+        Error error = errorDe(e.getStatus());
+        deshaceCallado(tra);
+        throw error;
+    }
+}
+
+void liberaSentencia(fb::IStatement *st) noexcept
 {
     if (!st)
         return;
     try {
-        st->clean_up();   // frees the engine's statement; its destructor then has nothing to free
-        st.reset();
+        EstadoMudo s;
+        st->free(s.w());   // frees the interface when it succeeds
+        if (s.fallo())
+            st->release();
     } catch (...) {
-        abandona(st.release());
     }
 }
 
-// The engine's handles in SOCI's Firebird session (firebird_session_backend), declared as its
-// header declares them, right after the members of the base class: on 64 bits a handle is an
-// unsigned int (FB_API_HANDLE).
-struct ManejadoresFirebird : soci::details::session_backend {
-    unsigned int dbhp;
-    unsigned int trhp;
+// ---- Statements and their messages ----
+
+// A statement with :NAME parameters as the engine takes it (each one a "?") and the names in
+// their order; quoted texts and comments are left as they are
+struct Posicional {
+    std::string sql;
+    std::vector<std::string> nombres;
 };
 
-using FuncionCliente = std::intptr_t (*)(std::intptr_t *, unsigned int *);
-using FuncionInicio = std::intptr_t (*)(std::intptr_t *, unsigned int *, short, ...);
-using FuncionTexto = std::intptr_t (*)(char *, unsigned int, const std::intptr_t **);
-
-struct Cliente {
-    FuncionCliente deshace = nullptr;   // isc_rollback_transaction
-    FuncionCliente separa = nullptr;    // isc_detach_database
-    FuncionInicio inicia = nullptr;     // isc_start_transaction
-    FuncionCliente confirma = nullptr;  // isc_commit_transaction
-    FuncionTexto texto = nullptr;       // fb_interpret
-};
-
-// The client library was loaded with SOCI's backend; its functions are looked up, not linked,
-// so that the program still starts without it.
-Cliente cliente()
+Posicional posicional(const std::string &sql)
 {
-    static const Cliente c = [] {
-        Cliente r;
-        if (void *h = dlopen("libfbclient.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
-            r.deshace = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_rollback_transaction"));
-            r.separa = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_detach_database"));
-            r.inicia = reinterpret_cast<FuncionInicio>(dlsym(h, "isc_start_transaction"));
-            r.confirma = reinterpret_cast<FuncionCliente>(dlsym(h, "isc_commit_transaction"));
-            r.texto = reinterpret_cast<FuncionTexto>(dlsym(h, "fb_interpret"));
+    Posicional r;
+    r.sql.reserve(sql.size());
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t fin = sql.find(c, i + 1);
+            const std::size_t hasta = fin == std::string::npos ? sql.size() : fin + 1;
+            r.sql.append(sql, i, hasta - i);
+            i = hasta - 1;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const std::size_t fin = sql.find('\n', i);
+            const std::size_t hasta = fin == std::string::npos ? sql.size() : fin;
+            r.sql.append(sql, i, hasta - i);
+            i = hasta - 1;
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const std::size_t fin = sql.find("*/", i + 2);
+            const std::size_t hasta = fin == std::string::npos ? sql.size() : fin + 2;
+            r.sql.append(sql, i, hasta - i);
+            i = hasta - 1;
+        } else if (c == ':' && i + 1 < sql.size()
+                   && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
+            std::size_t j = i + 1;
+            while (j < sql.size()
+                   && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || sql[j] == '$'))
+                ++j;
+            r.nombres.push_back(sql.substr(i + 1, j - i - 1));
+            r.sql += '?';
+            i = j - 1;
+        } else {
+            r.sql += c;
         }
-        return r;
-    }();
-    return c;
+    }
+    return r;
 }
 
-// How long a detach may take before its handle is given up: after some failures (a damaged
-// file) the engine's detach never returns.
+const Valor &nulo()
+{
+    static const Valor v;
+    return v;
+}
+
+// Days before each month in a common year
+constexpr int kDiasAntes[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+bool bisiesto(int anio)
+{
+    return (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
+}
+
+// Dates and times as the client's decoding gives them: the other fields zero, the week and
+// year day filled in for a date
+FechaHora fechaDe(fb::IUtil *util, const ISC_DATE *d, const ISC_TIME *t)
+{
+    FechaHora r{};
+    if (d) {
+        unsigned a = 0, m = 0, dia = 0;
+        util->decodeDate(*d, &a, &m, &dia);
+        r.tm_year = static_cast<int>(a) - 1900;
+        r.tm_mon = static_cast<int>(m) - 1;
+        r.tm_mday = static_cast<int>(dia);
+        r.tm_wday = static_cast<int>(((*d + 3) % 7 + 7) % 7);   // day 0 was a Wednesday
+        r.tm_yday = kDiasAntes[(m - 1) % 12] + static_cast<int>(dia) - 1
+            + (m > 2 && bisiesto(static_cast<int>(a)) ? 1 : 0);
+    }
+    if (t) {
+        unsigned h = 0, mi = 0, s = 0, fr = 0;
+        util->decodeTime(*t, &h, &mi, &s, &fr);
+        r.tm_hour = static_cast<int>(h);
+        r.tm_min = static_cast<int>(mi);
+        r.tm_sec = static_cast<int>(s);
+    }
+    return r;
+}
+
+bool esTextoSql(unsigned tipo)
+{
+    return tipo == SQL_TEXT || tipo == SQL_VARYING;
+}
+
+// The input message of a statement: the engine's description of each "?", and the message
+// built for the values of one execution. A value keeps its own type (the engine converts it
+// and reports what does not fit); its layout is built again only when the types change.
+class Entrada {
+public:
+    void describe(fb::IStatement *st)
+    {
+        Estado s;
+        fb::IMessageMetadata *m = st->getInputMetadata(s.w());
+        const unsigned n = m->getCount(s.w());
+        tipos_.resize(n);
+        for (unsigned i = 0; i < n; ++i)
+            tipos_[i] = {m->getType(s.w(), i) & ~1u, m->getLength(s.w(), i), m->getCharSet(s.w(), i)};
+        descrita_ = m;
+    }
+
+    ~Entrada()
+    {
+        if (meta_)
+            meta_->release();
+        if (descrita_)
+            descrita_->release();
+    }
+
+    std::size_t cuantos() const { return tipos_.size(); }
+
+    // The message for these values, one per "?" in order
+    void pon(const std::vector<const Valor *> &valores)
+    {
+        if (tipos_.empty())
+            return;
+        const Cliente &c = cliente();
+        std::vector<Campo> &campos = nuevos_;
+        campos.resize(tipos_.size());
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            campos[i] = campoDe(i, i < valores.size() && valores[i] ? *valores[i] : nulo());
+        if (!meta_ || campos != campos_) {
+            Estado s;
+            fb::IMetadataBuilder *b = descrita_->getBuilder(s.w());
+            try {
+                for (unsigned i = 0; i < campos.size(); ++i) {
+                    b->setType(s.w(), i, campos[i].tipo | 1u);
+                    b->setSubType(s.w(), i, 0);
+                    b->setLength(s.w(), i, campos[i].largo);
+                    b->setCharSet(s.w(), i, campos[i].juego);
+                    b->setScale(s.w(), i, 0);
+                }
+                fb::IMessageMetadata *m = b->getMetadata(s.w());
+                b->release();
+                if (meta_)
+                    meta_->release();
+                meta_ = m;
+            } catch (...) {
+                b->release();
+                throw;
+            }
+            campos_.swap(campos);
+            desplaza_.resize(campos_.size());
+            nulos_.resize(campos_.size());
+            for (unsigned i = 0; i < campos_.size(); ++i) {
+                desplaza_[i] = meta_->getOffset(s.w(), i);
+                nulos_[i] = meta_->getNullOffset(s.w(), i);
+            }
+            buffer_.assign(meta_->getMessageLength(s.w()), 0);
+        }
+        for (std::size_t i = 0; i < campos_.size(); ++i) {
+            const Valor &v = i < valores.size() && valores[i] ? *valores[i] : nulo();
+            unsigned char *p = buffer_.data() + desplaza_[i];
+            const short nul = v.esNulo() ? -1 : 0;
+            std::memcpy(buffer_.data() + nulos_[i], &nul, sizeof nul);
+            if (v.esNulo())
+                continue;
+            switch (campos_[i].tipo) {
+            case SQL_INT64: {
+                const ISC_INT64 x = v.comoEntero();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double x = v.comoReal();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_VARYING: {
+                const std::string t = v.comoTexto();
+                const auto largo = static_cast<unsigned short>(t.size());
+                std::memcpy(p, &largo, sizeof largo);
+                std::memcpy(p + sizeof largo, t.data(), t.size());
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                const FechaHora f = v.comoFecha();
+                const ISC_DATE d = c.util->encodeDate(static_cast<unsigned>(f.tm_year + 1900),
+                                                      static_cast<unsigned>(f.tm_mon + 1),
+                                                      static_cast<unsigned>(f.tm_mday));
+                std::memcpy(p, &d, sizeof d);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                const FechaHora f = v.comoFecha();
+                const ISC_TIME t = c.util->encodeTime(static_cast<unsigned>(f.tm_hour),
+                                                      static_cast<unsigned>(f.tm_min),
+                                                      static_cast<unsigned>(f.tm_sec), 0);
+                std::memcpy(p, &t, sizeof t);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const FechaHora f = v.comoFecha();
+                ISC_TIMESTAMP ts;
+                ts.timestamp_date = c.util->encodeDate(static_cast<unsigned>(f.tm_year + 1900),
+                                                       static_cast<unsigned>(f.tm_mon + 1),
+                                                       static_cast<unsigned>(f.tm_mday));
+                ts.timestamp_time = c.util->encodeTime(static_cast<unsigned>(f.tm_hour),
+                                                       static_cast<unsigned>(f.tm_min),
+                                                       static_cast<unsigned>(f.tm_sec), 0);
+                std::memcpy(p, &ts, sizeof ts);
+                break;
+            }
+            default: break;   // a null kept in the engine's own type
+            }
+        }
+    }
+
+    fb::IMessageMetadata *meta() const { return meta_ ? meta_ : descrita_; }
+    unsigned char *buffer() { return buffer_.empty() ? nullptr : buffer_.data(); }
+
+private:
+    struct Tipo {
+        unsigned tipo, largo, juego;
+    };
+    struct Campo {
+        unsigned tipo = 0, largo = 0, juego = 0;
+        bool operator==(const Campo &) const = default;
+    };
+
+    Campo campoDe(std::size_t i, const Valor &v) const
+    {
+        const Tipo &d = tipos_[i];
+        if (v.esNulo())
+            return {d.tipo, d.largo, d.juego};
+        if (v.esEntero())
+            return {SQL_INT64, 8, 0};
+        if (v.esReal())
+            return {SQL_DOUBLE, 8, 0};
+        if (v.esFecha()) {
+            if (d.tipo == SQL_TYPE_DATE || d.tipo == SQL_TYPE_TIME)
+                return {d.tipo, 4, 0};
+            return {SQL_TIMESTAMP, 8, 0};
+        }
+        // Text in the parameter's own character set, byte for byte; one longer than the
+        // parameter reaches the engine whole, which refuses it instead of cutting it
+        const std::size_t largo = v.comoTexto().size();
+        const unsigned propio = esTextoSql(d.tipo) ? d.largo : 0;
+        const unsigned l = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>({largo, propio, 1}), 32765));
+        return {SQL_VARYING, l, esTextoSql(d.tipo) ? d.juego : 0};
+    }
+
+    std::vector<Tipo> tipos_;
+    fb::IMessageMetadata *descrita_ = nullptr;
+    fb::IMessageMetadata *meta_ = nullptr;
+    std::vector<Campo> campos_, nuevos_;
+    std::vector<unsigned> desplaza_, nulos_;
+    std::vector<unsigned char> buffer_;
+};
+
+// The output message of a statement and the conversion of its fields to values
+class Salida {
+public:
+    explicit Salida(fb::IStatement *st)
+    {
+        Estado s;
+        meta_ = st->getOutputMetadata(s.w());
+        const unsigned n = meta_->getCount(s.w());
+        campos_.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            Campo &c = campos_[i];
+            c.nombre = meta_->getAlias(s.w(), i);
+            c.tipo = meta_->getType(s.w(), i) & ~1u;
+            c.largo = meta_->getLength(s.w(), i);
+            c.escala = meta_->getScale(s.w(), i);
+            c.desplaza = meta_->getOffset(s.w(), i);
+            c.nulo = meta_->getNullOffset(s.w(), i);
+        }
+        buffer_.assign(meta_->getMessageLength(s.w()), 0);
+    }
+    ~Salida() { meta_->release(); }
+    Salida(const Salida &) = delete;
+    Salida &operator=(const Salida &) = delete;
+
+    fb::IMessageMetadata *meta() const { return meta_; }
+    unsigned char *buffer() { return buffer_.empty() ? nullptr : buffer_.data(); }
+    std::size_t cuantos() const { return campos_.size(); }
+    const std::string &nombre(std::size_t i) const { return campos_[i].nombre; }
+
+    Valor valor(std::size_t i, fb::IAttachment *att, fb::ITransaction *tra) const
+    {
+        const Campo &c = campos_[i];
+        short nul = 0;
+        std::memcpy(&nul, buffer_.data() + c.nulo, sizeof nul);
+        if (nul)
+            return {};
+        const unsigned char *p = buffer_.data() + c.desplaza;
+        switch (c.tipo) {
+        case SQL_TEXT: return Valor(std::string(reinterpret_cast<const char *>(p), c.largo));
+        case SQL_VARYING: {
+            unsigned short largo = 0;
+            std::memcpy(&largo, p, sizeof largo);
+            return Valor(std::string(reinterpret_cast<const char *>(p + sizeof largo), largo));
+        }
+        case SQL_SHORT: {
+            std::int16_t x;
+            std::memcpy(&x, p, sizeof x);
+            return escalado(x, c.escala);
+        }
+        case SQL_LONG: {
+            std::int32_t x;
+            std::memcpy(&x, p, sizeof x);
+            return escalado(x, c.escala);
+        }
+        case SQL_INT64: {
+            std::int64_t x;
+            std::memcpy(&x, p, sizeof x);
+            return escalado(x, c.escala);
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, p, sizeof x);
+            return Valor(static_cast<double>(x));
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, p, sizeof x);
+            return Valor(x);
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, p, sizeof d);
+            return Valor(fechaDe(cliente().util, &d, nullptr));
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, p, sizeof t);
+            return Valor(fechaDe(cliente().util, nullptr, &t));
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, p, sizeof ts);
+            return Valor(fechaDe(cliente().util, &ts.timestamp_date, &ts.timestamp_time));
+        }
+        case SQL_BOOLEAN: return Valor(static_cast<long long>(*p != 0));
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, p, sizeof id);
+            return Valor(leeBlob(att, tra, id));
+        }
+        default: return {};
+        }
+    }
+
+private:
+    struct Campo {
+        std::string nombre;
+        unsigned tipo = 0, largo = 0;
+        int escala = 0;
+        unsigned desplaza = 0, nulo = 0;
+    };
+
+    // Whole numbers stay whole; a scale makes the number a real one
+    static Valor escalado(std::int64_t x, int escala)
+    {
+        if (escala == 0)
+            return Valor(static_cast<long long>(x));
+        double r = static_cast<double>(x);
+        for (int e = escala; e < 0; ++e)
+            r /= 10;
+        for (int e = escala; e > 0; --e)
+            r *= 10;
+        return Valor(r);
+    }
+
+    static std::string leeBlob(fb::IAttachment *att, fb::ITransaction *tra, ISC_QUAD id)
+    {
+        Estado s;
+        fb::IBlob *b = att->openBlob(s.w(), tra, &id, 0, nullptr);
+        std::string r;
+        try {
+            char trozo[16384];
+            for (;;) {
+                unsigned n = 0;
+                const int res = b->getSegment(s.w(), sizeof trozo, trozo, &n);
+                if (res != fb::IStatus::RESULT_OK && res != fb::IStatus::RESULT_SEGMENT)
+                    break;
+                r.append(trozo, n);
+            }
+            b->close(s.w());
+        } catch (...) {
+            b->release();
+            throw;
+        }
+        return r;
+    }
+
+    fb::IMessageMetadata *meta_ = nullptr;
+    std::vector<Campo> campos_;
+    std::vector<unsigned char> buffer_;
+};
+
+bool tieneCursor(fb::IStatement *st)
+{
+    Estado s;
+    const unsigned tipo = st->getType(s.w());
+    return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+}
+
+// ---- Closing ----
+
+// How long a detach may take before the call is cancelled, and then given up: after some
+// failures (a damaged file, a server that answers nothing) the engine's detach never returns.
 constexpr std::chrono::seconds plazoSeparacion{5};
+constexpr std::chrono::seconds plazoCancelacion{2};
 
 std::atomic<bool> separacionAbandonada{false};
+
+// A detach given up leaves a thread inside the engine holding its locks, and the exit handlers
+// of the client library and of the engine's plugins would wait for them for ever: the process
+// then ends here, before them, once the program's own buffered output is written.
+void alSalir(int estado, void *)
+{
+    std::fflush(nullptr);
+    _exit(estado);
+}
+
+// Registered when the detach is given up, after every plugin the engine loaded meanwhile has
+// registered its own handlers, so that it runs first
+void abandonaSeparacion() noexcept
+{
+    if (!separacionAbandonada.exchange(true))
+        on_exit(alSalir, nullptr);
+}
+
+// Rolls back what is left and detaches on a thread of its own, waited for a short time only.
+// The thread holds nothing of this layer's but the shared state below and one reference of
+// its own to the attachment, so a thread given up reads no freed memory.
+void termina(fb::IAttachment *att, fb::ITransaction *tra) noexcept
+{
+    struct Separacion {
+        std::mutex m;
+        std::condition_variable cv;
+        bool hecho = false;
+        fb::IAttachment *att = nullptr;
+        // The extra reference goes on the closing thread once the detach has returned: the
+        // detach's thread then touches nothing of the client's, which may be shutting down
+        void suelta()
+        {
+            if (att)
+                att->release();
+            att = nullptr;
+        }
+        ~Separacion() { suelta(); }
+    };
+    try {
+        auto sep = std::make_shared<Separacion>();
+        att->addRef();
+        sep->att = att;
+        std::thread([sep, tra] {
+            deshaceCallado(tra);
+            try {
+                EstadoMudo st;
+                sep->att->detach(st.w());   // frees the interface when it succeeds
+                if (st.fallo())
+                    sep->att->release();
+            } catch (...) {
+            }
+            std::lock_guard<std::mutex> l(sep->m);
+            sep->hecho = true;
+            sep->cv.notify_all();
+        }).detach();
+        std::unique_lock<std::mutex> l(sep->m);
+        if (sep->cv.wait_for(l, plazoSeparacion, [&] { return sep->hecho; })) {
+            sep->suelta();
+            return;
+        }
+        // The engine's own way out: a remote connection is closed on the client's side, an
+        // embedded attachment is shut down
+        try {
+            EstadoMudo st;
+            sep->att->cancelOperation(st.w(), fb_cancel_abort);
+        } catch (...) {
+        }
+        if (sep->cv.wait_for(l, plazoCancelacion, [&] { return sep->hecho; }))
+            sep->suelta();
+        else
+            abandonaSeparacion();
+    } catch (...) {
+        // no thread to be had: the attachment ends with the process
+        abandonaSeparacion();
+    }
+}
 
 // The client reads a file name in the character set of the process's locale, and the program
 // names files in UTF-8 whatever the locale: a process still in the "C" locale (one that never
@@ -216,154 +726,12 @@ void nombresEnUtf8() noexcept
     std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Ends the attachment of a session that was opened: any transaction left open is rolled back
-// and the database detached on a thread of its own, waited for a short time only.
-void termina(std::unique_ptr<soci::session> s) noexcept
-{
-    auto *b = s->get_backend();
-    if (!b)
-        return;   // never attached: nothing for its destructor to refuse
-    abandona(s.release());
-    const Cliente c = cliente();
-    if (!c.deshace || !c.separa)
-        return;
-    auto *h = static_cast<ManejadoresFirebird *>(b);
-    struct Espera {
-        std::mutex m;
-        std::condition_variable cv;
-        bool hecho = false;
-    };
-    try {
-        auto espera = std::make_shared<Espera>();
-        std::thread([h, c, espera] {
-            std::intptr_t estado[20] = {};
-            if (h->trhp != 0)
-                c.deshace(estado, &h->trhp);
-            c.separa(estado, &h->dbhp);
-            std::lock_guard<std::mutex> l(espera->m);
-            espera->hecho = true;
-            espera->cv.notify_all();
-        }).detach();
-        std::unique_lock<std::mutex> l(espera->m);
-        if (!espera->cv.wait_for(l, plazoSeparacion, [&] { return espera->hecho; }))
-            separacionAbandonada = true;
-    } catch (...) {
-        // no thread to be had: the attachment ends with the process
-    }
-}
-
-// A status vector of the client's calls
-using Estado = std::array<std::intptr_t, 20>;
-
-// An error reported by a call of this layer to the client library: its codes and its text
-[[noreturn]] void lanzaEstado(const Cliente &c, const Estado &estado)
-{
-    auto [codigos, numero] = codigosDe(estado.data(), estado.size());
-    std::string texto;
-    if (c.texto) {
-        char linea[512];
-        const std::intptr_t *v = estado.data();
-        while (c.texto(linea, sizeof linea, &v) > 0)
-            texto += (texto.empty() ? "" : "\n") + std::string(linea);
-    }
-    throw Error(texto.empty() ? "Error de la base de datos" : texto, std::move(codigos), numero);
-}
-
-// The spelling of each :NAME in the statement, so that a parameter set as "p_modulo" binds
-// to ":P_MODULO" (SOCI compares names exactly).
-std::vector<std::string> nombresEnSql(const std::string &sql)
-{
-    std::vector<std::string> nombres;
-    char comilla = 0;
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        char c = sql[i];
-        if (comilla) {
-            if (c == comilla)
-                comilla = 0;
-        } else if (c == '\'' || c == '"') {
-            comilla = c;
-        } else if (c == ':' && i + 1 < sql.size()
-                   && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
-            std::size_t j = i + 1;
-            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || sql[j] == '$'))
-                ++j;
-            nombres.push_back(sql.substr(i + 1, j - i - 1));
-            i = j - 1;
-        }
-    }
-    return nombres;
-}
-
-const Valor &nulo()
-{
-    static const Valor v;
-    return v;
-}
-
-// Storage of one bound parameter: SOCI keeps references to it until the statement dies.
-struct Enlace {
-    enum class Tipo { Entero, Real, Texto, Fecha } tipo = Tipo::Texto;
-    std::string nombre;
-    long long entero = 0;
-    double real = 0;
-    std::string texto;
-    std::tm fecha{};
-    soci::indicator ind = soci::i_null;
-
-    void pon(const Valor &v)
-    {
-        if (v.esNulo()) {
-            ind = soci::i_null;
-            return;
-        }
-        ind = soci::i_ok;
-        switch (tipo) {
-        case Tipo::Entero: entero = v.comoEntero(); break;
-        case Tipo::Real: real = v.comoReal(); break;
-        case Tipo::Texto: texto = v.comoTexto(); break;
-        case Tipo::Fecha: fecha = v.comoFecha(); break;
-        }
-    }
-
-    void enlaza(soci::statement &st)
-    {
-        switch (tipo) {
-        case Tipo::Entero: st.exchange(soci::use(entero, ind, nombre)); break;
-        case Tipo::Real: st.exchange(soci::use(real, ind, nombre)); break;
-        case Tipo::Texto: st.exchange(soci::use(texto, ind, nombre)); break;
-        case Tipo::Fecha: st.exchange(soci::use(fecha, ind, nombre)); break;
-        }
-    }
-};
-
-Enlace::Tipo tipoDe(const Valor &v)
-{
-    if (v.esEntero())
-        return Enlace::Tipo::Entero;
-    if (v.esReal())
-        return Enlace::Tipo::Real;
-    if (v.esFecha())
-        return Enlace::Tipo::Fecha;
-    return Enlace::Tipo::Texto;
-}
-
-Valor valorDeFila(const soci::row &r, std::size_t i)
-{
-    if (r.get_indicator(i) == soci::i_null)
-        return {};
-    switch (r.get_properties(i).get_data_type()) {
-    case soci::dt_string: return Valor(r.get<std::string>(i));
-    case soci::dt_double: return Valor(r.get<double>(i));
-    case soci::dt_integer: return Valor(static_cast<long long>(r.get<int>(i)));
-    case soci::dt_long_long: return Valor(r.get<long long>(i));
-    case soci::dt_unsigned_long_long:
-        return Valor(static_cast<long long>(r.get<unsigned long long>(i)));
-    case soci::dt_date: return Valor(r.get<std::tm>(i));
-    default: return Valor(r.get<std::string>(i));
-    }
-}
-
 }   // namespace
+
+bool SeparacionAbandonada()
+{
+    return separacionAbandonada.load();
+}
 
 // ---- Error ----
 
@@ -377,6 +745,12 @@ Causa Error::causa() const
     return CausaDe(codigos_, errno_);
 }
 
+bool EsFallaDeArchivo(const Error &E)
+{
+    const auto &c = E.codigos();
+    return std::find(c.begin(), c.end(), isc_io_error) != c.end() || E.causa() == Causa::Danada;
+}
+
 bool EsConcurrencia(const Error &E)
 {
     for (long c : E.codigos())
@@ -384,17 +758,6 @@ bool EsConcurrencia(const Error &E)
             || c == isc_unique_key_violation)
             return true;
     return false;
-}
-
-bool EsFallaDeArchivo(const Error &E)
-{
-    const auto &c = E.codigos();
-    return std::find(c.begin(), c.end(), isc_io_error) != c.end() || E.causa() == Causa::Danada;
-}
-
-bool SeparacionAbandonada() noexcept
-{
-    return separacionAbandonada;
 }
 
 Causa CausaDe(const std::vector<long> &codigos, int errnoSistema)
@@ -497,83 +860,108 @@ FechaHora Valor::comoFecha() const
     return FechaHora{};
 }
 
+
 // ---- Conexion ----
 
 struct Conexion::Impl {
-    std::unique_ptr<soci::session> sesion;   // null when closed
-    bool transaccion = false;
-    // While a statement reads in a transaction of its own: the session's handle it stands in for
-    bool leyendo = false;
-    unsigned int previa = 0;
-    // Procedures prepared on this session: their statements must go before the session does
+    // Read by cancela() from other threads; changed only under the mutex
+    std::mutex m;
+    fb::IAttachment *att = nullptr;
+    fb::ITransaction *tra = nullptr;   // the explicit transaction, when one is open
+    // Procedures prepared on this attachment: their statements must go before it does
     std::vector<Procedimiento *> preparados;
 
-    soci::session &abierta();   // Error when closed
-
-    // The backend keeps one transaction open per session; outside an explicit transaction
-    // each statement is committed (or undone) right after it runs, like shared auto-commit,
-    // and a read in a transaction of its own (iniciaLectura) ends that one instead.
-    void finSentencia(bool bien)
+    fb::IAttachment *abierta() const
     {
-        if (leyendo) {
-            terminaLectura(bien);
-            return;
-        }
-        if (transaccion)
-            return;
-        if (bien) {
-            sesion->commit();
-        } else {
-            try {
-                sesion->rollback();
-            } catch (const std::exception &) {
-                // the statement's own error is the one to report
-            }
-        }
-    }
-
-    // Outside an explicit transaction a statement that returns rows reads in a read-only
-    // snapshot of its own: ending it writes nothing, where ending the session's read-write
-    // transaction is a write the engine forces to disk. SOCI runs the statement in whatever
-    // transaction the session's handle names, so that handle stands in for the session's
-    // until finSentencia(). Nothing changes when the client's calls cannot be had.
-    void iniciaLectura()
-    {
-        const Cliente c = cliente();
-        if (transaccion || leyendo || !c.inicia || !c.confirma || !c.deshace)
-            return;
-        auto *h = static_cast<ManejadoresFirebird *>(abierta().get_backend());
-        static const char tpb[] = {3 /* isc_tpb_version3 */, 8 /* isc_tpb_read */,
-                                   2 /* isc_tpb_concurrency */, 6 /* isc_tpb_wait */};
-        Estado estado{};
-        unsigned int propia = 0;
-        if (c.inicia(estado.data(), &propia, 1, &h->dbhp, static_cast<unsigned short>(sizeof tpb), tpb) != 0)
-            lanzaEstado(c, estado);
-        previa = h->trhp;
-        h->trhp = propia;
-        leyendo = true;
-    }
-
-    // Ends the read started by iniciaLectura() (committed when it went well) and gives the
-    // session its own handle back
-    void terminaLectura(bool bien)
-    {
-        leyendo = false;
-        const Cliente c = cliente();
-        auto *h = static_cast<ManejadoresFirebird *>(sesion->get_backend());
-        Estado estado{};
-        const std::intptr_t fallo = bien ? c.confirma(estado.data(), &h->trhp) : 0;
-        if ((!bien || fallo != 0) && h->trhp != 0) {
-            // a read that cannot be undone either ends with the attachment
-            Estado otro{};
-            c.deshace(otro.data(), &h->trhp);
-        }
-        h->trhp = previa;
-        previa = 0;
-        if (bien && fallo != 0)
-            lanzaEstado(c, estado);
+        if (!att)
+            throw Error("La base de datos no está conectada");
+        return att;
     }
 };
+
+namespace {
+
+std::atomic<Espera *> esperaInstalada{nullptr};
+// On the thread of a watched call: the calls it makes in turn run there directly
+thread_local bool enLlamada = false;
+
+class LlamadaEnCurso final : public Llamada {
+public:
+    explicit LlamadaEnCurso(Conexion &c) : con_(c) {}
+    bool terminada() const override
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return hecho_;
+    }
+    void cancela() override { con_.cancela(false); }
+    void corta() override { con_.cancela(true); }
+
+    void termina()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        hecho_ = true;
+        cv_.notify_all();
+    }
+    bool esperaHasta(std::chrono::milliseconds plazo)
+    {
+        std::unique_lock<std::mutex> l(m_);
+        return cv_.wait_for(l, plazo, [this] { return hecho_; });
+    }
+    void esperaFin()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        cv_.wait(l, [this] { return hecho_; });
+    }
+    std::exception_ptr error;
+
+private:
+    Conexion &con_;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool hecho_ = false;
+};
+
+// Runs f as a call the caller waits for through the installed Espera (see BaseDatos.h). The
+// thread is always joined: nothing outlives the caller's frame.
+template <typename F>
+void vigilada(Conexion &con, F &&f)
+{
+    // A call made meanwhile on the waiting thread (a timer's) runs there without a wait of its own
+    static std::atomic<int> enCurso{0};
+    Espera *e = esperaInstalada.load();
+    if (!e || enLlamada || enCurso.load() > 0) {
+        f();
+        return;
+    }
+    struct Cuenta {
+        Cuenta() { ++enCurso; }
+        ~Cuenta() { --enCurso; }
+    } cuenta;
+    LlamadaEnCurso llamada(con);
+    std::thread hilo([&] {
+        enLlamada = true;
+        try {
+            f();
+        } catch (...) {
+            llamada.error = std::current_exception();
+        }
+        llamada.termina();
+    });
+    // A short call ends before anything is shown
+    if (!llamada.esperaHasta(std::chrono::milliseconds(100)))
+        e->espera(llamada);
+    llamada.esperaFin();
+    hilo.join();
+    if (llamada.error)
+        std::rethrow_exception(llamada.error);
+}
+
+}   // namespace
+
+void InstalaEspera(Espera *espera)
+{
+    esperaInstalada = espera;
+}
 
 Conexion::Conexion() : impl_(std::make_unique<Impl>()) {}
 Conexion::~Conexion()
@@ -588,100 +976,130 @@ Conexion::Impl &Conexion::impl()
 
 void Conexion::abre(const Parametros &p)
 {
-    cierra();
     nombresEnUtf8();
-    std::string cadena = "service=" + valorConexion(p.servidor, "la ruta de la base de datos")
-        + " user=" + valorConexion(p.usuario, "el usuario")
-        + " password=" + valorConexion(p.clave, "la contraseña")
-        + " charset=" + valorConexion(p.juegoCaracteres, "el juego de caracteres");
-    if (!p.rol.empty())
-        cadena += " role=" + valorConexion(p.rol, "el rol");
-    try {
-        // By name: SOCI loads the backend (and the client library) at the first connection and
-        // keeps it for the rest of the run, so the program starts without them
-        auto s = std::make_unique<soci::session>();
-        s->open("firebird", cadena);
-        // A session whose handles are not where they are expected to be could not be ended
-        auto *h = static_cast<ManejadoresFirebird *>(s->get_backend());
-        if (!h || h->dbhp == 0 || h->trhp != 0) {
-            termina(std::move(s));
-            throw Error("El cliente de la base de datos no es de la versión esperada");
+    vigilada(*this, [&] {
+        cierra();
+        compruebaValor(p.servidor, "la ruta de la base de datos");
+        compruebaValor(p.usuario, "el usuario");
+        compruebaValor(p.clave, "la contraseña");
+        compruebaValor(p.juegoCaracteres, "el juego de caracteres");
+        compruebaValor(p.rol, "el rol");
+        const Cliente &c = cliente();
+        try {
+            Estado st;
+            fb::IXpbBuilder *dpb = c.util->getXpbBuilder(st.w(), fb::IXpbBuilder::DPB, nullptr, 0);
+            fb::IAttachment *att = nullptr;
+            try {
+                dpb->insertString(st.w(), isc_dpb_user_name, p.usuario.c_str());
+                dpb->insertString(st.w(), isc_dpb_password, p.clave.c_str());
+                // NONE is the engine's own default: not naming it keeps the bytes as they are and
+                // spares an attach that some damaged files make hang
+                if (!p.juegoCaracteres.empty() && !igualesSinCaso(p.juegoCaracteres, "NONE"))
+                    dpb->insertString(st.w(), isc_dpb_lc_ctype, p.juegoCaracteres.c_str());
+                if (!p.rol.empty())
+                    dpb->insertString(st.w(), isc_dpb_sql_role_name, p.rol.c_str());
+                att = c.proveedor->attachDatabase(st.w(), p.servidor.c_str(), dpb->getBufferLength(st.w()),
+                                                  dpb->getBuffer(st.w()));
+            } catch (...) {
+                dpb->dispose();
+                throw;
+            }
+            dpb->dispose();
+            std::lock_guard<std::mutex> l(impl_->m);
+            impl_->att = att;
+        } catch (const fb::FbException &e) {
+            lanza(e, p.clave);
         }
-        impl_->sesion = std::move(s);
-    } catch (const Error &) {
-        throw;
-    } catch (const std::exception &e) {
-        relanza(e, p.clave);
-    }
+    });
 }
 
 void Conexion::cierra() noexcept
 {
-    if (!impl_->sesion)
-        return;
     // Statements first, then the attachment; the open transaction is rolled back with it
-    impl_->transaccion = false;
     for (Procedimiento *p : std::vector<Procedimiento *>(impl_->preparados))
         p->despreparar();
     impl_->preparados.clear();
-    termina(std::move(impl_->sesion));
+    fb::IAttachment *att = nullptr;
+    fb::ITransaction *tra = nullptr;
+    {
+        std::lock_guard<std::mutex> l(impl_->m);
+        std::swap(att, impl_->att);
+        std::swap(tra, impl_->tra);
+    }
+    if (att)
+        termina(att, tra);
 }
 
 bool Conexion::conectada() const
 {
-    return impl_->sesion && impl_->sesion->get_backend() != nullptr;
+    return impl_->att != nullptr;
 }
 
-soci::session &Conexion::Impl::abierta()
+void Conexion::cancela(bool cortaConexion) noexcept
 {
-    if (!sesion)
-        throw Error("La base de datos no está conectada");
-    return *sesion;
+    std::lock_guard<std::mutex> l(impl_->m);
+    if (!impl_->att)
+        return;
+    try {
+        EstadoMudo st;
+        impl_->att->cancelOperation(st.w(), cortaConexion ? fb_cancel_abort : fb_cancel_raise);
+    } catch (...) {
+    }
 }
 
 void Conexion::iniciaTransaccion()
 {
-    if (impl_->transaccion)
-        throw Error("Ya hay una transacción activa");
-    try {
-        impl_->abierta().begin();
-    } catch (const std::exception &e) {
-        relanza(e);
-    }
-    impl_->transaccion = true;
+    vigilada(*this, [&] {
+        if (impl_->tra)
+            throw Error("Ya hay una transacción activa");
+        fb::IAttachment *att = impl_->abierta();
+        try {
+            fb::ITransaction *tra = inicia(att, true);
+            std::lock_guard<std::mutex> l(impl_->m);
+            impl_->tra = tra;
+        } catch (const fb::FbException &e) {
+            lanza(e);
+        }
+    });
 }
 
 void Conexion::confirma()
 {
-    try {
-        impl_->abierta().commit();
-    } catch (const std::exception &e) {
-        // A commit the engine refused leaves the transaction open on the connection: it is
-        // rolled back, and the caller hears the commit's own error
-        try {
-            impl_->abierta().rollback();
-        } catch (...) {
-            // the engine discards it with the connection
+    vigilada(*this, [&] {
+        fb::ITransaction *tra = nullptr;
+        {
+            std::lock_guard<std::mutex> l(impl_->m);
+            std::swap(tra, impl_->tra);
         }
-        impl_->transaccion = false;
-        relanza(e);
-    }
-    impl_->transaccion = false;
+        if (tra)
+            confirmaODeshace(tra);
+    });
 }
 
 void Conexion::deshace()
 {
-    impl_->transaccion = false;
-    try {
-        impl_->abierta().rollback();
-    } catch (const std::exception &e) {
-        relanza(e);
-    }
+    vigilada(*this, [&] {
+        fb::ITransaction *tra = nullptr;
+        {
+            std::lock_guard<std::mutex> l(impl_->m);
+            std::swap(tra, impl_->tra);
+        }
+        if (!tra)
+            return;
+        try {
+            Estado st;
+            tra->rollback(st.w());   // frees the interface when it succeeds
+        } catch (const fb::FbException &e) {
+            Error error = errorDe(e.getStatus());
+            tra->release();
+            throw error;
+        }
+    });
 }
 
 bool Conexion::enTransaccion() const
 {
-    return impl_->transaccion;
+    return impl_->tra != nullptr;
 }
 
 Transaccion::Transaccion(Conexion &c) : con_(c)
@@ -702,11 +1120,55 @@ Transaccion::~Transaccion()
 
 void Transaccion::confirma()
 {
-    con_.confirma();   // rolls back itself when the commit fails
+    // A commit the engine refuses has already been rolled back by the connection
+    con_.confirma();
     terminada_ = true;
 }
 
 // ---- Consulta ----
+
+namespace {
+
+// The transaction a statement runs in: the connection's explicit one, or one of its own that
+// ends with the statement (read-only for a read)
+class Propia {
+public:
+    Propia(Conexion::Impl &c, bool escribe) : tra_(c.tra)
+    {
+        if (!tra_) {
+            tra_ = inicia(c.abierta(), escribe);
+            propia_ = true;
+        }
+    }
+    ~Propia()
+    {
+        if (propia_ && tra_)
+            deshaceCallado(tra_);
+    }
+    Propia(const Propia &) = delete;
+    Propia &operator=(const Propia &) = delete;
+    fb::ITransaction *tra() const { return tra_; }
+    void termina()
+    {
+        if (propia_) {
+            fb::ITransaction *t = tra_;
+            tra_ = nullptr;
+            confirmaODeshace(t);
+        }
+    }
+
+private:
+    fb::ITransaction *tra_;
+    bool propia_ = false;
+};
+
+// A prepared statement freed on every way out
+struct Sentencia {
+    fb::IStatement *st = nullptr;
+    ~Sentencia() { liberaSentencia(st); }
+};
+
+}   // namespace
 
 Consulta::Consulta(Conexion &c, std::string sql) : con_(c), sql_(std::move(sql)) {}
 Consulta::~Consulta() = default;
@@ -752,68 +1214,73 @@ void Consulta::ejecuta()
 
 void Consulta::corre(bool conFilas)
 {
-    if (!con_.conectada())
-        throw Error("La base de datos no está conectada");
-    auto &ses = con_.impl().abierta();
-    // Parameter names as written in the statement, in order, so SOCI sees each once
-    std::vector<Enlace> enlaces;
-    enlaces.reserve(parametros_.size());
-    const auto enSql = nombresEnSql(sql_);
-    for (const auto &p : parametros_) {
-        auto it = std::find_if(enSql.begin(), enSql.end(),
-                               [&](const std::string &n) { return igualesSinCaso(n, p.nombre); });
-        if (it == enSql.end())
-            continue;   // a parameter the statement does not use
-        Enlace e;
-        e.nombre = *it;
-        e.tipo = tipoDe(p.valor);
-        e.pon(p.valor);
-        enlaces.push_back(std::move(e));
-    }
-    try {
-        if (conFilas)
-            con_.impl().iniciaLectura();
-        soci::row fila;
-        auto sentencia = std::make_unique<soci::statement>(ses);
-        struct Libera {
-            std::unique_ptr<soci::statement> &st;
-            ~Libera() { liberaSentencia(st); }
-        } libera{sentencia};
-        soci::statement &st = *sentencia;
-        if (conFilas)
-            st.exchange(soci::into(fila));
-        for (auto &e : enlaces)
-            e.enlaza(st);
-        st.alloc();
-        st.prepare(sql_);
-        st.define_and_bind();
-        bool hay = st.execute(true);
-        if (conFilas) {
-            if (hay || fila.size() > 0) {
-                for (std::size_t i = 0; i < fila.size(); ++i)
-                    columnas_.push_back(fila.get_properties(i).get_name());
-            }
-            while (hay) {
-                std::vector<Valor> valores;
-                valores.reserve(fila.size());
-                for (std::size_t i = 0; i < fila.size(); ++i)
-                    valores.push_back(valorDeFila(fila, i));
-                filas_.push_back(std::move(valores));
-                hay = st.fetch();
-            }
+    vigilada(con_, [&] {
+        if (!con_.conectada())
+            throw Error("La base de datos no está conectada");
+        Conexion::Impl &c = con_.impl();
+        const Posicional pos = posicional(sql_);
+        // Each "?" takes the value set for its name (case ignored); a name not set is null
+        std::vector<const Valor *> valores;
+        valores.reserve(pos.nombres.size());
+        for (const auto &n : pos.nombres) {
+            auto it = std::find_if(parametros_.begin(), parametros_.end(),
+                                   [&](const Parametro &p) { return igualesSinCaso(p.nombre, n); });
+            valores.push_back(it == parametros_.end() ? nullptr : &it->valor);
         }
-        liberaSentencia(sentencia);
-        con_.impl().finSentencia(true);
-    } catch (const Error &) {
-        // this layer's own errors already carry the engine's codes
-        cierra();
-        con_.impl().finSentencia(false);
-        throw;
-    } catch (const std::exception &e) {
-        cierra();
-        con_.impl().finSentencia(false);
-        relanza(e);
-    }
+        try {
+            Propia tra(c, !conFilas);
+            Sentencia s;
+            {
+                Estado st;
+                s.st = c.att->prepare(st.w(), tra.tra(), static_cast<unsigned>(pos.sql.size()), pos.sql.c_str(),
+                                      SQL_DIALECT_V6, fb::IStatement::PREPARE_PREFETCH_METADATA);
+            }
+            Entrada entrada;
+            entrada.describe(s.st);
+            entrada.pon(valores);
+            Salida salida(s.st);
+            Estado st;
+            if (tieneCursor(s.st)) {
+                fb::IResultSet *rs = s.st->openCursor(st.w(), tra.tra(), entrada.meta(), entrada.buffer(),
+                                                      salida.meta(), 0);
+                try {
+                    while (rs->fetchNext(st.w(), salida.buffer()) == fb::IStatus::RESULT_OK) {
+                        if (!conFilas)
+                            continue;
+                        std::vector<Valor> fila;
+                        fila.reserve(salida.cuantos());
+                        for (std::size_t i = 0; i < salida.cuantos(); ++i)
+                            fila.push_back(salida.valor(i, c.att, tra.tra()));
+                        filas_.push_back(std::move(fila));
+                    }
+                    rs->close(st.w());   // frees the interface when it succeeds
+                } catch (...) {
+                    rs->release();
+                    throw;
+                }
+            } else {
+                s.st->execute(st.w(), tra.tra(), entrada.meta(), entrada.buffer(), salida.meta(), salida.buffer());
+                if (conFilas && salida.cuantos() > 0) {
+                    std::vector<Valor> fila;
+                    for (std::size_t i = 0; i < salida.cuantos(); ++i)
+                        fila.push_back(salida.valor(i, c.att, tra.tra()));
+                    filas_.push_back(std::move(fila));
+                }
+            }
+            if (conFilas)
+                for (std::size_t i = 0; i < salida.cuantos(); ++i)
+                    columnas_.push_back(salida.nombre(i));
+            liberaSentencia(s.st);
+            s.st = nullptr;
+            tra.termina();
+        } catch (const fb::FbException &e) {
+            cierra();
+            lanza(e);
+        } catch (const Error &) {
+            cierra();
+            throw;
+        }
+    });
 }
 
 int Consulta::indiceColumna(std::string_view nombre) const
@@ -842,8 +1309,18 @@ const Valor &Consulta::valor(std::size_t fila, std::string_view columna) const
 // ---- Procedimiento ----
 
 struct Procedimiento::Preparado {
+    // The declared type of each input parameter decides how a value set to it is converted
+    enum class Tipo { Entero, Real, Texto, Fecha };
+    struct Enlace {
+        std::string nombre;
+        Tipo tipo = Tipo::Texto;
+        Valor valor;
+    };
     std::vector<Enlace> enlaces;
-    std::unique_ptr<soci::statement> st;
+    std::vector<const Valor *> valores;   // of the links, in order
+    fb::IStatement *st = nullptr;
+    Entrada entrada;
+    std::unique_ptr<Salida> salida;
     ~Preparado() { liberaSentencia(st); }
 };
 
@@ -875,65 +1352,84 @@ bool Procedimiento::preparado() const
 
 void Procedimiento::prepara()
 {
-    despreparar();
-    // Input parameters and their types, as the engine declares them
-    Consulta meta(con_,
-                  "SELECT TRIM(P.RDB$PARAMETER_NAME) AS NOMBRE, F.RDB$FIELD_TYPE AS TIPO, "
-                  "F.RDB$FIELD_SCALE AS ESCALA "
-                  "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F "
-                  "ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
-                  "WHERE P.RDB$PROCEDURE_NAME = :NOMBRE AND P.RDB$PARAMETER_TYPE = 0 "
-                  "AND P.RDB$PACKAGE_NAME IS NULL ORDER BY P.RDB$PARAMETER_NUMBER");
-    meta.asigna("NOMBRE", mayusculas(nombre_));
-    meta.abre();
-    Consulta existe(con_, "SELECT COUNT(*) AS N FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOMBRE");
-    existe.asigna("NOMBRE", mayusculas(nombre_));
-    existe.abre();
-    if (existe.valor(0, std::size_t{0}).comoEntero() == 0)
-        throw Error("El procedimiento " + nombre_ + " no existe en la base de datos", {isc_dsql_procedure_err}, 0);
+    vigilada(con_, [&] {
+        despreparar();
+        // Input parameters and their types, as the engine declares them
+        Consulta meta(con_,
+                      "SELECT TRIM(P.RDB$PARAMETER_NAME) AS NOMBRE, F.RDB$FIELD_TYPE AS TIPO, "
+                      "F.RDB$FIELD_SCALE AS ESCALA "
+                      "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F "
+                      "ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                      "WHERE P.RDB$PROCEDURE_NAME = :NOMBRE AND P.RDB$PARAMETER_TYPE = 0 "
+                      "AND P.RDB$PACKAGE_NAME IS NULL ORDER BY P.RDB$PARAMETER_NUMBER");
+        meta.asigna("NOMBRE", mayusculas(nombre_));
+        meta.abre();
+        Consulta existe(con_, "SELECT COUNT(*) AS N FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOMBRE");
+        existe.asigna("NOMBRE", mayusculas(nombre_));
+        existe.abre();
+        if (existe.valor(0, std::size_t{0}).comoEntero() == 0)
+            throw Error("El procedimiento " + nombre_ + " no existe en la base de datos", {isc_dsql_procedure_err}, 0);
 
-    auto p = std::make_unique<Preparado>();
-    p->enlaces.reserve(meta.numFilas());
-    std::string sql = "EXECUTE PROCEDURE " + mayusculas(nombre_);
-    for (std::size_t i = 0; i < meta.numFilas(); ++i) {
-        Enlace e;
-        e.nombre = meta.valor(i, "NOMBRE").comoTexto();
-        long long tipo = meta.valor(i, "TIPO").comoEntero();
-        long long escala = meta.valor(i, "ESCALA").comoEntero();
-        if ((tipo == 7 || tipo == 8 || tipo == 16) && escala == 0)
-            e.tipo = Enlace::Tipo::Entero;
-        else if (tipo == 7 || tipo == 8 || tipo == 16 || tipo == 10 || tipo == 27)
-            e.tipo = Enlace::Tipo::Real;
-        else if (tipo == 12 || tipo == 13 || tipo == 35)
-            e.tipo = Enlace::Tipo::Fecha;
-        else
-            e.tipo = Enlace::Tipo::Texto;
-        sql += (i == 0 ? "(:" : ", :") + e.nombre;
-        p->enlaces.push_back(std::move(e));
-    }
-    if (!p->enlaces.empty())
-        sql += ")";
-    try {
-        p->st = std::make_unique<soci::statement>(con_.impl().abierta());
-        for (auto &e : p->enlaces)
-            e.enlaza(*p->st);
-        p->st->alloc();
-        p->st->prepare(sql);
-        p->st->define_and_bind();
-    } catch (const std::exception &e) {
-        relanza(e);
-    }
-    prep_ = std::move(p);
-    con_.impl().preparados.push_back(this);
+        using Tipo = Preparado::Tipo;
+        auto p = std::make_unique<Preparado>();
+        p->enlaces.reserve(meta.numFilas());
+        std::string sql = "EXECUTE PROCEDURE " + mayusculas(nombre_);
+        for (std::size_t i = 0; i < meta.numFilas(); ++i) {
+            Preparado::Enlace e;
+            e.nombre = meta.valor(i, "NOMBRE").comoTexto();
+            long long tipo = meta.valor(i, "TIPO").comoEntero();
+            long long escala = meta.valor(i, "ESCALA").comoEntero();
+            if ((tipo == 7 || tipo == 8 || tipo == 16) && escala == 0)
+                e.tipo = Tipo::Entero;
+            else if (tipo == 7 || tipo == 8 || tipo == 16 || tipo == 10 || tipo == 27)
+                e.tipo = Tipo::Real;
+            else if (tipo == 12 || tipo == 13 || tipo == 35)
+                e.tipo = Tipo::Fecha;
+            else
+                e.tipo = Tipo::Texto;
+            sql += i == 0 ? "(?" : ", ?";
+            p->enlaces.push_back(std::move(e));
+        }
+        if (!p->enlaces.empty())
+            sql += ")";
+        for (const auto &e : p->enlaces)
+            p->valores.push_back(&e.valor);
+        Conexion::Impl &c = con_.impl();
+        try {
+            // Prepared in a read of its own (the engine reads the procedure's metadata); the
+            // statement then runs in any transaction
+            Propia tra(c, false);
+            Estado st;
+            p->st = c.abierta()->prepare(st.w(), tra.tra(), static_cast<unsigned>(sql.size()), sql.c_str(),
+                                         SQL_DIALECT_V6, fb::IStatement::PREPARE_PREFETCH_METADATA);
+            p->entrada.describe(p->st);
+            p->salida = std::make_unique<Salida>(p->st);
+            tra.termina();
+        } catch (const fb::FbException &e) {
+            lanza(e);
+        }
+        prep_ = std::move(p);
+        c.preparados.push_back(this);
+    });
 }
 
 void Procedimiento::asigna(std::string_view parametro, Valor v)
 {
     if (!prep_)
         prepara();
+    using Tipo = Preparado::Tipo;
     for (auto &e : prep_->enlaces) {
         if (igualesSinCaso(e.nombre, parametro)) {
-            e.pon(v);
+            if (v.esNulo())
+                e.valor = Valor();
+            else if (e.tipo == Tipo::Entero)
+                e.valor = Valor(v.comoEntero());
+            else if (e.tipo == Tipo::Real)
+                e.valor = Valor(v.comoReal());
+            else if (e.tipo == Tipo::Fecha)
+                e.valor = Valor(v.comoFecha());
+            else
+                e.valor = Valor(v.comoTexto());
             return;
         }
     }
@@ -942,15 +1438,21 @@ void Procedimiento::asigna(std::string_view parametro, Valor v)
 
 void Procedimiento::ejecuta()
 {
-    if (!prep_)
-        prepara();
-    try {
-        prep_->st->execute(true);
-        con_.impl().finSentencia(true);
-    } catch (const std::exception &e) {
-        con_.impl().finSentencia(false);
-        relanza(e);
-    }
+    vigilada(con_, [&] {
+        if (!prep_)
+            prepara();
+        Conexion::Impl &c = con_.impl();
+        try {
+            Propia tra(c, true);
+            prep_->entrada.pon(prep_->valores);
+            Estado st;
+            prep_->st->execute(st.w(), tra.tra(), prep_->entrada.meta(), prep_->entrada.buffer(),
+                               prep_->salida->meta(), prep_->salida->buffer());
+            tra.termina();
+        } catch (const fb::FbException &e) {
+            lanza(e);
+        }
+    });
 }
 
 }   // namespace bd

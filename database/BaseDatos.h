@@ -1,9 +1,10 @@
 #pragma once
-// Thin layer over SOCI's Firebird backend: the only place that knows about SOCI.
-// Texts are CP1252 byte strings end to end (character set NONE); every value reaches the
-// engine as a bound parameter. Engine failures raise bd::Error with the engine's own text.
+// Thin layer over the Firebird client's object interface: the only place that knows about the
+// engine. Texts are CP1252 byte strings end to end (character set NONE); every value reaches
+// the engine as a bound parameter. Engine failures raise bd::Error with the engine's own text.
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,10 +56,6 @@ bool EsConcurrencia(const Error &E);
 // the data: the engine's text is what tells the user what to do.
 bool EsFallaDeArchivo(const Error &E);
 
-// Whether a detach was given up in this run (it did not return within its time limit): the
-// engine then holds a lock that the client library's exit handlers wait for, for ever.
-bool SeparacionAbandonada() noexcept;
-
 // A date, a time or both; the engine column decides which parts count.
 using FechaHora = std::tm;
 
@@ -105,14 +102,21 @@ public:
 
     void abre(const Parametros &p);
     // Never throws: what the engine refuses to free is given up, and a detach that does not
-    // return within a few seconds is left behind (a damaged file can make it wait for ever).
+    // return within a few seconds is cancelled through the engine, then left behind (a
+    // damaged file can make it wait for ever; see SeparacionAbandonada()).
     void cierra() noexcept;
     bool conectada() const;
 
-    // Outside an explicit transaction every statement is committed on its own, and a query
-    // that returns rows (Consulta::abre) reads in a read-only snapshot of its own: a statement
-    // with rows that writes must run inside a transaction.
-    void iniciaTransaccion();
+    // From any thread: the call running on this connection ends with the engine's
+    // "operation was cancelled" error. With cortaConexion the connection itself is cut (the
+    // only way out of a call to a server that answers nothing); it must then be closed.
+    void cancela(bool cortaConexion = false) noexcept;
+
+    // Outside an explicit transaction every statement runs in a read-write snapshot of its
+    // own, committed when it succeeds, and a query that returns rows (Consulta::abre) reads in
+    // a read-only snapshot of its own: a statement with rows that writes must run inside a
+    // transaction. A commit the engine refuses is rolled back and its error thrown.
+    void iniciaTransaccion();   // a read-write snapshot
     void confirma();
     void deshace();
     bool enTransaccion() const;
@@ -123,6 +127,33 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// An engine call that the program's windows wait for. With an Espera installed, each call of
+// this layer (attach, statement, commit...) runs on a thread of its own while the caller's
+// thread waits in Espera::espera(), which may keep the windows painted, show a dialog and
+// cancel the call; it must not return before the call has ended. Without one, calls run on
+// the caller's thread.
+class Llamada {
+public:
+    virtual bool terminada() const = 0;
+    virtual void cancela() = 0;   // the engine's cancel: the call ends with its error
+    virtual void corta() = 0;     // for a server that answers nothing: the connection is cut
+
+protected:
+    ~Llamada() = default;
+};
+
+class Espera {
+public:
+    virtual ~Espera() = default;
+    virtual void espera(Llamada &llamada) = 0;
+};
+
+void InstalaEspera(Espera *espera);   // nullptr: calls run on the caller's thread again
+
+// Once a detach was given up, the process ends without the client library's exit handlers
+// (they would wait for ever for the thread left inside it): at exit, after stdio is flushed.
+bool SeparacionAbandonada();
 
 // Rolls back on destruction unless confirmed.
 class Transaccion {

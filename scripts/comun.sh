@@ -4,7 +4,7 @@
 PAQUETES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev qt6-translations-l10n
-  libsoci-dev libboost-dev libfbclient2
+  firebird-dev libfbclient2
   firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2

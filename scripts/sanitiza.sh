@@ -39,11 +39,8 @@ leak:libicu
 leak:libQt6Gui
 EOF
 ubsan="$SAN/ubsan.supp"
-# Until the database layer leaves SOCI: its one known finding, the downcast of SOCI's session
-# backend to the engine handles (database/BaseDatos.cpp)
-cat >"$ubsan" <<'EOF'
-vptr:database/BaseDatos.cpp
-EOF
+# No suppression of undefined behaviour
+: >"$ubsan"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$supresiones:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$ubsan:print_stacktrace=1:halt_on_error=1"

@@ -2,8 +2,8 @@
 // engine (session directories, attachment, campus record, users list, parameter load,
 // certificate clean-up, modules 2 and 3; the earlier attachment is closed first), against
 // isql-fb running the same statements from one script in one process of its own (start,
-// attachment, the five queries, detachment). bench/conecta/mide.sh runs both and prints the
-// ratio.
+// attachment, the five queries, detachment); and the layer's attachment and detachment against
+// the same with the bare client. bench/conecta/mide.sh runs them and prints the ratios.
 #include "config/Parametros.h"
 #include "database/BaseDatos.h"
 #include "platform/Registro.h"
@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+
+#include <dlfcn.h>
 
 #include <fcntl.h>
 #include <memory>
@@ -105,6 +108,42 @@ void BM_AbreYCierra(benchmark::State &state)
     }
 }
 
+// The same attachment and detachment with the bare client (its object interface, the same
+// connection parameters), for what the layer adds to them
+void BM_AttachDesnudo(benchmark::State &state)
+{
+    Entorno &e = entorno();
+    e.dm->DB_DatosFotos.cierra();
+    e.dm->DB_Datos.cierra();
+    void *h = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_LOCAL);
+    using Entrada = Firebird::IMaster *(*)();
+    auto entrada = h ? reinterpret_cast<Entrada>(dlsym(h, "fb_get_master_interface")) : nullptr;
+    if (!entrada) {
+        state.SkipWithError("sin libfbclient.so.2");
+        return;
+    }
+    Firebird::IMaster *maestro = entrada();
+    Firebird::ThrowStatusWrapper st(maestro->getStatus());
+    Firebird::IProvider *proveedor = maestro->getDispatcher();
+    const bd::Conexion::Parametros p = e.base.parametros();
+    Firebird::IXpbBuilder *dpb = maestro->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, p.usuario.c_str());
+    dpb->insertString(&st, isc_dpb_password, p.clave.c_str());
+    dpb->insertString(&st, isc_dpb_sql_role_name, p.rol.c_str());
+    try {
+        for (auto _ : state) {
+            Firebird::IAttachment *a =
+                proveedor->attachDatabase(&st, p.servidor.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            a->detach(&st);
+        }
+    } catch (const Firebird::FbException &) {
+        state.SkipWithError("el cliente falló");
+    }
+    dpb->dispose();
+    proveedor->release();
+    st.dispose();
+}
+
 void BM_IsqlMismasConsultas(benchmark::State &state)
 {
     Entorno &e = entorno();
@@ -131,6 +170,7 @@ void BM_IsqlMismasConsultas(benchmark::State &state)
 
 BENCHMARK(BM_Conecta)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_AbreYCierra)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_AttachDesnudo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_IsqlMismasConsultas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char **argv)

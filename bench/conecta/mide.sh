@@ -17,5 +17,7 @@ datos = json.load(open(sys.argv[1]))
 media = {b["run_name"]: b["real_time"] for b in datos["benchmarks"] if b.get("aggregate_name") == "mean"}
 clave = lambda n: media[f"{n}/min_time:2.000/real_time"]
 c, a, i = clave("BM_Conecta"), clave("BM_AbreYCierra"), clave("BM_IsqlMismasConsultas")
+d = clave("BM_AttachDesnudo")
 print(f"Conecta {c:.2f} ms (de ellos abrir y cerrar {a:.2f} ms), isql-fb {i:.2f} ms, cociente {c / i:.2f}")
+print(f"Abrir y cerrar por la capa {a:.2f} ms, con el cliente desnudo {d:.2f} ms, cociente {a / d:.2f}")
 PY

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 
 using bd::Consulta;
 using bd::Procedimiento;
@@ -405,6 +410,270 @@ TEST_F(BaseDatosTest, AyudaDePeriodosEnPaginasDeDieciocho)
     ASSERT_EQ(impares.size(), 18u);
     EXPECT_EQ(cuenta(0, "ZZZ"), 0);
     EXPECT_TRUE(pagina(1, 0, "ZZZ").empty());
+}
+
+// A commit the engine refuses (a database trigger on commit fails here) is rolled back: the
+// error is the engine's, nothing of the transaction stays and none is left open on the
+// connection
+TEST_F(BaseDatosTest, ConfirmacionRechazadaSeDeshaceYDaElErrorDelMotor)
+{
+    Consulta ddl(con, "CREATE TRIGGER FALLA_AL_CONFIRMAR ON TRANSACTION COMMIT AS "
+                      "DECLARE VARIABLE X INTEGER; "
+                      "BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'FALLA') = '1') THEN X = 1 / 0; END");
+    ddl.ejecuta();
+    borraModulo(19);
+    const auto abiertasEnEstaConexion = [&] {
+        // every transaction of this attachment but the read's own
+        Consulta q(con, "SELECT COUNT(*) AS N FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = "
+                        "CURRENT_CONNECTION AND MON$TRANSACTION_ID <> CURRENT_TRANSACTION");
+        q.abre();
+        return q.valor(0, "N").comoEntero();
+    };
+    try {
+        bd::Transaccion t(con);
+        agrega(19, 1, "", "NO DEBE QUEDAR");
+        Consulta marca(con, "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'FALLA', '1') AS R FROM RDB$DATABASE");
+        marca.abre();
+        t.confirma();
+        FAIL() << "la confirmación debió fallar";
+    } catch (const bd::Error &e) {
+        EXPECT_FALSE(e.codigos().empty()) << e.what();
+        EXPECT_NE(std::string(e.what()).find("divide"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(con.enTransaccion());
+    EXPECT_EQ(abiertasEnEstaConexion(), 0);
+    EXPECT_EQ(obten(19).numFilas(), 0u);
+    // The connection goes on: a new transaction starts and commits
+    {
+        bd::Transaccion t(con);
+        agrega(19, 2, "", "SI QUEDA");
+        t.confirma();
+    }
+    EXPECT_EQ(obten(19).numFilas(), 1u);
+    Consulta quita(con, "DROP TRIGGER FALLA_AL_CONFIRMAR");
+    quita.ejecuta();
+}
+
+// Whether the engine shows a statement of the given attachment waiting (for a lock)
+bool SentenciaEnEspera(bd::Conexion &mira, long long attachment)
+{
+    Consulta q(mira, "SELECT COUNT(*) AS N FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = :ID "
+                     "AND MON$STATE <> 0 AND MON$SQL_TEXT STARTING WITH 'UPDATE'");
+    q.asigna("ID", attachment);
+    q.abre();
+    return q.valor(0, "N").comoEntero() > 0;
+}
+
+long long IdDeLaConexion(bd::Conexion &c)
+{
+    Consulta q(c, "SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE");
+    q.abre();
+    return q.valor(0, "ID").comoEntero();
+}
+
+void CambiaModulo20(bd::Conexion &c, const char *valor)
+{
+    Consulta q(c, "UPDATE CONFIGURACION SET VALOR = :V WHERE MODULO = 20");
+    q.asigna("V", valor);
+    q.ejecuta();
+}
+
+// An update that waits for the lock another connection holds on module 20, cancelled by
+// `cancela` on a thread of its own (or by what `antes` sets up): it must end with the engine's
+// "cancelled" error, the other connection's change kept and the waiting connection usable
+void ActualizacionBloqueadaSeCancela(BaseDePrueba &base, bd::Conexion &con,
+                                     const std::function<void(bd::Conexion &esperando, long long id)> &cancela,
+                                     const std::function<void(long long id)> &antes = {})
+{
+    Consulta borra(con, "DELETE FROM CONFIGURACION WHERE MODULO = 20");
+    borra.ejecuta();
+    Consulta agrega(con, "INSERT INTO CONFIGURACION (MODULO, ESTACION, NUMEROPARAMETRO, VALOR) "
+                         "VALUES (20, 0, 1, 'ORIGINAL')");
+    agrega.ejecuta();
+    bd::Conexion duena, esperando;
+    duena.abre(base.parametros());
+    esperando.abre(base.parametros());
+    const long long id = IdDeLaConexion(esperando);
+
+    bd::Transaccion retiene(duena);
+    CambiaModulo20(duena, "DE LA DUENA");
+    std::thread cancelador;
+    if (cancela)
+        cancelador = std::thread([&] { cancela(esperando, id); });
+    try {
+        bd::Transaccion t(esperando);
+        if (antes)
+            antes(id);
+        CambiaModulo20(esperando, "DE LA QUE ESPERA");
+        t.confirma();
+        ADD_FAILURE() << "la sentencia debió cancelarse";
+    } catch (const bd::Error &e) {
+        const auto &c = e.codigos();
+        EXPECT_NE(std::find(c.begin(), c.end(), 335544794L /* isc_cancelled */), c.end()) << e.what();
+    }
+    if (cancelador.joinable())
+        cancelador.join();
+    bd::InstalaEspera(nullptr);
+    retiene.confirma();
+    EXPECT_FALSE(esperando.enTransaccion());
+    Consulta q(esperando, "SELECT VALOR FROM CONFIGURACION WHERE MODULO = 20");
+    q.abre();
+    ASSERT_EQ(q.numFilas(), 1u);
+    EXPECT_EQ(sinBlancosFinales(q.valor(0, "VALOR").comoTexto()), "DE LA DUENA");
+}
+
+// Cancelled from another thread once the engine shows it waiting
+TEST_F(BaseDatosTest, SentenciaBloqueadaSeCancelaDesdeOtroHilo)
+{
+    ActualizacionBloqueadaSeCancela(*base_, con, [&](bd::Conexion &esperando, long long id) {
+        bd::Conexion mira;
+        mira.abre(base_->parametros());
+        for (int i = 0; i < 600 && !SentenciaEnEspera(mira, id); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        esperando.cancela();
+    });
+}
+
+// With an Espera installed, a call runs away from its caller, whose thread waits in the Espera
+// and can cancel it from there
+TEST_F(BaseDatosTest, LaEsperaInstaladaVeLaLlamadaBloqueadaYLaCancela)
+{
+    struct EsperaQueCancela : bd::Espera {
+        bd::Conexion *mira = nullptr;
+        long long id = 0;
+        std::thread::id hilo;
+        int veces = 0, cancelaciones = 0;
+        void espera(bd::Llamada &llamada) override
+        {
+            ++veces;
+            hilo = std::this_thread::get_id();
+            while (!llamada.terminada()) {
+                if (cancelaciones == 0 && SentenciaEnEspera(*mira, id)) {
+                    llamada.cancela();
+                    ++cancelaciones;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+    } espera;
+    bd::Conexion mira;
+    mira.abre(base_->parametros());
+    espera.mira = &mira;
+    ActualizacionBloqueadaSeCancela(*base_, con, {}, [&](long long id) {
+        espera.id = id;
+        bd::InstalaEspera(&espera);
+    });
+    EXPECT_GE(espera.veces, 1);
+    EXPECT_EQ(espera.cancelaciones, 1);
+    EXPECT_EQ(espera.hilo, std::this_thread::get_id());   // the caller waited; the call ran elsewhere
+}
+
+// Every engine type the schema and this layer use, written as a bound value and read back:
+// whole numbers, a scale, reals, dates, times, texts (CHAR padded, every byte kept) and nulls
+TEST_F(BaseDatosTest, CadaTipoDelMotorVaYVuelve)
+{
+    Consulta ddl(con, "RECREATE TABLE TIPOS_PRUEBA (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, "
+                      "I INTEGER, B BIGINT, N NUMERIC(9,2), R DOUBLE PRECISION, F DATE, H TIME, "
+                      "M TIMESTAMP, C CHAR(5), V VARCHAR(20))");
+    ddl.ejecuta();
+    const auto fecha = [](int a, int m, int d, int h = 0, int mi = 0, int s = 0) {
+        bd::FechaHora f{};
+        f.tm_year = a - 1900;
+        f.tm_mon = m - 1;
+        f.tm_mday = d;
+        f.tm_hour = h;
+        f.tm_min = mi;
+        f.tm_sec = s;
+        return f;
+    };
+    enum class Espera { Entero, Real, Fecha, Hora, FechaHora, Texto, Nulo };
+    struct Caso {
+        const char *columna;
+        bd::Valor dado;
+        Espera tipo;
+        bd::Valor leido;
+    };
+    const std::string bytes = "\x01\xA7\xD1\xFE\xFF" "a b";
+    const Caso casos[] = {
+        {"S", -32768, Espera::Entero, -32768},
+        {"S", 32767, Espera::Entero, 32767},
+        {"I", 2147483647, Espera::Entero, 2147483647},
+        {"I", "42", Espera::Entero, 42},   // a text the engine converts
+        {"B", 9007199254740993LL, Espera::Entero, 9007199254740993LL},
+        {"N", 1234567.89, Espera::Real, 1234567.89},
+        {"N", -0.05, Espera::Real, -0.05},
+        {"N", 7, Espera::Real, 7.0},
+        {"R", 0.1, Espera::Real, 0.1},
+        {"F", fecha(2024, 2, 29), Espera::Fecha, fecha(2024, 2, 29)},
+        {"F", fecha(1899, 12, 31), Espera::Fecha, fecha(1899, 12, 31)},
+        {"H", fecha(1900, 1, 1, 23, 59, 58), Espera::Hora, fecha(1900, 1, 1, 23, 59, 58)},
+        {"M", fecha(2031, 7, 4, 6, 5, 4), Espera::FechaHora, fecha(2031, 7, 4, 6, 5, 4)},
+        {"C", "ab", Espera::Texto, "ab   "},
+        {"C", bytes.substr(0, 5), Espera::Texto, bytes.substr(0, 5)},
+        {"V", bytes, Espera::Texto, bytes},
+        {"V", "", Espera::Texto, ""},
+        {"S", bd::Valor(), Espera::Nulo, bd::Valor()},
+        {"N", bd::Valor(), Espera::Nulo, bd::Valor()},
+        {"F", bd::Valor(), Espera::Nulo, bd::Valor()},
+        {"V", bd::Valor(), Espera::Nulo, bd::Valor()},
+    };
+    int id = 0;
+    for (const auto &c : casos) {
+        ++id;
+        const std::string columna = c.columna;
+        Consulta inserta(con, "INSERT INTO TIPOS_PRUEBA (ID, " + columna + ") VALUES (:ID, :VALOR)");
+        inserta.asigna("ID", id);
+        inserta.asigna("VALOR", c.dado);
+        inserta.ejecuta();
+        Consulta lee(con, "SELECT " + columna + " FROM TIPOS_PRUEBA WHERE ID = :ID");
+        lee.asigna("ID", id);
+        lee.abre();
+        ASSERT_EQ(lee.numFilas(), 1u) << columna;
+        const bd::Valor &v = lee.valor(0, columna);
+        SCOPED_TRACE(columna + " caso " + std::to_string(id));
+        switch (c.tipo) {
+        case Espera::Entero:
+            ASSERT_TRUE(v.esEntero());
+            EXPECT_EQ(v.comoEntero(), c.leido.comoEntero());
+            break;
+        case Espera::Real:
+            ASSERT_TRUE(v.esReal());
+            EXPECT_NEAR(v.comoReal(), c.leido.comoReal(), 1e-9 * std::max(1.0, std::fabs(c.leido.comoReal())));
+            break;
+        case Espera::Fecha:
+        case Espera::Hora:
+        case Espera::FechaHora: {
+            ASSERT_TRUE(v.esFecha());
+            const bd::FechaHora f = v.comoFecha(), e = c.leido.comoFecha();
+            if (c.tipo != Espera::Hora) {
+                EXPECT_EQ(f.tm_year, e.tm_year);
+                EXPECT_EQ(f.tm_mon, e.tm_mon);
+                EXPECT_EQ(f.tm_mday, e.tm_mday);
+            }
+            if (c.tipo != Espera::Fecha) {
+                EXPECT_EQ(f.tm_hour, e.tm_hour);
+                EXPECT_EQ(f.tm_min, e.tm_min);
+                EXPECT_EQ(f.tm_sec, e.tm_sec);
+            }
+            break;
+        }
+        case Espera::Texto:
+            ASSERT_TRUE(v.esTexto());
+            EXPECT_EQ(v.comoTexto(), c.leido.comoTexto());
+            break;
+        case Espera::Nulo: EXPECT_TRUE(v.esNulo()); break;
+        }
+    }
+    // What does not fit is refused, not cut or wrapped
+    for (const auto &[columna, valor] : std::initializer_list<std::pair<const char *, bd::Valor>>{
+             {"S", 32768}, {"C", "abcdef"}, {"V", std::string(21, 'x')}, {"N", 1e10}}) {
+        Consulta inserta(con, "INSERT INTO TIPOS_PRUEBA (ID, " + std::string(columna) + ") VALUES (999, :VALOR)");
+        inserta.asigna("VALOR", valor);
+        EXPECT_THROW(inserta.ejecuta(), bd::Error) << columna;
+    }
+    Consulta cuenta(con, "SELECT COUNT(*) AS N FROM TIPOS_PRUEBA WHERE ID = 999");
+    cuenta.abre();
+    EXPECT_EQ(cuenta.valor(0, "N").comoEntero(), 0);
 }
 
 TEST(ConexionTest, RutaEquivocadaDaElTextoDelMotor)

@@ -10,13 +10,18 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +29,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char **environ;
 
 using bd::Consulta;
 using bd::Procedimiento;
@@ -125,6 +132,124 @@ TEST(ArchivoDanado, CadaPaginaDeIndiceDanadaDaUnErrorYElProgramaSigue)
     BaseDePrueba buena(BaseDePrueba::Contenido::Demo);
     bd::Conexion con;
     con.abre(buena.parametros());
+    EXPECT_EQ(LeeTodo(con), "");
+}
+
+// ---- A detach given up ----
+
+void Marca(const std::string &archivo)
+{
+    QFile f(QString::fromStdString(archivo));
+    [[maybe_unused]] const bool abierto = f.open(QIODevice::WriteOnly);
+}
+
+// Run as a process of its own by the test below: opens the damaged copy named in
+// TZM_HIJO_ARCHIVO, reads it, closes it and ends the normal way, leaving marks beside it: one
+// once the attach returned, one when the layer gave up the detach.
+TEST(SeparacionAbandonada, Hijo)
+{
+    const char *archivo = std::getenv("TZM_HIJO_ARCHIVO");
+    if (!archivo)
+        GTEST_SKIP() << "solo como proceso hijo de la prueba siguiente";
+    bd::Conexion::Parametros p;
+    p.servidor = archivo;
+    bd::Conexion con;
+    try {
+        con.abre(p);
+        Marca(std::string(archivo) + ".abierta");
+        LeeTodo(con);
+    } catch (const bd::Error &) {
+        Marca(std::string(archivo) + ".abierta");
+    }
+    con.cierra();
+    if (bd::SeparacionAbandonada())
+        Marca(std::string(archivo) + ".abandonada");
+}
+
+// Bytes of a fixed pseudo-random series over the header of each pointer page of the demo
+// database, one copy per page: on several of them the engine's detach never returns and holds
+// a lock that the exit handlers of the client library would wait for for ever (on others the
+// attach itself never returns: nothing the layer can end, so they are passed over). A process
+// whose detach was given up must still end, with its own exit status, and free the file.
+TEST(SeparacionAbandonada, ElProcesoTerminaAunqueLaSeparacionNoVuelva)
+{
+    if (BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "el motor embebido: la separación queda en este proceso";
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    QFile f(QString::fromStdString(base.archivo()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    const auto byte = [&](int i) { return static_cast<unsigned char>(original[i]); };
+    const int tamPagina = byte(16) | (byte(17) << 8);
+    ASSERT_GE(tamPagina, 1024);
+    const auto existe = [](const std::string &a) { return QFile::exists(QString::fromStdString(a)); };
+
+    int abandonadas = 0;
+    for (int p = 0; (p + 1) * tamPagina <= original.size() && abandonadas < 2; ++p) {
+        if (byte(p * tamPagina) != 4)
+            continue;
+        QByteArray copia = original;
+        std::uint32_t x = static_cast<std::uint32_t>(p);
+        for (int i = 16; i < 80; ++i) {
+            x = (x * 1103515245u + 12345u) & 0x7fffffffu;
+            copia[p * tamPagina + i] = static_cast<char>((x >> 16) & 0xFF);
+        }
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(copia);
+        f.close();
+        for (const char *m : {".abierta", ".abandonada"})
+            std::remove((base.archivo() + m).c_str());
+
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            env.emplace_back(*e);
+        env.push_back("TZM_HIJO_ARCHIVO=" + base.archivo());
+        std::vector<char *> envp;
+        for (auto &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string programa = "/proc/self/exe", filtro = "--gtest_filter=SeparacionAbandonada.Hijo";
+        char *argv[] = {programa.data(), filtro.data(), nullptr};
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+        pid_t hijo = 0;
+        ASSERT_EQ(posix_spawn(&hijo, programa.c_str(), &acciones, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&acciones);
+
+        // An attach that never returns is passed over after 15 s; then the detach's own time
+        // limits and the exit get 45 s
+        int estado = 0;
+        bool termino = false;
+        for (int i = 0; i < 600 && !termino; ++i) {
+            termino = waitpid(hijo, &estado, WNOHANG) == hijo;
+            if (!termino && i == 150 && !existe(base.archivo() + ".abierta"))
+                break;
+            if (!termino)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const bool abierta = existe(base.archivo() + ".abierta");
+        if (!termino) {
+            kill(hijo, SIGKILL);
+            waitpid(hijo, &estado, 0);
+        }
+        if (!abierta)
+            continue;
+        const bool abandonada = existe(base.archivo() + ".abandonada");
+        abandonadas += abandonada ? 1 : 0;
+        EXPECT_TRUE(termino) << "el proceso de la página " << p << " no terminó"
+                             << (abandonada ? " después de abandonar la separación" : "");
+        EXPECT_TRUE(termino && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "página " << p;
+    }
+    EXPECT_GT(abandonadas, 0) << "ninguna copia dejó una separación sin respuesta";
+
+    // The file is free again: this process opens the sound database at the same path
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(original);
+    f.close();
+    bd::Conexion con;
+    con.abre(base.parametros());
     EXPECT_EQ(LeeTodo(con), "");
 }
 
@@ -332,6 +457,35 @@ TEST(ServidorCaido, UnaDesconexionSinRespuestaSeAbandona)
     bd::Conexion directa;
     directa.abre(base.parametros());
     EXPECT_GT(FilasDelModulo(directa, 1), 0u);
+}
+
+// A call to a server that answers nothing (frozen, or a cable pulled) never returns on its own:
+// cut from another thread, it ends with the engine's error, and the close then returns too
+TEST(ServidorCaido, UnaLlamadaSinRespuestaSeCortaDesdeOtroHilo)
+{
+    if (!BaseDePrueba::contraServidor())
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");
+    const auto barra = servidor.find('/');
+    ASSERT_NE(barra, std::string::npos) << servidor;
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Demo);
+    Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+    auto p = base.parametros();
+    p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+    Vigia vigia(std::chrono::seconds(60));
+    bd::Conexion con;
+    con.abre(p);
+    EXPECT_GT(FilasDelModulo(con, 1), 0u);
+    relevo.congela();
+    std::thread corta([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        con.cancela(true);
+    });
+    EXPECT_THROW(FilasDelModulo(con, 1), bd::Error);
+    corta.join();
+    con.cierra();
+    EXPECT_FALSE(con.conectada());
 }
 
 // The close ends the attachment for real (the engine's handles are reached by hand): the
