@@ -4,6 +4,7 @@
 #include "common/Texto.h"
 #include "config/Parametros.h"
 #include "dialogs/Aplicacion.h"
+#include "dialogs/SalirAlMostrar.h"
 #include "dialogs/EsperaBaseDatos.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_Mensaje.h"
@@ -19,29 +20,10 @@
 #include "wizard/Fo_Registrar.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 
 #include <memory>
 
 namespace {
-
-// TZM_SALIR_AL_MOSTRAR=1 ends the run once the main window has painted itself: the start-up
-// benchmark measures the whole process up to that point.
-class SalirAlMostrar : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Paint)
-            // exit(), not quit(): Qt 6's quit() closes the windows first, and closing the wizard
-            // asks whether to cancel
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        return QObject::eventFilter(objeto, evento);
-    }
-};
 
 QString Ayuda()
 {
@@ -116,8 +98,7 @@ int main(int argc, char *argv[])
     auto confirme = std::make_unique<TFo_Confirme>();
     auto mensaje = std::make_unique<TFo_Mensaje>();
 
-    if (qEnvironmentVariableIntValue("TZM_SALIR_AL_MOSTRAR") == 1)
-        registrar->installEventFilter(new SalirAlMostrar(registrar.get()));
+    SalirAlMostrarSiSePide(registrar.get());
 
     // 4. Message loop, then freeing in reverse order.
     registrar->show();

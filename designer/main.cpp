@@ -4,31 +4,16 @@
 #include "common/Texto.h"
 #include "designer/VentanaDiseno.h"
 #include "dialogs/Aplicacion.h"
+#include "dialogs/SalirAlMostrar.h"
 #include "dialogs/Esquema.h"
 #include "platform/Estacion.h"
 #include "platform/LineaComandos.h"
 #include "platform/Ubicacion.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QStringList>
-#include <QTimer>
 
 namespace {
-
-// TZM_SALIR_AL_MOSTRAR=1 ends the run once the window has painted itself, as in the wizard
-class SalirAlMostrar : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        return QObject::eventFilter(objeto, evento);
-    }
-};
 
 QString Ayuda()
 {
@@ -69,8 +54,7 @@ int main(int argc, char *argv[])
     CargaEsquema();
 
     disenador::VentanaDiseno ventana;
-    if (qEnvironmentVariableIntValue("TZM_SALIR_AL_MOSTRAR") == 1)
-        ventana.installEventFilter(new SalirAlMostrar(&ventana));
+    SalirAlMostrarSiSePide(&ventana);
     const QStringList argumentos = QCoreApplication::arguments();
     ventana.show();
     if (argumentos.size() > 1)

@@ -23,7 +23,6 @@ constexpr unsigned kSegundosParaTerminar = 12;
 int tubo[2] = {-1, -1};
 volatile std::sig_atomic_t senalRecibida = 0;
 std::atomic<bool> salidaNormal{false};
-std::atomic<int> codigoNormal{0};
 bool alSalirRegistrado = false;
 
 // Only what may run in a signal handler: the event loop does the rest
@@ -72,9 +71,11 @@ void PonManejadores()
 
 extern "C" void AlSalir()
 {
-    if (salidaNormal && !bd::SeparacionAbandonada())
-        return;   // the normal end: every exit handler runs
-    Termina(salidaNormal ? codigoNormal.load() : EXIT_FAILURE);
+    // The normal end: every exit handler runs (after a detach given up, the database layer's
+    // own handler ends the process before the client library's)
+    if (salidaNormal)
+        return;
+    Termina(EXIT_FAILURE);
 }
 
 }   // namespace
@@ -104,8 +105,7 @@ void ReafirmaTerminacion()
         alSalirRegistrado = std::atexit(AlSalir) == 0;
 }
 
-void TerminacionNormal(int Codigo)
+void TerminacionNormal(int)
 {
-    codigoNormal = Codigo;
     salidaNormal = true;
 }

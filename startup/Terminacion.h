@@ -17,8 +17,7 @@ void InstalaTerminacion();
 // program's own handling is put back.
 void ReafirmaTerminacion();
 
-// The status main() returns: the normal end, whose exit handlers run unless a detach was given
-// up in the run.
+// The normal end, with the status main() returns: its exit handlers run.
 void TerminacionNormal(int Codigo);
 
 // The status of a process ended by signal Senal.
