@@ -250,6 +250,7 @@ void IniciaParametros(const std::string &Directorio)
     r = TParametros{};
     PonDefectos(r, true);
     r.ClaveSysdba = ClaveSysdbaConfigurada();
+    Reg_OrigenClave = OrigenClave{OrigenConfigurado(), Directorio, false};
 
     LeeArchivoVar(Directorio, "GRUPOALT", r.GRUPOALT);
     if (r.GRUPOALT != 'S')
@@ -265,15 +266,21 @@ void IniciaParametros(const std::string &Directorio)
     LeeArchivoVar(Directorio, "TZM_F4", r.F4);
 
     // The scrambled password file wins; IBPass is not even looked at when it exists. A
-    // scrambled file with nothing readable in it keeps the configured password.
-    if (ExisteArchivo(RutaArchivoVar(Directorio, "IBPASSENC"))) {
+    // scrambled file with nothing readable in it keeps the configured password. One that
+    // unscrambles to something no one could type (a password written in it unscrambled) is
+    // marked, so that connecting names the file instead of sending what it gives.
+    const std::string cifrado = RutaArchivoVar(Directorio, "IBPASSENC");
+    if (ExisteArchivo(cifrado)) {
         if (const auto guardada = LeePrimeraLineaVar(Directorio, "IBPASSENC")) {
             std::string clave = UnscrambleValue(*guardada);
-            if (!clave.empty())
+            if (!clave.empty()) {
+                Reg_OrigenClave = OrigenClave{OrigenClave::IBPASSENC, cifrado, !ClaveUtilizable(clave)};
                 r.ClaveSysdba = std::move(clave);
+            }
         }
-    } else {
-        LeeArchivoVarTexto(Directorio, "IBPass", r.ClaveSysdba);
+    } else if (const auto plana = LeePrimeraLineaVar(Directorio, "IBPass")) {
+        r.ClaveSysdba = *plana;
+        Reg_OrigenClave = OrigenClave{OrigenClave::IBPass, RutaArchivoVar(Directorio, "IBPass"), false};
     }
 
     LeeArchivoVar(Directorio, "TZM_ESTU", r.ESTU);

@@ -54,6 +54,9 @@ QString SinClave(QString texto, const std::string &clave)
 
 bd::Conexion::Parametros ParametrosConexion(const std::string &servidor)
 {
+    // A password file that gives nothing usable is named, not sent
+    if (const QString ilegible = ClaveIlegible(); !ilegible.isEmpty())
+        throw std::runtime_error(ilegible.toStdString());
     bd::Conexion::Parametros p;   // USER NAME SYSDBA, ROLE NAME RDB$ADMIN, CHARSET NONE, dialect 3
     // The engine opens the file by the bytes of its name: those of the file system, not CP1252
     p.servidor = QFile::encodeName(DeCp1252(servidor)).toStdString();

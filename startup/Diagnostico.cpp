@@ -2,6 +2,9 @@
 
 #include "startup/ArchivoConectado.h"
 
+#include "common/Cp1252.h"
+#include "config/ClaveSysdba.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -95,6 +99,9 @@ PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const Prog
     // The password goes through the pipe: an argument or the environment would show it to others
     hijo.write(QFile::encodeName(Servidor) + '\n');
     hijo.write(QByteArray::fromStdString(Clave) + '\n');
+    // Where the password came from, for the hint when the server refuses it
+    hijo.write(QByteArray::number(static_cast<int>(Reg_OrigenClave.tipo)) + ' '
+               + QByteArray::fromStdString(Reg_OrigenClave.archivo) + '\n');
     hijo.closeWriteChannel();
     const int segundos = (Programa.limiteMs + 999) / 1000;
     if (!hijo.waitForFinished(Programa.limiteMs)) {
@@ -194,8 +201,9 @@ QString PistaConexion(bd::Causa Causa, const QString &Servidor)
                 .arg(d.puerto);
         break;
     case bd::Causa::AccesoRechazado:
-        t = QStringLiteral("el servidor rechazó al usuario SYSDBA con la contraseña de esta estación. Revise la contraseña "
-                           "(IBPASSENC.VAR o IBPass.VAR) o la del servidor.");
+        t = QStringLiteral("el servidor rechazó al usuario SYSDBA con la contraseña de esta estación, %1. Revise esa "
+                           "contraseña o la del SYSDBA del servidor.")
+                .arg(LugarDeLaClave());
         break;
     case bd::Causa::NoEsPlantel:
         t = QStringLiteral("es una base de datos Firebird, pero no la de un Plantel: le faltan sus tablas o procedimientos de "
@@ -216,6 +224,33 @@ QString PistaConexion(bd::Causa Causa, const QString &Servidor)
     case bd::Causa::Otra: return {};
     }
     return QStringLiteral("Sugerencia: ") + t;
+}
+
+QString LugarDeLaClave()
+{
+    const QString archivo = DeCp1252(Reg_OrigenClave.archivo);
+    const QString ninguno = QStringLiteral("no hay IBPASSENC.VAR ni IBPass.VAR en «%1», la carpeta en que se inició el "
+                                           "asistente")
+                                .arg(archivo);
+    switch (Reg_OrigenClave.tipo) {
+    case OrigenClave::IBPASSENC: return QStringLiteral("la del archivo cifrado «%1»").arg(archivo);
+    case OrigenClave::IBPass: return QStringLiteral("la del archivo «%1»").arg(archivo);
+    case OrigenClave::Ajuste:
+        return QStringLiteral("la del ajuste %1 (%2)").arg(QLatin1String(AjusteClaveSysdba), ninguno);
+    case OrigenClave::Fabrica: break;
+    }
+    return QStringLiteral("la de fábrica del programa (%1, ni el ajuste %2)").arg(ninguno, QLatin1String(AjusteClaveSysdba));
+}
+
+QString ClaveIlegible()
+{
+    if (Reg_OrigenClave.tipo != OrigenClave::IBPASSENC || !Reg_OrigenClave.ilegible)
+        return {};
+    return QStringLiteral("El archivo «%1» no guarda una contraseña cifrada: descifrado no da una contraseña que se "
+                          "pueda usar (¿se escribió en él la contraseña sin cifrar?).\r"
+                          "Sugerencia: escríbalo de nuevo con «registraclave», o bórrelo y deje la contraseña en "
+                          "IBPass.VAR.")
+        .arg(DeCp1252(Reg_OrigenClave.archivo));
 }
 
 bd::Causa CausaDeFalla(const bd::Error &E, const QString &Servidor)
@@ -283,6 +318,10 @@ std::vector<PasoPrueba> PruebaConexion(const QString &Servidor, const std::strin
         pasos.push_back({true, EsPlantelTexto()});
         return pasos;
     }
+    if (const QString ilegible = ClaveIlegible(); !ilegible.isEmpty()) {
+        pasos.push_back({false, ilegible});
+        return pasos;
+    }
     bool esPlantel = false;
     PasoPrueba plantel;
     const PasoPrueba adjunta = Adjunta(Servidor, Clave, Programa, esPlantel, plantel);
@@ -307,6 +346,13 @@ int AtiendePruebaConexion(int argc, char *argv[])
     bd::Conexion::Parametros p;
     std::getline(std::cin, p.servidor);
     std::getline(std::cin, p.clave);
+    std::string origen;
+    std::getline(std::cin, origen);
+    if (const auto blanco = origen.find(' '); blanco != std::string::npos) {
+        const int tipo = std::atoi(origen.substr(0, blanco).c_str());
+        if (tipo >= OrigenClave::Fabrica && tipo <= OrigenClave::IBPASSENC)
+            Reg_OrigenClave = OrigenClave{static_cast<OrigenClave::Tipo>(tipo), origen.substr(blanco + 1), false};
+    }
     try {
         bd::Conexion c;
         c.abre(p);

@@ -23,7 +23,16 @@ struct DestinoBase {
 DestinoBase SeparaDestino(const QString &Servidor);
 
 // One line "Sugerencia: ..." for the cause, or empty when the cause has no hint of its own.
+// A refused password is traced to the place it came from (Reg_OrigenClave).
 QString PistaConexion(bd::Causa Causa, const QString &Servidor);
+
+// The place the workstation's SYSDBA password came from, as the hints name it:
+// "la del archivo «/ruta/IBPass.VAR»", "la del ajuste CLAVESYSDBA ...", ...
+QString LugarDeLaClave();
+
+// When IBPASSENC.VAR does not unscramble to a usable password: the message that names the
+// file and says how to mend it, sent instead of trying the password. Empty otherwise.
+QString ClaveIlegible();
 
 // The cause of a failed attach to Servidor: the engine's (bd::Error::causa), except that a
 // local file which begins with a database header page is a damaged database, not another kind

@@ -275,10 +275,13 @@ TEST(MensajePer, AlMostrarseElFocoEnElPrimerBotonYEscNoHaceNada)
     bool sigueAbierta = false;
     bool focoEnSi = false;
     const int r = Muestra(QStringLiteral("¿Continuar?"), 292, [&](QWidget *w) {
-        focoEnSi = Vista().botones[0]->hasFocus();
+        // The dialog's own focus child: the application's focus widget is none until the window
+        // system activates the window, which an offscreen run may not have done yet
+        QWidget *foco = w->focusWidget();
+        focoEnSi = foco == Vista().botones[0];
         QTest::keyClick(w, Qt::Key_Escape);
         sigueAbierta = w->isVisible();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses the focused "Si"
+        QTest::keyClick(foco ? foco : w, Qt::Key_Return); // presses the focused "Si"
     });
     EXPECT_TRUE(focoEnSi);
     EXPECT_TRUE(sigueAbierta);

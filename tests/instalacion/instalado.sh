@@ -65,6 +65,11 @@ touch "$T/marca"
 sleep 1
 
 # -- The command line: Spanish help naming the installed places of this root, and the version
+for prog in registraclave; do
+  [ -x "$BIN/$prog" ] || { falla "no se instaló $BIN/$prog"; continue; }
+  como $C - "$prog" --version | grep -Eq "^[A-Za-z]+ [0-9]" || falla "$prog --version"
+  como $C - "$prog" --help | grep -q "^Uso: $prog" || falla "$prog --help no dice su uso"
+done
 for prog in instalaplantel disenareporte registraservidores; do
   [ -x "$BIN/$prog" ] || { falla "no se instaló $BIN/$prog"; continue; }
   como $C - "$prog" --version | grep -Eq "^[A-Za-z]+ [0-9]" || falla "$prog --version"
@@ -91,6 +96,12 @@ if salida="$(como $C - registraservidores --agrega "AJENA=/tmp/x.fdb" 2>&1)"; th
 fi
 grep -q "No se puede escribir el archivo" <<<"$salida" || falla "sin mensaje claro para el usuario fuera del grupo: $salida"
 [ "$(md5sum <"$EST/SERVER.TXT")" = "$antes" ] || falla "la lista cambió"
+
+# -- The scrambled password file: written from the standard input, for its owner and group only
+printf 'Clave de A\n' | como $A $ADMINS registraclave "$EST" || falla "el administrador A no pudo escribir IBPASSENC.VAR"
+[ "$(stat -c %a "$EST/IBPASSENC.VAR" 2>/dev/null)" = 640 ] || falla "IBPASSENC.VAR no es 640: $(stat -c %a "$EST/IBPASSENC.VAR" 2>&1)"
+grep -q "Clave de A" "$EST/IBPASSENC.VAR" && falla "IBPASSENC.VAR guarda la contraseña sin cifrar"
+rm -f "$EST/IBPASSENC.VAR"
 
 # -- The wizard as administrator A and the designer as B: what they open, where they work
 # One trace file per thread: no call split across the lines of two threads

@@ -6,6 +6,10 @@
 
 #include "startup/Diagnostico.h"
 
+#include "common/Scrambler.h"
+#include "config/ClaveSysdba.h"
+#include "config/Configuracion.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -657,6 +661,150 @@ TEST_P(Probar, UnaLineaPorComprobacionHastaLaPrimeraQueFalla)
 
 INSTANTIATE_TEST_SUITE_P(Casos, Probar, ::testing::ValuesIn(kCasosProbar),
                          [](const auto &I) { return std::string(I.param.nombre); });
+
+// ---- The SYSDBA password from each of its places ----
+
+struct CasoClave {
+    const char *nombre;
+    const char *archivo;       // the .VAR file written in the start-up folder, nullptr: none
+    bool cifrar;               // the password in it scrambled (IBPASSENC as RegistraClave writes it)
+    bool correcta;             // the server's password, or another one
+    bool ajuste;               // CLAVESYSDBA set to the server's password as well
+    OrigenClave::Tipo origen;  // the place the hint must name
+    bool ilegible = false;     // the file's own message, on both legs, nothing sent
+};
+
+const CasoClave kCasosClave[] = {
+    {"IBPASSENC", "IBPASSENC", true, true, true, OrigenClave::IBPASSENC},
+    {"IBPass", "IBPass", false, true, false, OrigenClave::IBPass},
+    {"AjusteCLAVESYSDBA", nullptr, false, true, true, OrigenClave::Ajuste},
+    {"IBPassErronea", "IBPass", false, false, true, OrigenClave::IBPass},
+    {"IBPASSENCErronea", "IBPASSENC", true, false, false, OrigenClave::IBPASSENC},
+    // The obvious mistake: the password written in IBPASSENC.VAR as it is, IBPass.VAR ignored
+    {"IBPASSENCSinCifrar", "IBPASSENC", false, true, false, OrigenClave::IBPASSENC, true},
+};
+
+class ClaveDeLaEstacion : public Diagnostico, public ::testing::WithParamInterface<CasoClave> {
+protected:
+    void TearDown() override
+    {
+        Reg_OrigenClave = {};
+        Diagnostico::TearDown();
+    }
+};
+
+// Read at program start from the start-up folder, then "Conectar" and "Probar": the right
+// password connects, a wrong one is refused by the server with a hint naming where it came
+// from, and an IBPASSENC.VAR that does not unscramble is named before anything is sent
+TEST_P(ClaveDeLaEstacion, ConectarYProbarNombranSuLugar)
+{
+    const CasoClave &caso = GetParam();
+    // The embedded leg has no password of its own: any one does
+    const std::string buena = kServidor ? base_->parametros().clave : std::string("clave-integrada");
+    const std::string clave = caso.correcta ? buena : std::string("otra-clave");
+    const QString inicio = Ruta("inicio");
+    ASSERT_TRUE(QDir().mkpath(inicio));
+    const std::string carpeta = ACp1252(inicio);
+    if (caso.archivo) {
+        if (caso.cifrar && caso.correcta) {
+            EscribeClaveCifrada(carpeta, clave);
+        } else {
+            QFile f(inicio + QLatin1Char('/') + QLatin1String(caso.archivo) + QStringLiteral(".VAR"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString((caso.cifrar ? ScrambleValue(clave) : clave) + "\r\n"));
+        }
+    }
+    if (caso.ilegible) {
+        // IBPass.VAR beside it, right, is not read
+        QFile f(inicio + QStringLiteral("/IBPass.VAR"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(buena));
+    }
+    if (caso.ajuste)
+        Entorno(AjusteClaveSysdba, QString::fromStdString(buena));
+    IniciaParametros(carpeta);
+    ASSERT_EQ(Reg_OrigenClave.tipo, caso.origen);
+    EXPECT_EQ(Reg_OrigenClave.ilegible, caso.ilegible);
+    if (!caso.ilegible) {
+        EXPECT_EQ(Reg_Parametros.ClaveSysdba, clave);
+    }
+    const QString lugar = LugarDeLaClave();
+    if (caso.archivo) {
+        EXPECT_TRUE(lugar.contains(inicio + QLatin1Char('/') + QLatin1String(caso.archivo) + QStringLiteral(".VAR")))
+            << lugar.toStdString();
+    } else {
+        // Where the files were looked for, and the setting that gave it
+        EXPECT_TRUE(lugar.contains(QStringLiteral("«%1»").arg(inicio)) && lugar.contains(QLatin1String(AjusteClaveSysdba)))
+            << lugar.toStdString();
+    }
+
+    // Only a server checks the password: the embedded engine opens with any
+    const bool conecta = !caso.ilegible && (caso.correcta || !kServidor);
+    const QString demo = Demo();
+    Muestra();
+    Conecta(demo);
+    EXPECT_EQ(dm_->Conectado, conecta);
+    std::vector<QString> textos = Textos();
+    if (conecta) {
+        EXPECT_TRUE(textos.empty()) << (textos.empty() ? std::string() : textos[0].toStdString());
+    } else {
+        ASSERT_EQ(textos.size(), 1u);
+        const QString esperado = caso.ilegible ? kFalloConexion + ClaveIlegible()
+                                               : QLatin1Char('\r') + PistaConexion(bd::Causa::AccesoRechazado, demo);
+        EXPECT_TRUE(textos[0].startsWith(kFalloConexion) && textos[0].endsWith(esperado)) << textos[0].toStdString();
+        EXPECT_TRUE(textos[0].contains(lugar) || caso.ilegible) << textos[0].toStdString();
+        EXPECT_FALSE(textos[0].contains(QString::fromStdString(clave))) << textos[0].toStdString();
+    }
+
+    // "Probar" says the same in its last line, the child naming the same place
+    ui().CB_DirDat->setEditText(demo);
+    QTest::mouseClick(registrar_->findChild<QPushButton *>(QStringLiteral("BB_Probar")), Qt::LeftButton);
+    textos = Textos();
+    ASSERT_FALSE(textos.empty());
+    const QString prueba = textos.back();
+    if (conecta) {
+        EXPECT_FALSE(prueba.contains(QStringLiteral("✘"))) << prueba.toStdString();
+    } else {
+        const QString ultima = caso.ilegible ? ClaveIlegible() : PistaConexion(bd::Causa::AccesoRechazado, demo);
+        EXPECT_TRUE(prueba.endsWith(ultima)) << prueba.toStdString();
+        EXPECT_FALSE(prueba.contains(QString::fromStdString(clave))) << prueba.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ClaveDeLaEstacion, ::testing::ValuesIn(kCasosClave),
+                         [](const auto &I) { return std::string(I.param.nombre); });
+
+// A password file written by RegistraClave: only its owner and the owner's group read it, the
+// password is not in it, and a password the client could not send is refused leaving the old
+// file as it was
+TEST(RegistraClave, EscribeCifradaYRechazaLoQueNoSePuedeEnviar)
+{
+    QTemporaryDir dir;
+    const std::string carpeta = ACp1252(dir.path());
+    EscribeClaveCifrada(carpeta, "Clave 2024!");
+    const QString archivo = dir.filePath(QStringLiteral("IBPASSENC.VAR"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray contenido = f.readAll();
+    f.close();
+    EXPECT_FALSE(contenido.contains("Clave"));
+    EXPECT_TRUE(contenido.endsWith("\r\n"));
+    EXPECT_EQ(QFile::permissions(archivo) & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup),
+              QFileDevice::Permissions());
+    IniciaParametros(carpeta);
+    EXPECT_EQ(Reg_Parametros.ClaveSysdba, "Clave 2024!");
+    EXPECT_EQ(Reg_OrigenClave.tipo, OrigenClave::IBPASSENC);
+    EXPECT_FALSE(Reg_OrigenClave.ilegible);
+    for (const char *mala : {"", "contrase\xf1" "a", "con \"comillas\"", "tab\tulador"}) {
+        SCOPED_TRACE(mala);
+        EXPECT_THROW(EscribeClaveCifrada(carpeta, mala), std::runtime_error);
+        QFile g(archivo);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll(), contenido);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("IBPASSENC.VAR")});
+    Reg_OrigenClave = {};
+}
 
 // "Conectar" on a path with accents and blanks, from a process still in the "C" locale (run
 // with LANG unset): the layer reads file names as UTF-8 whatever the locale said
