@@ -751,6 +751,15 @@ bool EsFallaDeArchivo(const Error &E)
     return std::find(c.begin(), c.end(), isc_io_error) != c.end() || E.causa() == Causa::Danada;
 }
 
+bool EsConexionPerdida(const Error &E)
+{
+    for (long c : E.codigos())
+        if (c == isc_network_error || c == isc_net_read_err || c == isc_net_write_err || c == isc_lost_db_connection
+            || c == isc_conn_lost || c == isc_att_shutdown)
+            return true;
+    return false;
+}
+
 bool EsConcurrencia(const Error &E)
 {
     for (long c : E.codigos())
@@ -870,6 +879,17 @@ struct Conexion::Impl {
     fb::ITransaction *tra = nullptr;   // the explicit transaction, when one is open
     // Procedures prepared on this attachment: their statements must go before it does
     std::vector<Procedimiento *> preparados;
+    // The last attach's parameters, for attaching again after the server connection was lost
+    Conexion::Parametros parametros;
+    // The server connection was lost: the next operation attaches again first. With an
+    // explicit transaction open at the time, the transaction died with it: every operation
+    // fails until it is ended, so that nothing meant for it runs outside it.
+    bool rota = false;
+    bool transaccionPerdida = false;
+    // Cut on purpose (cancela with cortaConexion): the call it ends is not run again
+    std::atomic<bool> cortada{false};
+    // Operations under way on the caller's thread (the outermost one handles the loss)
+    int profundidad = 0;
 
     fb::IAttachment *abierta() const
     {
@@ -956,6 +976,87 @@ void vigilada(Conexion &con, F &&f)
         std::rethrow_exception(llamada.error);
 }
 
+Error errorTransaccionPerdida()
+{
+    return Error("Se perdió la conexión con la base de datos: la transacción en curso no se confirmó",
+                 {isc_lost_db_connection}, 0);
+}
+
+// The server connection is gone: its handles are dropped (the server has ended what they
+// held) and the next operation attaches again
+void marcaRota(Conexion::Impl &c)
+{
+    fb::ITransaction *tra = nullptr;
+    {
+        std::lock_guard<std::mutex> l(c.m);
+        c.rota = true;
+        std::swap(tra, c.tra);
+    }
+    if (tra) {
+        c.transaccionPerdida = true;
+        tra->release();
+    }
+}
+
+// Attaches again with the last parameters. A failure leaves the connection marked, to try
+// again on the operation after.
+void reconecta(Conexion &con)
+{
+    Conexion::Impl &c = con.impl();
+    const Conexion::Parametros p = c.parametros;
+    try {
+        con.abre(p);
+    } catch (const Error &e) {
+        // Whatever the attach said (the server refused, is unreachable...), to the caller it is
+        // still the lost connection
+        c.rota = true;
+        std::vector<long> codigos = e.codigos();
+        codigos.push_back(isc_lost_db_connection);
+        throw Error(e.what(), std::move(codigos), e.errnoSistema());
+    } catch (...) {
+        c.rota = true;
+        throw;
+    }
+}
+
+// An operation on the attached connection. After the server connection was lost it first
+// attaches again; a read that meets the loss runs once more on the new attachment (nothing of
+// it was stored). A write is never repeated: whether the server got it cannot be known, and
+// the caller says that it failed.
+template <typename F>
+void enConexion(Conexion &con, bool repetible, F &&f)
+{
+    Conexion::Impl &c = con.impl();
+    if (enLlamada || c.profundidad > 0) {
+        vigilada(con, f);
+        return;
+    }
+    struct Nivel {
+        int &n;
+        explicit Nivel(int &N) : n(N) { ++n; }
+        ~Nivel() { --n; }
+    } nivel(c.profundidad);
+    if (c.transaccionPerdida)
+        throw errorTransaccionPerdida();
+    if (c.rota)
+        reconecta(con);
+    try {
+        vigilada(con, f);
+    } catch (const Error &e) {
+        if (!EsConexionPerdida(e) || !c.att)
+            throw;
+        const bool enTransaccion = c.tra != nullptr;
+        // Cut on purpose because the server answered nothing: not tried again now (it may still
+        // answer nothing), only on the next operation, as "Conectar" would
+        const bool cortada = c.cortada.exchange(false);
+        marcaRota(c);
+        if (!repetible || enTransaccion || cortada)
+            throw;
+        reconecta(con);
+        vigilada(con, f);
+    }
+}
+
 }   // namespace
 
 void InstalaEspera(Espera *espera)
@@ -998,6 +1099,8 @@ void Conexion::abre(const Parametros &p)
                     dpb->insertString(st.w(), isc_dpb_lc_ctype, p.juegoCaracteres.c_str());
                 if (!p.rol.empty())
                     dpb->insertString(st.w(), isc_dpb_sql_role_name, p.rol.c_str());
+                if (p.limiteConexion > 0)
+                    dpb->insertInt(st.w(), isc_dpb_connect_timeout, p.limiteConexion);
                 att = c.proveedor->attachDatabase(st.w(), p.servidor.c_str(), dpb->getBufferLength(st.w()),
                                                   dpb->getBuffer(st.w()));
             } catch (...) {
@@ -1007,6 +1110,7 @@ void Conexion::abre(const Parametros &p)
             dpb->dispose();
             std::lock_guard<std::mutex> l(impl_->m);
             impl_->att = att;
+            impl_->parametros = p;
         } catch (const fb::FbException &e) {
             lanza(e, p.clave);
         }
@@ -1025,6 +1129,9 @@ void Conexion::cierra() noexcept
         std::lock_guard<std::mutex> l(impl_->m);
         std::swap(att, impl_->att);
         std::swap(tra, impl_->tra);
+        impl_->rota = false;
+        impl_->transaccionPerdida = false;
+        impl_->cortada = false;
     }
     if (att)
         termina(att, tra);
@@ -1032,7 +1139,8 @@ void Conexion::cierra() noexcept
 
 bool Conexion::conectada() const
 {
-    return impl_->att != nullptr;
+    // A lost server connection still counts: the next operation attaches again
+    return impl_->att != nullptr || impl_->rota;
 }
 
 void Conexion::cancela(bool cortaConexion) noexcept
@@ -1040,6 +1148,8 @@ void Conexion::cancela(bool cortaConexion) noexcept
     std::lock_guard<std::mutex> l(impl_->m);
     if (!impl_->att)
         return;
+    if (cortaConexion)
+        impl_->cortada = true;
     try {
         EstadoMudo st;
         impl_->att->cancelOperation(st.w(), cortaConexion ? fb_cancel_abort : fb_cancel_raise);
@@ -1049,7 +1159,8 @@ void Conexion::cancela(bool cortaConexion) noexcept
 
 void Conexion::iniciaTransaccion()
 {
-    vigilada(*this, [&] {
+    // Nothing has been done in it yet: after a lost connection it starts on a new attachment
+    enConexion(*this, true, [&] {
         if (impl_->tra)
             throw Error("Ya hay una transacción activa");
         fb::IAttachment *att = impl_->abierta();
@@ -1065,7 +1176,11 @@ void Conexion::iniciaTransaccion()
 
 void Conexion::confirma()
 {
-    vigilada(*this, [&] {
+    if (impl_->transaccionPerdida) {
+        impl_->transaccionPerdida = false;
+        throw errorTransaccionPerdida();
+    }
+    enConexion(*this, false, [&] {
         fb::ITransaction *tra = nullptr;
         {
             std::lock_guard<std::mutex> l(impl_->m);
@@ -1078,6 +1193,11 @@ void Conexion::confirma()
 
 void Conexion::deshace()
 {
+    // The server ended the transaction with the connection
+    if (impl_->transaccionPerdida) {
+        impl_->transaccionPerdida = false;
+        return;
+    }
     vigilada(*this, [&] {
         fb::ITransaction *tra = nullptr;
         {
@@ -1214,7 +1334,8 @@ void Consulta::ejecuta()
 
 void Consulta::corre(bool conFilas)
 {
-    vigilada(con_, [&] {
+    // A read in a snapshot of its own may run again on a new attachment; a write may not
+    enConexion(con_, conFilas && !con_.enTransaccion(), [&] {
         if (!con_.conectada())
             throw Error("La base de datos no está conectada");
         Conexion::Impl &c = con_.impl();
@@ -1352,7 +1473,7 @@ bool Procedimiento::preparado() const
 
 void Procedimiento::prepara()
 {
-    vigilada(con_, [&] {
+    enConexion(con_, !con_.enTransaccion(), [&] {
         despreparar();
         // Input parameters and their types, as the engine declares them
         Consulta meta(con_,
@@ -1438,7 +1559,7 @@ void Procedimiento::asigna(std::string_view parametro, Valor v)
 
 void Procedimiento::ejecuta()
 {
-    vigilada(con_, [&] {
+    enConexion(con_, false, [&] {
         if (!prep_)
             prepara();
         Conexion::Impl &c = con_.impl();

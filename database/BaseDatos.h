@@ -52,6 +52,10 @@ Causa CausaDe(const std::vector<long> &codigos, int errnoSistema);
 // conflict, a key stored meanwhile): nothing of this transaction stays, and it may be repeated.
 bool EsConcurrencia(const Error &E);
 
+// The connection to a server was lost (the server stopped, the network failed): nothing of an
+// open transaction stays. The connection attaches again by itself on its next operation.
+bool EsConexionPerdida(const Error &E);
+
 // The disk or the file failed (an I/O error: the disk full, a file cut short or damaged), not
 // the data: the engine's text is what tells the user what to do.
 bool EsFallaDeArchivo(const Error &E);
@@ -93,6 +97,9 @@ public:
         std::string clave;
         std::string rol = "RDB$ADMIN";
         std::string juegoCaracteres = "NONE";
+        // Seconds a server has to answer the attach; one that accepts the connection and then
+        // answers nothing would otherwise keep it waiting for minutes (0: the client's own)
+        int limiteConexion = 15;
     };
 
     Conexion();
@@ -100,6 +107,9 @@ public:
     Conexion(const Conexion &) = delete;
     Conexion &operator=(const Conexion &) = delete;
 
+    // After a lost server connection (EsConexionPerdida) the next operation attaches again with
+    // the same parameters before it runs; a read that meets the loss runs once more. Operations
+    // inside a transaction that died with the connection fail until it is ended.
     void abre(const Parametros &p);
     // Never throws: what the engine refuses to free is given up, and a detach that does not
     // return within a few seconds is cancelled through the engine, then left behind (a
@@ -109,7 +119,8 @@ public:
 
     // From any thread: the call running on this connection ends with the engine's
     // "operation was cancelled" error. With cortaConexion the connection itself is cut (the
-    // only way out of a call to a server that answers nothing); it must then be closed.
+    // only way out of a call to a server that answers nothing); the call is not run again, and
+    // the next operation attaches again as after a lost connection.
     void cancela(bool cortaConexion = false) noexcept;
 
     // Outside an explicit transaction every statement runs in a read-write snapshot of its

@@ -94,11 +94,14 @@ public:
     bool ExistePeriodo();
     // The key in Ed_PeriodoClave as it is checked and stored (ClaveEscrita while adding)
     std::string ClavePeriodoEscrita();
-    bool GrabaPeriodo();     // false: the message has been shown, nothing stored
+    // What a save left on the page. Unless stored, the message has been shown; the page shows
+    // either what is stored or, still in edit mode, what was typed (never that as stored).
+    enum class FinGrabacion { Grabado, MuestraGuardado, SinGrabar };
+    FinGrabacion GrabaPeriodo();
     bool BorraPeriodo();
     // After a refused save, as "Cancelar" shows it: the available cycles and the period Clave
-    // as stored (a new period when none is)
-    void MuestraPeriodoGuardado(const std::string &Clave);
+    // as stored (a new period when none is). False when they could not be read.
+    bool MuestraPeriodoGuardado(const std::string &Clave);
     void BuscaPeriodo();
     void PeriodoElegido(const bd::Consulta &Q);
     void ModoPeriodo(bool Edicion);

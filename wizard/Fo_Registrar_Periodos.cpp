@@ -243,10 +243,10 @@ std::string TFo_Registrar::ClavePeriodoEscrita()
     return clave;
 }
 
-bool TFo_Registrar::GrabaPeriodo()
+TFo_Registrar::FinGrabacion TFo_Registrar::GrabaPeriodo()
 {
     if (!VerificaArchivoConectado())
-        return false;
+        return FinGrabacion::SinGrabar;
     Ui::Pa_Periodos &p = *uiPeriodos();
     Periodo periodo;
     periodo.Clave = ClavePeriodoEscrita();
@@ -260,8 +260,7 @@ bool TFo_Registrar::GrabaPeriodo()
         ::GrabaPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, periodo, AhoraFechaHora(), &leido);
     } catch (const PeriodoCambiado &e) {
         MensajeInfo(QString::fromUtf8(e.what()));
-        MuestraPeriodoGuardado(periodo.Clave);
-        return false;
+        return MuestraPeriodoGuardado(periodo.Clave) ? FinGrabacion::MuestraGuardado : FinGrabacion::SinGrabar;
     } catch (const std::exception &e) {
         QString texto = TextoErrorActualizar(e);
         // A cycle another station put in its period meanwhile: which one, and where
@@ -279,9 +278,11 @@ bool TFo_Registrar::GrabaPeriodo()
             }
         }
         MensajeInfo(texto);
-        if (ocupado)
-            MuestraPeriodoGuardado(periodo.Clave);
-        return false;
+        if (ocupado && MuestraPeriodoGuardado(periodo.Clave))
+            return FinGrabacion::MuestraGuardado;
+        // Nothing known to be stored (a lost connection, a failing disk): what was typed stays
+        // in edit mode, to be saved again or cancelled
+        return FinGrabacion::SinGrabar;
     }
     // Stored; a reload that fails is reported as the save's other steps are, and the page
     // still returns to browse mode
@@ -291,10 +292,10 @@ bool TFo_Registrar::GrabaPeriodo()
     } catch (const std::exception &) {
         MensajeInfo(QStringLiteral("Error al actualizar el registro !"));
     }
-    return true;
+    return FinGrabacion::Grabado;
 }
 
-void TFo_Registrar::MuestraPeriodoGuardado(const std::string &Clave)
+bool TFo_Registrar::MuestraPeriodoGuardado(const std::string &Clave)
 {
     // After a refused save the page shows what is stored, not what was refused
     try {
@@ -303,7 +304,9 @@ void TFo_Registrar::MuestraPeriodoGuardado(const std::string &Clave)
         AbrePeriodo(DeCp1252(Clave));
     } catch (const std::exception &) {
         // the refusal has been told; the page keeps what it had
+        return false;
     }
+    return true;
 }
 
 bool TFo_Registrar::BorraPeriodo()
@@ -382,8 +385,8 @@ void TFo_Registrar::BB_GrabarClick()
             p.Ed_PeriodoClave->setFocus();
         return;
     }
-    GrabaPeriodo();
-    if (Paso == 6)
+    // Browse mode only when the page shows what is stored
+    if (GrabaPeriodo() != FinGrabacion::SinGrabar && Paso == 6)
         ModoPeriodo(false);
 }
 

@@ -138,12 +138,20 @@ const char *ConsultaCuentaInscritos()
     return kCuentaInscritos;
 }
 
+QString TextoConexionPerdida()
+{
+    return QStringLiteral("Se perdió la conexión con la base de datos: no se sabe si se guardó. Cuando el servidor "
+                          "responda, vuelva a intentarlo: el asistente se conecta de nuevo.");
+}
+
 QString TextoErrorActualizar(const std::exception &E)
 {
     QString texto = QStringLiteral("Error al actualizar el registro !");
     // The disk or the file failed, not the data: the engine's text says which, below
     if (const auto *motor = dynamic_cast<const bd::Error *>(&E); motor && bd::EsFallaDeArchivo(*motor))
         texto += QLatin1Char('\r') + TextoDeError(E);
+    else if (motor && bd::EsConexionPerdida(*motor))
+        texto += QLatin1Char('\r') + TextoConexionPerdida();
     return texto;
 }
 

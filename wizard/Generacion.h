@@ -32,6 +32,9 @@ std::optional<ResumenGeneracion> GeneraPeriodos();
 // failed (bd::EsFallaDeArchivo) the engine's text follows on a line of its own.
 QString TextoErrorActualizar(const std::exception &E);
 
+// The line after a save's notice when the server connection was lost
+QString TextoConexionPerdida();
+
 // The result message: " Fin del proceso ! " with a line "Periodos generados: ..." for the
 // periods created and one "Periodos ampliados: ..." for those extended; "No hay periodos
 // nuevos por generar! " when there are neither.

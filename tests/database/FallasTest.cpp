@@ -3,6 +3,7 @@
 // must reach the caller as a bd::Error; none may end the program or leave it waiting.
 #include "database/BaseDatos.h"
 #include "tests/support/BaseDePrueba.h"
+#include "tests/support/Relevo.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +38,7 @@ extern char **environ;
 using bd::Consulta;
 using bd::Procedimiento;
 using prueba::BaseDePrueba;
+using prueba::Relevo;
 
 namespace {
 
@@ -255,118 +259,6 @@ TEST(SeparacionAbandonada, ElProcesoTerminaAunqueLaSeparacionNoVuelva)
 
 // ---- A server that goes away ----
 
-// A relay between the client and the test server that can be cut at will: to the client it is
-// the server stopping, and the server of the run is left alone.
-class Relevo {
-public:
-    Relevo(const std::string &host, int puerto)
-    {
-        escucha_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(escucha_, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        listen(escucha_, 8);
-        socklen_t n = sizeof a;
-        getsockname(escucha_, reinterpret_cast<sockaddr *>(&a), &n);
-        puerto_ = ntohs(a.sin_port);
-        destino_.sin_family = AF_INET;
-        destino_.sin_port = htons(static_cast<uint16_t>(puerto));
-        inet_pton(AF_INET, host.c_str(), &destino_.sin_addr);
-        if (pipe(aviso_) != 0)
-            aviso_[0] = aviso_[1] = -1;
-        hilo_ = std::thread([this] { corre(); });
-    }
-    ~Relevo()
-    {
-        corta();
-        hilo_.join();
-        close(escucha_);
-        close(aviso_[0]);
-        close(aviso_[1]);
-    }
-    int puerto() const { return puerto_; }
-
-    // The server stops answering but the connections stay open: a call waits for ever
-    void congela()
-    {
-        congelado_ = true;
-        const char c = 1;
-        [[maybe_unused]] auto r = write(aviso_[1], &c, 1);
-    }
-
-    // Every connection through the relay is closed at once
-    void corta()
-    {
-        if (!cortado_.exchange(true)) {
-            const char c = 0;
-            [[maybe_unused]] auto r = write(aviso_[1], &c, 1);
-            // Waits until the relay has closed them
-            std::unique_lock<std::mutex> l(m_);
-            cv_.wait(l, [this] { return terminado_; });
-        }
-    }
-
-private:
-    void corre()
-    {
-        std::vector<int> pares;   // client, server, client, server...
-        char buf[65536];
-        for (;;) {
-            std::vector<pollfd> fds{{aviso_[0], POLLIN, 0}, {escucha_, POLLIN, 0}};
-            if (!congelado_)
-                for (int s : pares)
-                    fds.push_back({s, POLLIN, 0});
-            if (poll(fds.data(), fds.size(), -1) < 0)
-                continue;
-            if (fds[0].revents) {
-                char c = 0;
-                if (read(aviso_[0], &c, 1) != 1 || c == 0)
-                    break;
-                continue;   // frozen: only the cut is awaited
-            }
-            if (congelado_)
-                continue;
-            if (fds[1].revents & POLLIN) {
-                const int c = accept(escucha_, nullptr, nullptr);
-                const int s = socket(AF_INET, SOCK_STREAM, 0);
-                if (connect(s, reinterpret_cast<const sockaddr *>(&destino_), sizeof destino_) == 0) {
-                    pares.push_back(c);
-                    pares.push_back(s);
-                } else {
-                    close(c);
-                    close(s);
-                }
-            }
-            for (std::size_t i = 2; i < fds.size(); ++i) {
-                if (!fds[i].revents)
-                    continue;
-                const std::size_t k = i - 2, otro = k ^ 1u;
-                const ssize_t n = read(pares[k], buf, sizeof buf);
-                if (n <= 0 || write(pares[otro], buf, static_cast<std::size_t>(n)) != n) {
-                    shutdown(pares[otro], SHUT_RDWR);
-                    shutdown(pares[k], SHUT_RDWR);
-                }
-            }
-        }
-        for (int s : pares) {
-            shutdown(s, SHUT_RDWR);
-            close(s);
-        }
-        std::lock_guard<std::mutex> l(m_);
-        terminado_ = true;
-        cv_.notify_all();
-    }
-
-    int escucha_ = -1, puerto_ = 0, aviso_[2] = {-1, -1};
-    sockaddr_in destino_{};
-    std::atomic<bool> cortado_{false}, congelado_{false};
-    std::thread hilo_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool terminado_ = false;
-};
-
 std::size_t FilasDelModulo(bd::Conexion &con, int modulo)
 {
     Consulta q(con, "SELECT * FROM CONFIGURACION_OBTEN(:P_MODULO)");
@@ -428,6 +320,128 @@ TEST(ServidorCaido, UnaGrabacionInterrumpidaDaElErrorDelMotorYElProgramaSigue)
 
     // Nothing of the broken saves was kept
     EXPECT_EQ(FilasDelModulo(directa, 1), antes);
+}
+
+// ---- The connection after a lost server ----
+
+const char *const kEscribe = "UPDATE CONFIGURACION SET VALOR = :V WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'";
+
+std::string ValorEscrito(bd::Conexion &con)
+{
+    Consulta q(con, "SELECT TRIM(VALOR) AS VALOR FROM CONFIGURACION WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'");
+    q.abre();
+    return q.numFilas() ? q.valor(0, std::size_t{0}).comoTexto() : std::string("(ninguno)");
+}
+
+void Escribe(bd::Conexion &con, const std::string &valor)
+{
+    Consulta q(con, kEscribe);
+    q.asigna("V", valor);
+    q.ejecuta();
+}
+
+bool FallaPorConexionPerdida(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const bd::Error &e) {
+        return bd::EsConexionPerdida(e);
+    }
+    return false;
+}
+
+class ConexionPerdida : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!BaseDePrueba::contraServidor())
+            GTEST_SKIP() << "solo contra el servidor de pruebas";
+        relevo_.reset(Relevo::AlServidorDePrueba());
+        ASSERT_NE(relevo_, nullptr);
+        directa_.abre(base_.parametros());
+        auto p = base_.parametros();
+        p.servidor = relevo_->destino(base_.archivo());
+        con_.abre(p);
+        ASSERT_GT(FilasDelModulo(con_, 1), 0u);
+    }
+
+    BaseDePrueba base_{BaseDePrueba::Contenido::Demo};
+    std::unique_ptr<Relevo> relevo_;
+    bd::Conexion directa_, con_;
+    Vigia vigia_{std::chrono::seconds(90)};
+};
+
+// The server went away while the connection was idle and came back: a read just works (it
+// runs again on a new attachment), and so does a transaction, which starts on one
+TEST_F(ConexionPerdida, TrasVolverElServidorLeerYGrabarFuncionan)
+{
+    relevo_->corta();
+    relevo_->reanuda();
+    EXPECT_GT(FilasDelModulo(con_, 1), 0u);
+    relevo_->corta();
+    relevo_->reanuda();
+    {
+        bd::Transaccion t(con_);
+        Escribe(con_, "S");
+        t.confirma();
+    }
+    EXPECT_EQ(ValorEscrito(directa_), "S");
+    EXPECT_TRUE(con_.conectada());
+}
+
+// A write on its own that meets the loss is not run again (whether the server got it cannot
+// be known): it fails, and the next one runs on a new attachment
+TEST_F(ConexionPerdida, UnaEscrituraSueltaNoSeRepite)
+{
+    const std::string antes = ValorEscrito(directa_);
+    relevo_->corta();
+    relevo_->reanuda();
+    EXPECT_TRUE(FallaPorConexionPerdida([&] { Escribe(con_, "X"); }));
+    EXPECT_EQ(ValorEscrito(directa_), antes);
+    Escribe(con_, "Y");
+    EXPECT_EQ(ValorEscrito(directa_), "Y");
+}
+
+// Cut half-way through a transaction: its write is gone with it, and nothing meant for it runs
+// elsewhere (no new attachment, no statement committed on its own) until it is ended, even with
+// the server back; the next transaction is stored whole
+TEST_F(ConexionPerdida, LaTransaccionCortadaNoSigueEnOtraConexion)
+{
+    const std::string antes = ValorEscrito(directa_);
+    {
+        bd::Transaccion t(con_);
+        Escribe(con_, "A");
+        relevo_->corta();
+        EXPECT_TRUE(FallaPorConexionPerdida([&] { Escribe(con_, "B"); }));
+        relevo_->reanuda();
+        EXPECT_TRUE(FallaPorConexionPerdida([&] { Escribe(con_, "C"); }));
+        EXPECT_TRUE(FallaPorConexionPerdida([&] { FilasDelModulo(con_, 1); }));
+        EXPECT_TRUE(FallaPorConexionPerdida([&] { t.confirma(); }));
+    }
+    EXPECT_EQ(ValorEscrito(directa_), antes);
+    {
+        bd::Transaccion t(con_);
+        Escribe(con_, "D");
+        t.confirma();
+    }
+    EXPECT_EQ(ValorEscrito(directa_), "D");
+}
+
+// While the server is still away every operation fails at once with the network's error and
+// the connection stays connected in the caller's eyes; once it is back, the next one works
+TEST_F(ConexionPerdida, MientrasElServidorNoVuelveCadaOperacionFallaSinEsperar)
+{
+    relevo_->corta();
+    for (int intento = 0; intento < 3; ++intento) {
+        SCOPED_TRACE(intento);
+        EXPECT_THROW(FilasDelModulo(con_, 1), bd::Error);
+        EXPECT_THROW(bd::Transaccion t(con_), bd::Error);
+        EXPECT_TRUE(con_.conectada());
+    }
+    relevo_->reanuda();
+    EXPECT_GT(FilasDelModulo(con_, 1), 0u);
+    con_.cierra();
+    EXPECT_FALSE(con_.conectada());
 }
 
 // A detach that never returns (the server holds the connection open and answers nothing, as

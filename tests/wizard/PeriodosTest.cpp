@@ -3,11 +3,20 @@
 // made to fail half-way), cancelling, deleting, the key box's checks and limits.
 #include "tests/wizard/Periodos.h"
 
+#include "tests/support/Relevo.h"
+#include "dialogs/EsperaBaseDatos.h"
+#include "wizard/Generacion.h"
+
 #include <QDate>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTime>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -514,7 +523,8 @@ TEST_F(Periodos, ClaveDuplicadaAlSalirDeLaCaja)
 }
 
 // A save made to fail half-way (after the cycle rows, at the period row) leaves the stored
-// period exactly as it was; the page shows the unsaved values, Cancel the stored ones
+// period exactly as it was; the page keeps the unsaved values in edit mode, Cancel shows the
+// stored ones
 TEST_F(Periodos, GrabacionFallidaNoDejaNada)
 {
     // Made before the procedures first run: their compiled form keeps the triggers of that moment
@@ -541,9 +551,11 @@ TEST_F(Periodos, GrabacionFallidaNoDejaNada)
     EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar});
     EXPECT_EQ(Fila("F"), fila);
     EXPECT_EQ(Detalle("F"), detalle);
-    EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "browse mode after a failed save";
+    // What was typed is not shown as stored: the page stays in edit mode with it
+    EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "still in edit mode after a failed save";
     EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("FALLA"));
-    registrar_->BB_CancelClick();   // the Cancel step (the button is off in browse mode)
+    Pulsa(p().BB_Cancel);
+    EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "browse mode after Cancel";
     EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("ORIGINAL"));
     EXPECT_EQ(Lista(p().LB_Periodo), (QStringList{QStringLiteral("2022-1"), QStringLiteral("2022-2")}));
 
@@ -555,6 +567,120 @@ TEST_F(Periodos, GrabacionFallidaNoDejaNada)
     EXPECT_EQ(Fila("F"), fila);
     EXPECT_EQ(Detalle("F"), detalle);
     EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("ORIGINAL")) << "reloaded as stored";
+}
+
+// The server goes away while a period is being saved: the notice says the connection was
+// lost, the page keeps what was typed in edit mode (never shown as stored) and nothing is
+// stored; with the server back, "Grabar" again connects anew and stores it
+TEST_F(Periodos, ServidorCaidoAlGrabarYDeVuelta)
+{
+    std::unique_ptr<prueba::Relevo> relevo(prueba::Relevo::AlServidorDePrueba());
+    if (!relevo)
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    // The wizard's connection goes through the relay from here on
+    auto parametros = conteo_->parametros();
+    parametros.servidor = relevo->destino(conteo_->archivo());
+    dm_->DB_Datos.abre(parametros);
+    GuardaPeriodo("R", "ORIGINAL", {"2022-1"});
+    const std::string fila = Fila("R");
+    const auto detalle = Detalle("R");
+
+    registrar_->AbrePeriodo(QStringLiteral("R"));
+    registrar_->ModoPeriodo(false);
+    Pulsa(p().BB_Modificar);
+    Selecciona(p().LB_Ciclos, QStringLiteral("2025-1"));
+    Pulsa(p().BB_Derecha);
+    p().Ed_PeriodoDescripcion->setText(QStringLiteral("NUEVA"));
+    relevo->corta();
+    Pulsa(p().BB_Grabar);
+
+    EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar + QLatin1Char('\r') + TextoConexionPerdida()});
+    EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "still in edit mode";
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("NUEVA"));
+    EXPECT_EQ(Lista(p().LB_Periodo), (QStringList{QStringLiteral("2022-1"), QStringLiteral("2025-1")}));
+    EXPECT_EQ(Fila("R"), fila);
+    EXPECT_EQ(Detalle("R"), detalle);
+    EXPECT_EQ(registrar_->Paso, 6);
+
+    relevo->reanuda();
+    Pulsa(p().BB_Grabar);
+    EXPECT_EQ(Textos().size(), 1u) << Textos().back().toStdString();
+    EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "browse mode once stored";
+    EXPECT_EQ(Detalle("R"), (std::vector<std::string>{"1:2022-1", "2:2025-1"}));
+    EXPECT_NE(Fila("R").find("NUEVA"), std::string::npos) << Fila("R");
+    dm_->DB_Datos.cierra();
+}
+
+// A server that stops answering in the middle of a save: after a moment the wait dialog offers
+// "Cancelar", which ends the call (the connection is cut: the server does not hear the cancel
+// either). The save is reported as failed, the page keeps what was typed, and the next attempt
+// attaches again: refused within the attach's time limit while the server still answers
+// nothing, stored once it answers
+TEST_F(Periodos, EsperaConCancelarCuandoElServidorNoResponde)
+{
+    std::unique_ptr<prueba::Relevo> relevo(prueba::Relevo::AlServidorDePrueba());
+    if (!relevo)
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    auto parametros = conteo_->parametros();
+    parametros.servidor = relevo->destino(conteo_->archivo());
+    parametros.limiteConexion = 2;
+    dm_->DB_Datos.abre(parametros);
+    GuardaPeriodo("W", "ORIGINAL", {"2022-1"});
+    const std::string fila = Fila("W");
+
+    registrar_->AbrePeriodo(QStringLiteral("W"));
+    registrar_->ModoPeriodo(false);
+    Pulsa(p().BB_Modificar);
+    Selecciona(p().LB_Ciclos, QStringLiteral("2025-1"));
+    Pulsa(p().BB_Derecha);
+    p().Ed_PeriodoDescripcion->setText(QStringLiteral("NUEVA"));
+
+    EsperaBaseDatos espera;
+    espera.AntesDelDialogo = std::chrono::milliseconds(300);
+    espera.AntesDeCortar = std::chrono::milliseconds(300);
+    bd::InstalaEspera(&espera);
+    int dialogos = 0;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QStringLiteral("Fo_EsperaBaseDatos") || !w->isVisible())
+                continue;
+            auto *cancelar = w->findChild<QPushButton *>(QStringLiteral("Bt_Cancelar"));
+            if (cancelar && cancelar->isEnabled()) {
+                ++dialogos;
+                QTest::mouseClick(cancelar, Qt::LeftButton);
+            }
+        }
+    });
+    mira.start(50);
+    relevo->congela();
+    QElapsedTimer reloj;
+    reloj.start();
+    Pulsa(p().BB_Grabar);
+    EXPECT_GE(dialogos, 1);
+    ASSERT_FALSE(Textos().empty());
+    EXPECT_TRUE(Textos()[0].startsWith(kErrorActualizar)) << Textos()[0].toStdString();
+    EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "still in edit mode";
+    EXPECT_EQ(p().Ed_PeriodoDescripcion->text(), QStringLiteral("NUEVA"));
+    EXPECT_EQ(Fila("W"), fila);
+
+    // Still answering nothing: the new attach gives up within its limit, nothing is stored
+    const std::size_t avisos = Textos().size();
+    Pulsa(p().BB_Grabar);
+    EXPECT_GT(Textos().size(), avisos);
+    EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "still in edit mode";
+    EXPECT_EQ(Fila("W"), fila);
+
+    // Answering again
+    relevo->corta();
+    relevo->reanuda();
+    Pulsa(p().BB_Grabar);
+    mira.stop();
+    bd::InstalaEspera(nullptr);
+    EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "browse mode once stored";
+    EXPECT_EQ(Detalle("W"), (std::vector<std::string>{"1:2022-1", "2:2025-1"}));
+    EXPECT_LT(reloj.elapsed(), 60000);
+    dm_->DB_Datos.cierra();
 }
 
 // Another workstation puts a cycle in its period after this page listed the cycle as
