@@ -300,7 +300,9 @@ bool GrabaRegInsta(std::string *ErrorGrabacion, const TReg_Insta *Leido, bool *C
     } catch (const bd::Error &e) {
         // A conflict with another workstation is no fault of the data: say so, not "deadlock"
         if (ErrorGrabacion)
-            *ErrorGrabacion = bd::EsConcurrencia(e) ? std::string(kOtraEstacion) : std::string(e.what());
+            *ErrorGrabacion = bd::EsConcurrencia(e)      ? std::string(kOtraEstacion)
+                              : bd::EsConexionPerdida(e) ? std::string(e.what()) + "\r" + bd::kAvisoConexionPerdida
+                                                         : std::string(e.what());
         return false;
     } catch (const std::exception &e) {
         if (ErrorGrabacion)

@@ -55,6 +55,10 @@ bool EsConcurrencia(const Error &E);
 // The connection to a server was lost (the server stopped, the network failed): nothing of an
 // open transaction stays. The connection attaches again by itself on its next operation.
 bool EsConexionPerdida(const Error &E);
+// What to tell the user after a save that met a lost connection (UTF-8)
+inline constexpr const char *kAvisoConexionPerdida =
+    "Se perdió la conexión con la base de datos: no se sabe si se guardó. Cuando el servidor responda, vuelva a "
+    "intentarlo: el asistente se conecta de nuevo.";
 
 // The disk or the file failed (an I/O error: the disk full, a file cut short or damaged), not
 // the data: the engine's text is what tells the user what to do.

@@ -161,9 +161,11 @@ void TFo_RegimenFiscal::OKBtnClick()
         const auto *motor = dynamic_cast<const bd::Error *>(&e);
         const bool cambiados = dynamic_cast<const RegimenesCambiados *>(&e) != nullptr;
         const bool ajena = cambiados || (motor != nullptr && bd::EsConcurrencia(*motor));
-        const QString causa = cambiados ? QString::fromUtf8(e.what())
-                              : ajena   ? QString::fromUtf8(kOtraEstacionRegimenes)
-                                        : TextoDeError(e);
+        QString causa = cambiados ? QString::fromUtf8(e.what())
+                        : ajena   ? QString::fromUtf8(kOtraEstacionRegimenes)
+                                  : TextoDeError(e);
+        if (motor != nullptr && bd::EsConexionPerdida(*motor))
+            causa += QLatin1Char('\r') + QString::fromUtf8(bd::kAvisoConexionPerdida);
         MensajeDlg(QStringLiteral("Error al grabar los regímenes fiscales ... \r") + causa
                        + QStringLiteral("\rLos regímenes guardados no se modificaron."),
                    QStringLiteral("Error"), kMensajeError);

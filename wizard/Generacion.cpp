@@ -140,8 +140,7 @@ const char *ConsultaCuentaInscritos()
 
 QString TextoConexionPerdida()
 {
-    return QStringLiteral("Se perdió la conexión con la base de datos: no se sabe si se guardó. Cuando el servidor "
-                          "responda, vuelva a intentarlo: el asistente se conecta de nuevo.");
+    return QString::fromUtf8(bd::kAvisoConexionPerdida);
 }
 
 QString TextoErrorActualizar(const std::exception &E)

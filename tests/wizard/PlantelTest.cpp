@@ -7,6 +7,7 @@
 #include "common/Scrambler.h"
 #include "common/Texto.h"
 #include "database/BaseDatos.h"
+#include "tests/support/Relevo.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <ostream>
 #include <string>
@@ -788,6 +790,40 @@ TEST_F(Plantel, UnaGrabacionQueFallaALaMitadDejaElRegistroAnterior)
     Siguiente();
     EXPECT_FALSE(registrar_->isVisible());
     EXPECT_EQ(UnscrambleValue(Guardadas().at(1040)), "Otra colonia");
+}
+
+// The server goes away before "Terminar": nothing is stored, the notice says the connection was
+// lost, the window stays with what was typed; with the server back, "Terminar" again connects
+// anew and stores it
+TEST_F(Plantel, ServidorCaidoAlTerminarYDeVuelta)
+{
+    std::unique_ptr<prueba::Relevo> relevo(prueba::Relevo::AlServidorDePrueba());
+    if (!relevo)
+        GTEST_SKIP() << "solo contra el servidor de pruebas";
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    auto parametros = base_->parametros();
+    parametros.servidor = relevo->destino(base_->archivo());
+    Dm_Sistema->DB_Datos.abre(parametros);
+    const Filas antes = Guardadas();
+    relevo->corta();
+    Captura otro;
+    otro.Colonia = QStringLiteral("Colonia tras el corte");
+    ASSERT_NO_FATAL_FAILURE(Termina(otro));
+
+    EXPECT_EQ(Guardadas(), antes);
+    ASSERT_EQ(guion_.Preguntas().size(), 1u);
+    const QString aviso = guion_.Preguntas()[0].Texto;
+    EXPECT_TRUE(aviso.startsWith(kAvisoGrabar + QStringLiteral("\r"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.endsWith(QString::fromUtf8(bd::kAvisoConexionPerdida))) << aviso.toStdString();
+    EXPECT_TRUE(registrar_->isVisible());
+    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(Reg_Insta.Colonia, "Colonia tras el corte");
+
+    relevo->reanuda();
+    Siguiente();
+    EXPECT_FALSE(registrar_->isVisible());
+    EXPECT_EQ(UnscrambleValue(Guardadas().at(1040)), "Colonia tras el corte");
+    Dm_Sistema->DB_Datos.cierra();
 }
 
 // Another station saves the campus record after this one read it (the saves do not overlap):
