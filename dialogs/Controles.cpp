@@ -1,9 +1,12 @@
 #include "dialogs/Controles.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QShortcut>
 
 int TagDe(const QWidget *Control)
 {
@@ -14,6 +17,18 @@ int TagDe(const QWidget *Control)
 void AsignaTag(QWidget *Control, int Tag)
 {
     Control->setProperty(kPropiedadTag, Tag);
+}
+
+void TeclaDeAcceso(QAbstractButton *Boton, const QKeySequence &Tecla)
+{
+    auto *atajo = new QShortcut(Tecla, Boton->window());
+    QObject::connect(atajo, &QShortcut::activated, Boton, [Boton] {
+        if (Boton->isEnabled() && Boton->isVisible())
+            Boton->click();
+    });
+    const QString tecla = Tecla.toString(QKeySequence::NativeText);
+    const QString pista = Boton->toolTip();
+    Boton->setToolTip(pista.isEmpty() ? tecla : pista + QLatin1Char('\n') + tecla);
 }
 
 void UnaSolaLinea(QLineEdit *Caja)

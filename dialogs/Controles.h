@@ -25,6 +25,14 @@ class QLineEdit;
 // Unicode line and paragraph separators) becomes one blank.
 void UnaSolaLinea(QLineEdit *Caja);
 
+class QAbstractButton;
+class QKeySequence;
+// An access key for a button that takes no focus or whose caption must stay as it is: Tecla
+// presses it from anywhere in its window (never while it is disabled or hidden), and its hint
+// gains a line naming the key. For the keyboard alone, where Enter and Esc are kept from
+// answering on purpose.
+void TeclaDeAcceso(QAbstractButton *Boton, const QKeySequence &Tecla);
+
 class Panel : public QLabel {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include "common/Cp1252.h"
 #include "database/DatosSistema.h"
 #include "dialogs/Aplicacion.h"
+#include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/RelojDeArena.h"
 #include "startup/Dm_Sistema.h"
@@ -106,6 +107,10 @@ void TFo_Ayuda::Construye()
     connect(ui_->BB_Grabar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn2Click));
     connect(ui_->DBG_Ayuda, &QAbstractItemView::doubleClicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
+    // Accessibility mend: accept and cancel from the keyboard by access keys; Enter and Esc keep
+    // doing nothing outside the search box
+    TeclaDeAcceso(ui_->BB_Grabar, QKeySequence(Qt::ALT | Qt::Key_A));
+    TeclaDeAcceso(ui_->BB_Cancelar, QKeySequence(Qt::ALT | Qt::Key_C));
     FormatoRejilla();
 }
 

@@ -3,6 +3,7 @@
 #include "ui_Fo_Confirme.h"
 
 #include "dialogs/Aplicacion.h"
+#include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Respuestas.h"
 
@@ -36,6 +37,10 @@ TFo_Confirme::TFo_Confirme(QWidget *parent) : QDialog(parent), ui(std::make_uniq
     ui->Panel_Base->setPalette(blanco);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(kSi); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(kNo); });
+    // Accessibility mend: the keyboard answers by access keys; Enter, Esc and Space still do
+    // nothing, so that no stray key answers the question
+    TeclaDeAcceso(ui->BitBtn1, QKeySequence(Qt::ALT | Qt::Key_S));
+    TeclaDeAcceso(ui->BitBtn2, QKeySequence(Qt::ALT | Qt::Key_N));
     MuestraImagenes();
     instancia = this;
 }

@@ -60,6 +60,9 @@ TEST(Fo_Confirme, SoloSiDa6)
              Pulsa(w, "BitBtn2");
          },
          7},
+        // Accessibility mend: the access keys named in the buttons' hints answer
+        {"Alt+S", [](QWidget *w) { QTest::keyClick(w, Qt::Key_S, Qt::AltModifier); }, 6},
+        {"Alt+N", [](QWidget *w) { QTest::keyClick(w, Qt::Key_N, Qt::AltModifier); }, 7},
     };
     TFo_Confirme forma;
     for (const CasoConfirme &c : casos) {
@@ -67,6 +70,16 @@ TEST(Fo_Confirme, SoloSiDa6)
         CuandoAparezca(c.Hacer);
         EXPECT_EQ(forma.exec(), c.Resultado);
     }
+}
+
+// The hints name the access keys; the captions stay as they are
+TEST(Fo_Confirme, LasPistasNombranLasTeclasDeAcceso)
+{
+    TFo_Confirme forma;
+    EXPECT_EQ(Control<QPushButton>(&forma, "BitBtn1")->text(), QStringLiteral("Si"));
+    EXPECT_EQ(Control<QPushButton>(&forma, "BitBtn2")->text(), QStringLiteral("No"));
+    EXPECT_TRUE(Control<QPushButton>(&forma, "BitBtn1")->toolTip().endsWith(QStringLiteral("Alt+S")));
+    EXPECT_TRUE(Control<QPushButton>(&forma, "BitBtn2")->toolTip().endsWith(QStringLiteral("Alt+N")));
 }
 
 TEST(Fo_Confirme, AlMostrarsePreguntaEnNegritaYConservaElTexto)

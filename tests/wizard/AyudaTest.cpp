@@ -367,6 +367,16 @@ TEST_F(Ayuda, AceptarYSalir)
          },
          "K02"},
         {"Cancelar", [](TFo_Ayuda &a) { QTest::mouseClick(a.ui()->BB_Cancelar, Qt::LeftButton); }, "<nada>"},
+        // Accessibility mend: the access keys the hints name, from the grid and from the search box
+        {"Alt+A", [](TFo_Ayuda &a) { QTest::keyClick(a.ui()->DBG_Ayuda, Qt::Key_A, Qt::AltModifier); }, "K02"},
+        {"Alt+C", [](TFo_Ayuda &a) { QTest::keyClick(a.ui()->DBG_Ayuda, Qt::Key_C, Qt::AltModifier); }, "<nada>"},
+        {"Alt+A en la búsqueda no escribe",
+         [](TFo_Ayuda &a) {
+             a.ui()->Ed_Busqueda->setFocus();
+             QTest::keyClick(a.ui()->Ed_Busqueda, Qt::Key_A, Qt::AltModifier);
+             EXPECT_EQ(a.ui()->Ed_Busqueda->text(), QString());
+         },
+         "K02"},
         {"cierre", [](TFo_Ayuda &a) { a.close(); }, "<nada>"},
         {"Esc no hace nada, luego cierre",
          [](TFo_Ayuda &a) {
