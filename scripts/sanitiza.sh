@@ -48,7 +48,13 @@ export QT_QPA_PLATFORM=offscreen
 cd "$SAN"
 fallo=0
 echo "== Pruebas con los sanitizadores (motor embebido) =="
-ctest --output-on-failure -j "$(nproc)" "$@" || fallo=1
+# The installed programs run under strace there, and the leak checker cannot work under ptrace:
+# that suite runs apart, with the address checks and without the leak check
+ctest --output-on-failure -j "$(nproc)" -E '^programas_instalados$' "$@" || fallo=1
+if [ $# -eq 0 ]; then
+  ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+    ctest --output-on-failure -R '^programas_instalados$' || fallo=1
+fi
 source "$RAIZ/scripts/servidor.sh"
 inicia_servidor
 trap detiene_servidor EXIT
