@@ -1137,6 +1137,27 @@ void Conexion::cierra() noexcept
         termina(att, tra);
 }
 
+void Conexion::eliminaBase()
+{
+    vigilada(*this, [&] {
+        for (Procedimiento *p : std::vector<Procedimiento *>(impl_->preparados))
+            p->despreparar();
+        impl_->preparados.clear();
+        fb::IAttachment *att = impl_->abierta();
+        if (impl_->tra)
+            throw Error("Hay una transacción activa");
+        try {
+            Estado st;
+            att->dropDatabase(st.w());   // frees the interface when it succeeds
+        } catch (const fb::FbException &e) {
+            lanza(e);
+        }
+        std::lock_guard<std::mutex> l(impl_->m);
+        impl_->att = nullptr;
+        impl_->rota = false;
+    });
+}
+
 bool Conexion::conectada() const
 {
     // A lost server connection still counts: the next operation attaches again
@@ -1574,6 +1595,132 @@ void Procedimiento::ejecuta()
             lanza(e);
         }
     });
+}
+
+// ---- Backup and restore ----
+
+namespace {
+
+// "host[/port]:path" names a server; anything else is a path of this machine
+struct DestinoServicio {
+    std::string servicio;   // the service manager to attach to
+    std::string ruta;       // the database as that engine sees it
+};
+
+DestinoServicio destinoServicio(const std::string &Base)
+{
+    const auto dosPuntos = Base.find(':');
+    if (!Base.empty() && Base[0] != '/' && dosPuntos != std::string::npos && dosPuntos > 0)
+        return {Base.substr(0, dosPuntos + 1) + "service_mgr", Base.substr(dosPuntos + 1)};
+    return {"service_mgr", Base};
+}
+
+// Runs one action of the backup service to its end, passing on each line it reports
+// Returns the lines the service reported.
+std::vector<std::string> correServicio(const Conexion::Parametros &Credenciales, const std::string &Servicio,
+                                       unsigned char Accion,
+                                       const std::vector<std::pair<unsigned char, std::string>> &Textos, int Opciones,
+                                       const AvisoServicio &Aviso)
+{
+    std::vector<std::string> lineas;
+    nombresEnUtf8();
+    compruebaValor(Credenciales.usuario, "el usuario");
+    compruebaValor(Credenciales.clave, "la contraseña");
+    const Cliente &c = cliente();
+    fb::IService *svc = nullptr;
+    try {
+        Estado st;
+        fb::IXpbBuilder *spb = c.util->getXpbBuilder(st.w(), fb::IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        try {
+            spb->insertString(st.w(), isc_spb_user_name, Credenciales.usuario.c_str());
+            spb->insertString(st.w(), isc_spb_password, Credenciales.clave.c_str());
+            svc = c.proveedor->attachServiceManager(st.w(), Servicio.c_str(), spb->getBufferLength(st.w()),
+                                                    spb->getBuffer(st.w()));
+        } catch (...) {
+            spb->dispose();
+            throw;
+        }
+        spb->dispose();
+        fb::IXpbBuilder *inicio = c.util->getXpbBuilder(st.w(), fb::IXpbBuilder::SPB_START, nullptr, 0);
+        try {
+            inicio->insertTag(st.w(), Accion);
+            for (const auto &[etiqueta, texto] : Textos)
+                inicio->insertString(st.w(), etiqueta, texto.c_str());
+            if (Opciones != 0)
+                inicio->insertInt(st.w(), isc_spb_options, Opciones);
+            inicio->insertTag(st.w(), isc_spb_verbose);
+            svc->start(st.w(), inicio->getBufferLength(st.w()), inicio->getBuffer(st.w()));
+        } catch (...) {
+            inicio->dispose();
+            throw;
+        }
+        inicio->dispose();
+        // One line per question until the service has nothing more to say
+        const unsigned char pide[] = {isc_info_svc_line};
+        std::vector<unsigned char> respuesta(16384);
+        // Some failures reach the output only (a backup cut short): the run fails with them
+        std::string errores;
+        for (;;) {
+            svc->query(st.w(), 0, nullptr, sizeof pide, pide, static_cast<unsigned>(respuesta.size()),
+                       respuesta.data());
+            if (respuesta[0] != isc_info_svc_line)
+                break;
+            const unsigned largo = static_cast<unsigned>(respuesta[1]) | (static_cast<unsigned>(respuesta[2]) << 8);
+            if (largo == 0)
+                break;
+            const std::string linea(reinterpret_cast<const char *>(respuesta.data() + 3),
+                                    std::min<std::size_t>(largo, respuesta.size() - 3));
+            if (linea.find("ERROR:") != std::string::npos)
+                errores += (errores.empty() ? "" : "\n") + linea.substr(linea.find("ERROR:") + 6);
+            if (Aviso)
+                Aviso(linea);
+            lineas.push_back(linea);
+        }
+        svc->detach(st.w());
+        svc = nullptr;
+        if (!errores.empty()) {
+            const auto primero = errores.find_first_not_of(' ');
+            throw Error(primero == std::string::npos ? errores : errores.substr(primero));
+        }
+        return lineas;
+    } catch (const fb::FbException &e) {
+        const Error error = errorDe(e.getStatus(), Credenciales.clave);
+        if (svc) {
+            EstadoMudo mudo;
+            svc->detach(mudo.w());
+            if (mudo.fallo())
+                svc->release();
+        }
+        throw error;
+    }
+}
+
+}   // namespace
+
+void Respalda(const Conexion::Parametros &Base, const std::string &Respaldo, const AvisoServicio &Aviso)
+{
+    const DestinoServicio d = destinoServicio(Base.servidor);
+    compruebaValor(d.ruta, "la ruta de la base de datos");
+    compruebaValor(Respaldo, "la ruta del respaldo");
+    correServicio(Base, d.servicio, isc_action_svc_backup, {{isc_spb_dbname, d.ruta}, {isc_spb_bkp_file, Respaldo}}, 0,
+                  Aviso);
+}
+
+void Restaura(const std::string &Respaldo, const Conexion::Parametros &Nueva, const AvisoServicio &Aviso)
+{
+    const DestinoServicio d = destinoServicio(Nueva.servidor);
+    compruebaValor(d.ruta, "la ruta de la base de datos");
+    compruebaValor(Respaldo, "la ruta del respaldo");
+    const std::vector<std::string> lineas =
+        correServicio(Nueva, d.servicio, isc_action_svc_restore,
+                      {{isc_spb_bkp_file, Respaldo}, {isc_spb_dbname, d.ruta}}, isc_spb_res_create, Aviso);
+    // A backup cut short ends the restore early with no error of the service's own (the engine
+    // asks for its next volume on the console): only a restore that reached its last step counts
+    const bool completa = std::any_of(lineas.begin(), lineas.end(), [](const std::string &l) {
+        return l.find("finishing, closing, and going home") != std::string::npos;
+    });
+    if (!completa)
+        throw Error("El respaldo está incompleto o dañado: la restauración no llegó al final");
 }
 
 }   // namespace bd

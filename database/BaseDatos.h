@@ -120,6 +120,9 @@ public:
     // damaged file can make it wait for ever; see SeparacionAbandonada()).
     void cierra() noexcept;
     bool conectada() const;
+    // Drops the connected database: its file is deleted by the engine that holds it (a server's
+    // file too). Nothing else may have it open. The connection is closed afterwards.
+    void eliminaBase();
 
     // From any thread: the call running on this connection ends with the engine's
     // "operation was cancelled" error. With cortaConexion the connection itself is cut (the
@@ -169,6 +172,18 @@ void InstalaEspera(Espera *espera);   // nullptr: calls run on the caller's thre
 // Once a detach was given up, the process ends without the client library's exit handlers
 // (they would wait for ever for the thread left inside it): at exit, after stdio is flushed.
 bool SeparacionAbandonada();
+
+// ---- Backup and restore through the engine's backup service ----
+// The database is named as a connection names it: a local path goes to the embedded engine's
+// service, "host[/port]:path" to that server's. The backup file is a path where that engine
+// runs: this machine for a local database, the server for host:path. A backup is consistent
+// while other connections write (a snapshot of its own). Aviso receives each line the service
+// reports, in order; the run ends when the service does. Errors are thrown as Error (the
+// service's own text and codes), the password never in them.
+using AvisoServicio = std::function<void(const std::string &Linea)>;
+void Respalda(const Conexion::Parametros &Base, const std::string &Respaldo, const AvisoServicio &Aviso = {});
+// Into a new database file: an existing file is never replaced (the engine refuses it).
+void Restaura(const std::string &Respaldo, const Conexion::Parametros &Nueva, const AvisoServicio &Aviso = {});
 
 // Rolls back on destruction unless confirmed.
 class Transaccion {
