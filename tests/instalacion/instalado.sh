@@ -65,7 +65,7 @@ touch "$T/marca"
 sleep 1
 
 # -- The command line: Spanish help naming the installed places of this root, and the version
-for prog in registraclave; do
+for prog in registraclave respaldaplantel; do
   [ -x "$BIN/$prog" ] || { falla "no se instaló $BIN/$prog"; continue; }
   como $C - "$prog" --version | grep -Eq "^[A-Za-z]+ [0-9]" || falla "$prog --version"
   como $C - "$prog" --help | grep -q "^Uso: $prog" || falla "$prog --help no dice su uso"
