@@ -55,6 +55,16 @@ void Dice(const QString &Texto)
     std::fprintf(stderr, "%s\n", Texto.toLocal8Bit().constData());
 }
 
+// A refused password: where it came from
+QString PistaClave(const std::exception &E)
+{
+    const auto *motor = dynamic_cast<const bd::Error *>(&E);
+    if (!motor || motor->causa() != bd::Causa::AccesoRechazado)
+        return {};
+    return QStringLiteral("\nEl servidor rechazó al usuario SYSDBA con la contraseña de esta estación, %1.")
+        .arg(QString::fromStdString(DescribeOrigenClave()));
+}
+
 bool EsRemota(const std::string &Ruta)
 {
     const auto dosPuntos = Ruta.find(':');
@@ -135,7 +145,8 @@ int Respalda(const std::string &Base, const std::string &Carpeta)
         bd::Respalda(ParametrosDe(Base), ruta);
     } catch (const std::exception &e) {
         Elimina(ruta);
-        Dice(QStringLiteral("No se pudo respaldar %1:\n%2").arg(QString::fromLocal8Bit(Base.c_str()), QString::fromUtf8(e.what())));
+        Dice(QStringLiteral("No se pudo respaldar %1:\n%2").arg(QString::fromLocal8Bit(Base.c_str()), QString::fromUtf8(e.what()))
+             + PistaClave(e));
         return 1;
     }
     // Restored apart and opened: the backup can be used
@@ -181,7 +192,8 @@ int Restaura(const std::string &Respaldo, const std::string &Nueva)
         Elimina(Nueva);
         Dice(QStringLiteral("No se pudo restaurar %1 en %2:\n%3")
                  .arg(QString::fromLocal8Bit(Respaldo.c_str()), QString::fromLocal8Bit(Nueva.c_str()),
-                      QString::fromUtf8(e.what())));
+                      QString::fromUtf8(e.what()))
+             + PistaClave(e));
         return 1;
     }
     Dice(QStringLiteral("Base restaurada y comprobada: %1").arg(QString::fromLocal8Bit(Nueva.c_str())));

@@ -27,6 +27,21 @@ std::string ClaveSysdbaConfigurada()
     return clave.empty() ? std::string(TZM_CLAVE_SYSDBA_FABRICA) : clave;
 }
 
+std::string DescribeOrigenClave()
+{
+    const std::string archivo = DeCp1252(Reg_OrigenClave.archivo).toStdString();
+    const std::string ajuste = AjusteClaveSysdba;
+    const std::string ninguno =
+        "no hay IBPASSENC.VAR ni IBPass.VAR en «" + archivo + "», la carpeta en que se inició el asistente";
+    switch (Reg_OrigenClave.tipo) {
+    case OrigenClave::IBPASSENC: return "la del archivo cifrado «" + archivo + "»";
+    case OrigenClave::IBPass: return "la del archivo «" + archivo + "»";
+    case OrigenClave::Ajuste: return "la del ajuste " + ajuste + " (" + ninguno + ")";
+    case OrigenClave::Fabrica: break;
+    }
+    return "la de fábrica del programa (" + ninguno + ", ni el ajuste " + ajuste + ")";
+}
+
 OrigenClave::Tipo OrigenConfigurado()
 {
     return LeeSustitucion(AjusteClaveSysdba).empty() ? OrigenClave::Fabrica : OrigenClave::Ajuste;

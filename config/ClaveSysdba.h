@@ -25,6 +25,10 @@ struct OrigenClave {
 // Set by IniciaParametros with the password.
 extern OrigenClave Reg_OrigenClave;
 
+// Reg_OrigenClave as the messages name it (UTF-8): "la del archivo «/ruta/IBPass.VAR»", "la
+// del ajuste CLAVESYSDBA (...)", "la de fábrica del programa (...)".
+std::string DescribeOrigenClave();
+
 // Fabrica or Ajuste, as ClaveSysdbaConfigurada decides.
 OrigenClave::Tipo OrigenConfigurado();
 

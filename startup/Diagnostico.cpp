@@ -228,18 +228,7 @@ QString PistaConexion(bd::Causa Causa, const QString &Servidor)
 
 QString LugarDeLaClave()
 {
-    const QString archivo = DeCp1252(Reg_OrigenClave.archivo);
-    const QString ninguno = QStringLiteral("no hay IBPASSENC.VAR ni IBPass.VAR en «%1», la carpeta en que se inició el "
-                                           "asistente")
-                                .arg(archivo);
-    switch (Reg_OrigenClave.tipo) {
-    case OrigenClave::IBPASSENC: return QStringLiteral("la del archivo cifrado «%1»").arg(archivo);
-    case OrigenClave::IBPass: return QStringLiteral("la del archivo «%1»").arg(archivo);
-    case OrigenClave::Ajuste:
-        return QStringLiteral("la del ajuste %1 (%2)").arg(QLatin1String(AjusteClaveSysdba), ninguno);
-    case OrigenClave::Fabrica: break;
-    }
-    return QStringLiteral("la de fábrica del programa (%1, ni el ajuste %2)").arg(ninguno, QLatin1String(AjusteClaveSysdba));
+    return QString::fromStdString(DescribeOrigenClave());
 }
 
 QString ClaveIlegible()

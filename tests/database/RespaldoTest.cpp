@@ -96,12 +96,12 @@ protected:
     }
 
     // The command, run from a folder without password files: the password from the setting
-    int Orden(const QStringList &Argumentos, QString *Errores = nullptr)
+    int Orden(const QStringList &Argumentos, QString *Errores = nullptr, const QString &Clave = {})
     {
         QProcess p;
         p.setWorkingDirectory(carpeta_.path());
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("CLAVESYSDBA"), QString::fromStdString(base_.parametros().clave));
+        e.insert(QStringLiteral("CLAVESYSDBA"), Clave.isEmpty() ? QString::fromStdString(base_.parametros().clave) : Clave);
         p.setProcessEnvironment(e);
         p.start(QStringLiteral(TZM_RESPALDA_PLANTEL), Argumentos);
         p.closeWriteChannel();   // as from a scheduler: nothing to read
@@ -243,6 +243,18 @@ TEST_F(Respaldo, LoQueSeRechaza)
     }
     // The connection that held the database open still works
     EXPECT_FALSE(Filas(con_, "REGIMENFISCAL", "RFC, NR").empty());
+}
+
+// Through a server a wrong password is refused, and the message says where it came from
+TEST_F(Respaldo, LaContrasenaRechazadaNombraSuLugar)
+{
+    if (!kServidor)
+        GTEST_SKIP() << "el motor embebido no pide contraseña";
+    QString errores;
+    EXPECT_EQ(Orden({QString::fromStdString(base_.servidor()), carpeta_.path()}, &errores, QStringLiteral("otra-clave")), 1);
+    EXPECT_TRUE(errores.contains(QStringLiteral("la del ajuste CLAVESYSDBA"))) << errores.toStdString();
+    EXPECT_FALSE(errores.contains(QStringLiteral("otra-clave"))) << errores.toStdString();
+    EXPECT_EQ(QDir(carpeta_.path()).entryList({QStringLiteral("*.fbk")}, QDir::Files), QStringList());
 }
 
 }   // namespace
