@@ -1672,9 +1672,15 @@ std::vector<std::string> correServicio(const Conexion::Parametros &Credenciales,
                                     std::min<std::size_t>(largo, respuesta.size() - 3));
             if (linea.find("ERROR:") != std::string::npos)
                 errores += (errores.empty() ? "" : "\n") + linea.substr(linea.find("ERROR:") + 6);
-            if (Aviso)
-                Aviso(linea);
             lineas.push_back(linea);
+            if (Aviso && !Aviso(linea)) {
+                EstadoMudo mudo;
+                svc->detach(mudo.w());
+                if (mudo.fallo())
+                    svc->release();
+                svc = nullptr;
+                throw Error("Cancelado por el usuario", {isc_cancelled}, 0);
+            }
         }
         svc->detach(st.w());
         svc = nullptr;

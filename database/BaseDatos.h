@@ -179,8 +179,10 @@ bool SeparacionAbandonada();
 // runs: this machine for a local database, the server for host:path. A backup is consistent
 // while other connections write (a snapshot of its own). Aviso receives each line the service
 // reports, in order; the run ends when the service does. Errors are thrown as Error (the
-// service's own text and codes), the password never in them.
-using AvisoServicio = std::function<void(const std::string &Linea)>;
+// service's own text and codes), the password never in them. Aviso returning false stops the
+// run: the service is left (detached) and an Error with the engine's "cancelled" code thrown;
+// the caller removes what the run may have written.
+using AvisoServicio = std::function<bool(const std::string &Linea)>;
 void Respalda(const Conexion::Parametros &Base, const std::string &Respaldo, const AvisoServicio &Aviso = {});
 // Into a new database file: an existing file is never replaced (the engine refuses it).
 void Restaura(const std::string &Respaldo, const Conexion::Parametros &Nueva, const AvisoServicio &Aviso = {});

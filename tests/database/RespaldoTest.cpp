@@ -142,7 +142,10 @@ TEST_F(Respaldo, ConsistenteMientrasOtraConexionEscribe)
     while (escritas < 20)
         std::this_thread::yield();
     std::vector<std::string> lineas;
-    bd::Respalda(base_.parametros(), Ruta("copia.fbk"), [&](const std::string &l) { lineas.push_back(l); });
+    bd::Respalda(base_.parametros(), Ruta("copia.fbk"), [&](const std::string &l) {
+        lineas.push_back(l);
+        return true;
+    });
     sigue = false;
     escritor.join();
     EXPECT_FALSE(lineas.empty()) << "the service reports its progress";
