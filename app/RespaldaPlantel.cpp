@@ -10,11 +10,10 @@
 #include "config/Configuracion.h"
 #include "config/Parametros.h"
 #include "database/BaseDatos.h"
+#include "database/Respaldos.h"
 #include "platform/LineaComandos.h"
 #include "platform/Sistema.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -65,12 +64,6 @@ QString PistaClave(const std::exception &E)
         .arg(QString::fromStdString(DescribeOrigenClave()));
 }
 
-bool EsRemota(const std::string &Ruta)
-{
-    const auto dosPuntos = Ruta.find(':');
-    return !Ruta.empty() && Ruta[0] != '/' && dosPuntos != std::string::npos && dosPuntos > 0;
-}
-
 bd::Conexion::Parametros ParametrosDe(const std::string &Ruta)
 {
     bd::Conexion::Parametros p;
@@ -79,117 +72,31 @@ bd::Conexion::Parametros ParametrosDe(const std::string &Ruta)
     return p;
 }
 
-// Opens the database and reads its campus parameters: it is whole and it is a campus
-void Comprueba(const std::string &Ruta)
-{
-    bd::Conexion c;
-    c.abre(ParametrosDe(Ruta));
-    bd::Consulta q(c, "SELECT COUNT(*) AS N FROM CONFIGURACION");
-    q.abre();
-    c.cierra();
-}
-
-// A database this program created and could not finish is removed, wherever it is
-void Elimina(const std::string &Ruta)
-{
-    if (!EsRemota(Ruta)) {
-        QFile::remove(QFile::decodeName(QByteArray::fromStdString(Ruta)));
-        return;
-    }
-    try {
-        bd::Conexion c;
-        c.abre(ParametrosDe(Ruta));
-        c.eliminaBase();
-    } catch (const std::exception &) {
-        // nothing was left, or nothing can be done from here
-    }
-}
-
-bool ExisteLocal(const std::string &Ruta)
-{
-    return !EsRemota(Ruta) && QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(Ruta)));
-}
-
-// Whether a database file is there, on this machine or on the server; an answer that is not
-// "no such file" counts as there, so that nothing is ever restored over it
-bool Existe(const std::string &Ruta)
-{
-    if (!EsRemota(Ruta))
-        return ExisteLocal(Ruta);
-    try {
-        bd::Conexion c;
-        c.abre(ParametrosDe(Ruta));
-        c.cierra();
-        return true;
-    } catch (const bd::Error &e) {
-        return e.causa() != bd::Causa::NoEncontrado && e.causa() != bd::Causa::NoAbre;
-    }
-}
-
 int Respalda(const std::string &Base, const std::string &Carpeta)
 {
-    // The file's name without its extension, then the date and time
-    const std::string archivo = EsRemota(Base) ? Base.substr(Base.find(':') + 1) : Base;
-    const QString nombre = QFileInfo(QFile::decodeName(QByteArray::fromStdString(archivo))).completeBaseName();
-    const QString base = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(Carpeta))) + QLatin1Char('/') + nombre
-        + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmm"));
-    QString respaldo = base + QStringLiteral(".fbk");
-    for (int n = 2; ExisteLocal(QFile::encodeName(respaldo).toStdString()); ++n)
-        respaldo = base + QStringLiteral("_%1.fbk").arg(n);
-    const std::string ruta = QFile::encodeName(respaldo).toStdString();
-    if (!EsRemota(Base) && !QFileInfo(QFile::decodeName(QByteArray::fromStdString(Carpeta))).isDir()) {
-        Dice(QStringLiteral("No existe la carpeta %1.").arg(QString::fromLocal8Bit(Carpeta.c_str())));
-        return 1;
-    }
+    std::string respaldo;
     try {
-        bd::Respalda(ParametrosDe(Base), ruta);
+        respaldo = bd::RespaldaComprobado(ParametrosDe(Base), Carpeta);
     } catch (const std::exception &e) {
-        Elimina(ruta);
         Dice(QStringLiteral("No se pudo respaldar %1:\n%2").arg(QString::fromLocal8Bit(Base.c_str()), QString::fromUtf8(e.what()))
              + PistaClave(e));
         return 1;
     }
-    // Restored apart and opened: the backup can be used
-    const std::string prueba = ruta + ".verifica.fdb";
-    try {
-        Elimina(prueba);
-        bd::Conexion::Parametros p = ParametrosDe(EsRemota(Base) ? Base.substr(0, Base.find(':') + 1) + prueba : prueba);
-        bd::Restaura(ruta, p);
-        Comprueba(p.servidor);
-        Elimina(p.servidor);
-    } catch (const std::exception &e) {
-        Elimina(EsRemota(Base) ? Base.substr(0, Base.find(':') + 1) + prueba : prueba);
-        Dice(QStringLiteral("Se escribió el respaldo %1, pero no se pudo comprobar:\n%2")
-                 .arg(respaldo, QString::fromUtf8(e.what())));
-        return 1;
-    }
-    if (EsRemota(Base)) {
-        Dice(QStringLiteral("Respaldo comprobado, en el servidor: %1").arg(respaldo));
-    } else {
+    const QString ruta = QFile::decodeName(QByteArray::fromStdString(respaldo));
+    if (bd::EsRutaDeServidor(Base))
+        Dice(QStringLiteral("Respaldo comprobado, en el servidor: %1").arg(ruta));
+    else
         Dice(QStringLiteral("Respaldo comprobado: %1 (%2)")
-                 .arg(respaldo, QLocale(QLocale::Spanish).formattedDataSize(QFileInfo(respaldo).size())));
-    }
-    std::printf("%s\n", ruta.c_str());
+                 .arg(ruta, QLocale(QLocale::Spanish).formattedDataSize(QFileInfo(ruta).size())));
+    std::printf("%s\n", respaldo.c_str());
     return 0;
 }
 
 int Restaura(const std::string &Respaldo, const std::string &Nueva)
 {
-    if (Existe(Nueva)) {
-        Dice(QStringLiteral("Ya existe %1: la restauración nunca reemplaza un archivo. Indique una ruta nueva.")
-                 .arg(QString::fromLocal8Bit(Nueva.c_str())));
-        return 1;
-    }
-    if (!EsRemota(Nueva) && !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(Respaldo)))) {
-        Dice(QStringLiteral("No existe el respaldo %1.").arg(QString::fromLocal8Bit(Respaldo.c_str())));
-        return 1;
-    }
     try {
-        bd::Restaura(Respaldo, ParametrosDe(Nueva));
-        Comprueba(Nueva);
+        bd::RestauraNueva(Respaldo, ParametrosDe(Nueva));
     } catch (const std::exception &e) {
-        // It was not there before: whatever the failed restore left is removed
-        Elimina(Nueva);
         Dice(QStringLiteral("No se pudo restaurar %1 en %2:\n%3")
                  .arg(QString::fromLocal8Bit(Respaldo.c_str()), QString::fromLocal8Bit(Nueva.c_str()),
                       QString::fromUtf8(e.what()))
