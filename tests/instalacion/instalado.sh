@@ -53,7 +53,13 @@ como() {
   chmod 700 "$sesion"
   local g=(--clear-groups)
   [ "$grupos" != - ] && g=(--groups "$grupos")
-  (cd "$casa" && env -i PATH="$BIN:/usr/bin:/bin" HOME="$casa" XDG_RUNTIME_DIR="$sesion" LANG=C.UTF-8 \
+  # A sanitized build's settings go through the wiped environment (its leak checker cannot run
+  # under the trace)
+  local san=()
+  for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    if [ -n "${!v:-}" ]; then san+=("$v=${!v}"); fi
+  done
+  (cd "$casa" && env -i "${san[@]}" PATH="$BIN:/usr/bin:/bin" HOME="$casa" XDG_RUNTIME_DIR="$sesion" LANG=C.UTF-8 \
      QT_QPA_PLATFORM=offscreen TZM_SALIR_AL_MOSTRAR=1 \
      "${TRAZA[@]}" setpriv --reuid "$uid" --regid "$uid" "${g[@]}" --inh-caps=-all -- "$@")
 }
