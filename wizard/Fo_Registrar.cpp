@@ -130,6 +130,7 @@ void TFo_Registrar::FormCreate()
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelarClick));
     connect(ui_->BB_Conectar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_ConectarClick));
     CreaBotonProbar();
+    CreaBotonesRespaldo();
     connect(ui_->Button1, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::Button1Click));
     connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, Protegido(this, &TFo_Registrar::CB_DirDatSelect));
     connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, Protegido(this, &TFo_Registrar::CB_DirDatChange));

@@ -70,6 +70,11 @@ public:
     // "Probar" beside "Conectar": checks the path in a child process; the wizard stays as it is
     void CreaBotonProbar();
 
+    // Backups of the connected database and restores into new files (Fo_Registrar_Respaldo.cpp)
+    void CreaBotonesRespaldo();
+    // "Respaldar" works while the database shown is the one connected
+    void ActualizaBotonesRespaldo();
+
     // Campus pages (Fo_Registrar_Plantel.cpp)
     void CargaPaises();
     void LlenaDatosPlantel();
@@ -117,6 +122,8 @@ public slots:
     void BB_CancelarClick();
     void BB_ConectarClick();
     void BB_ProbarClick();
+    void BB_RespaldarClick();
+    void BB_RestaurarClick();
     void Button1Click();
     void CB_DirDatSelect(int Indice);
     void CB_DirDatChange(const QString &Texto);

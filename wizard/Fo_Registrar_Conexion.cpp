@@ -187,6 +187,7 @@ void TFo_Registrar::BB_ConectarClick()
     rutaCambiada_ = false;
     if (!Dm_Sistema->Conectado) {
         ui_->BB_Siguiente->setEnabled(false);
+        ActualizaBotonesRespaldo();
         ui_->CB_DirDat->setFocus();
         return;
     }
@@ -196,6 +197,7 @@ void TFo_Registrar::BB_ConectarClick()
     ui_->Ed_AliasServer->setFocus();
     if (Reg_Parametros.CONTEOALU != 'N')
         LlenaDatosPlantel();
+    ActualizaBotonesRespaldo();
 }
 
 void TFo_Registrar::CreaBotonProbar()
@@ -281,6 +283,7 @@ void TFo_Registrar::CB_DirDatChange(const QString &Texto)
     rutaCambiada_ = true;
     if (Paso == 1)
         ui_->BB_Siguiente->setEnabled(false);
+    ActualizaBotonesRespaldo();
 }
 
 bool TFo_Registrar::VerificaArchivoConectado()
@@ -295,6 +298,7 @@ bool TFo_Registrar::VerificaArchivoConectado()
     Dm_Sistema->Conectado = false;
     rutaConectada_ = QString();
     rutaCambiada_ = false;
+    ActualizaBotonesRespaldo();
     if (QWidget *dialogo = QApplication::activeModalWidget(); dialogo && dialogo != this)
         dialogo->close();
     Paso = 1;
