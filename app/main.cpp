@@ -21,6 +21,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -62,6 +63,10 @@ int main(int argc, char *argv[])
         return prueba;
     if (const int opcion = AtiendeAyudaVersion(argc, argv, QStringLiteral("InstalaPlantel"), Ayuda()); opcion >= 0)
         return opcion;
+    // Nothing is read from the console: the embedded engine asks there for the next volume of
+    // a backup cut short, and a wizard started from a terminal would wait on it unseen
+    if (!std::freopen("/dev/null", "r", stdin))
+        std::fclose(stdin);
     // Before the engine is loaded by the first connection
     PreparaBloqueosMotor();
 

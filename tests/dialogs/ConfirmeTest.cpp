@@ -61,8 +61,21 @@ TEST(Fo_Confirme, SoloSiDa6)
          },
          7},
         // Accessibility mend: the access keys named in the buttons' hints answer
-        {"Alt+S", [](QWidget *w) { QTest::keyClick(w, Qt::Key_S, Qt::AltModifier); }, 6},
-        {"Alt+N", [](QWidget *w) { QTest::keyClick(w, Qt::Key_N, Qt::AltModifier); }, 7},
+        // (an access key reaches its window only while that window is the active one)
+        {"Alt+S",
+         [](QWidget *w) {
+             w->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+             QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+         },
+         6},
+        {"Alt+N",
+         [](QWidget *w) {
+             w->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+             QTest::keyClick(w, Qt::Key_N, Qt::AltModifier);
+         },
+         7},
     };
     TFo_Confirme forma;
     for (const CasoConfirme &c : casos) {

@@ -351,6 +351,13 @@ TEST_F(Ayuda, ReanudaLaMismaTabla)
 }
 
 // Accepting by button or double click hands over the row; Cancel, the close box and Esc do not
+// An access key reaches its window only while that window is the active one, as when a user types
+static void Activa(QWidget &Ventana)
+{
+    Ventana.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Ventana));
+}
+
 TEST_F(Ayuda, AceptarYSalir)
 {
     LlenaPeriodos(3);
@@ -368,10 +375,21 @@ TEST_F(Ayuda, AceptarYSalir)
          "K02"},
         {"Cancelar", [](TFo_Ayuda &a) { QTest::mouseClick(a.ui()->BB_Cancelar, Qt::LeftButton); }, "<nada>"},
         // Accessibility mend: the access keys the hints name, from the grid and from the search box
-        {"Alt+A", [](TFo_Ayuda &a) { QTest::keyClick(a.ui()->DBG_Ayuda, Qt::Key_A, Qt::AltModifier); }, "K02"},
-        {"Alt+C", [](TFo_Ayuda &a) { QTest::keyClick(a.ui()->DBG_Ayuda, Qt::Key_C, Qt::AltModifier); }, "<nada>"},
+        {"Alt+A",
+         [](TFo_Ayuda &a) {
+             Activa(a);
+             QTest::keyClick(a.ui()->DBG_Ayuda, Qt::Key_A, Qt::AltModifier);
+         },
+         "K02"},
+        {"Alt+C",
+         [](TFo_Ayuda &a) {
+             Activa(a);
+             QTest::keyClick(a.ui()->DBG_Ayuda, Qt::Key_C, Qt::AltModifier);
+         },
+         "<nada>"},
         {"Alt+A en la búsqueda no escribe",
          [](TFo_Ayuda &a) {
+             Activa(a);
              a.ui()->Ed_Busqueda->setFocus();
              QTest::keyClick(a.ui()->Ed_Busqueda, Qt::Key_A, Qt::AltModifier);
              EXPECT_EQ(a.ui()->Ed_Busqueda->text(), QString());

@@ -187,4 +187,23 @@ TEST_F(Respaldos, RestaurarEnUnaBaseNuevaQueSeOfreceParaConectar)
     EXPECT_TRUE(dm_->DB_Datos.conectada());
 }
 
+TEST_F(Respaldos, RestauracionCanceladaNoDejaNada)
+{
+    bd::Respalda(base_->parametros(), QFile::encodeName(QDir(respaldos_).filePath(QStringLiteral("demo.fbk"))).toStdString());
+    Muestra();
+    const QString nueva = QDir(respaldos_).filePath(QStringLiteral("CANCELADA.FDB"));
+    {
+        Contesta contesta({{QStringLiteral("Fo_AbrirRespaldo"), Escribe(QDir(respaldos_).filePath(QStringLiteral("demo.fbk")))},
+                           {QStringLiteral("Fo_NuevaBase"), Escribe(nueva)},
+                           {QStringLiteral("Fo_AvanceRespaldo"),
+                            [](QWidget *w) { qobject_cast<QProgressDialog *>(w)->cancel(); }}});
+        QTest::mouseClick(Boton("BB_Restaurar"), Qt::LeftButton);
+        EXPECT_EQ(contesta.Vistos().size(), 3) << contesta.Vistos().join(QLatin1Char(' ')).toStdString();
+    }
+    ASSERT_FALSE(Textos().empty());
+    EXPECT_EQ(Textos().back(), QStringLiteral("Restauración cancelada; no quedó ningún archivo."));
+    EXPECT_FALSE(QFileInfo::exists(nueva));
+    EXPECT_NE(ui().CB_DirDat->currentText(), nueva);
+}
+
 }   // namespace
