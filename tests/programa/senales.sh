@@ -38,29 +38,26 @@ se_abre() {
   echo "SELECT 1 FROM RDB\$DATABASE;" | timeout 20 isql-fb -q -user SYSDBA "$1" >/dev/null 2>&1
 }
 
-pantalla_libre() {
-  local n
-  for n in $(seq 91 160); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return 0; }
-  done
-  return 1
-}
-
 # Starts X and the program, connects it to a copy of the demo; the program's pid in PID
 arranca() {
   local base="$TMP/$1/PLANTEL.FDB" n
   mkdir -p "$TMP/$1"
   cp "$DEMO" "$base"
-  n="$(pantalla_libre)" || falla "no hay pantalla libre"
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # The X server picks a free display itself and says which: a display guessed from the lock
+  # files can be taken by another server meanwhile, or held by one that was killed
+  : >"$TMP/$1/pantalla"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/$1/pantalla" >/dev/null 2>&1 &
   XPID=$!
+  for _ in $(seq 1 100); do [ -s "$TMP/$1/pantalla" ] && break; sleep 0.1; done
+  n="$(tr -dc 0-9 <"$TMP/$1/pantalla")"
+  [ -n "$n" ] || falla "el servidor X no arrancó"
   export DISPLAY=":$n"
   for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.2; done
   "$PROGRAMA" >"$TMP/$1/salida.txt" 2>&1 &
   PID=$!
   local ventana
   ventana="$(xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -1)"
-  [ -n "$ventana" ] || falla "la ventana no apareció"
+  [ -n "$ventana" ] || falla "la ventana no apareció: $(cat "$TMP/$1/salida.txt" 2>/dev/null)"
   # No window manager gives it the focus: as a click on the window would
   xdotool windowfocus --sync "$ventana"
   sleep 1
