@@ -47,6 +47,7 @@ QString Ayuda()
                          "Variables de entorno:\n"
                          "  ESTACION         código de la estación (hasta 3 caracteres)\n"
                          "  CLAVESYSDBA      contraseña de SYSDBA cuando la estación no tiene archivo .VAR\n"
+                         "  RESPALDOANTESDEGENERAR  carpeta de un respaldo comprobado antes de generar periodos\n"
                          "  TZM_...          un parámetro de la configuración con el nombre de la variable\n"
                          "  FIREBIRD_LOCK    carpeta de bloqueos del motor embebido; instalado y sin ella, una\n"
                          "                   carpeta propia del usuario en XDG_RUNTIME_DIR\n"

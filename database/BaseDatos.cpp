@@ -1158,6 +1158,11 @@ void Conexion::eliminaBase()
     });
 }
 
+const Conexion::Parametros &Conexion::parametros() const
+{
+    return impl_->parametros;
+}
+
 bool Conexion::conectada() const
 {
     // A lost server connection still counts: the next operation attaches again

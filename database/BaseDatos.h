@@ -120,6 +120,8 @@ public:
     // damaged file can make it wait for ever; see SeparacionAbandonada()).
     void cierra() noexcept;
     bool conectada() const;
+    // Those of the last attach (a backup of the same database reaches it with them)
+    const Parametros &parametros() const;
     // Drops the connected database: its file is deleted by the engine that holds it (a server's
     // file too). Nothing else may have it open. The connection is closed afterwards.
     void eliminaBase();

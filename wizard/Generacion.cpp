@@ -2,11 +2,14 @@
 
 #include "common/Texto.h"
 #include "database/DatosSistema.h"
+#include "database/Respaldos.h"
+#include "platform/Estacion.h"
 #include "wizard/Periodos.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "dialogs/RelojDeArena.h"
 #include "startup/Errores.h"
 
+#include <QFile>
 #include <QString>
 
 #include <ctime>
@@ -199,9 +202,27 @@ void GeneraPeriodosConfirmando(const std::function<void()> &NuevoPeriodo)
                    QStringLiteral("Confirme"), 292)
         == 7)
         return;
-    RelojDeArena reloj;
+    std::optional<RelojDeArena> reloj(std::in_place);
+    // A workstation that names a folder for it takes a checked backup first; without one,
+    // nothing is generated
+    QString previo;
+    if (const std::string carpeta = QuitaBlancosDer(LeeValorEstacion(AjusteRespaldoAntesDeGenerar)); !carpeta.empty()) {
+        try {
+            bd::DatosSistema *dm = bd::datosSistema();
+            if (!dm)
+                throw bd::Error("La base de datos no está conectada");
+            previo = QFile::decodeName(QByteArray::fromStdString(bd::RespaldaComprobado(dm->DB_Datos.parametros(), carpeta)));
+        } catch (const std::exception &e) {
+            reloj.reset();
+            MensajeInfo(QStringLiteral("No se generó ningún periodo: falló el respaldo previo en %1:\r")
+                            .arg(QString::fromStdString(carpeta))
+                        + TextoDeError(e));
+            return;
+        }
+    }
     if (const std::optional<ResumenGeneracion> resumen = GeneraPeriodos())
-        MensajeInfo(TextoResumenGeneracion(*resumen));
+        MensajeInfo(TextoResumenGeneracion(*resumen)
+                    + (previo.isEmpty() ? QString() : QStringLiteral("\rRespaldo previo: ") + previo));
     if (NuevoPeriodo)
         NuevoPeriodo();
 }

@@ -50,6 +50,10 @@ int CuentaInscritos(const std::string &Clave);
 // new-period state) whatever the outcome. Nothing at all on no.
 void GeneraPeriodosConfirmando(const std::function<void()> &NuevoPeriodo);
 
+// Workstation setting (environment variable, else registry value): a folder where a checked
+// backup of the database is taken before each generation. Off when empty.
+inline constexpr const char *AjusteRespaldoAntesDeGenerar = "RESPALDOANTESDEGENERAR";
+
 // The statements, for the benchmarks that run them through isql-fb.
 const char *ConsultaCiclosPorGenerar();
 const char *ConsultaCuentaInscritos();

@@ -46,6 +46,33 @@ TEST_F(GeneracionEnPagina, GeneraYDejaLaPaginaParaUnPeriodoNuevo)
     EXPECT_TRUE(p().BB_Grabar->isEnabled());
 }
 
+// A workstation that names a folder takes a checked backup before generating and names it in
+// the result; a backup that fails generates nothing
+TEST_F(GeneracionEnPagina, RespaldoPrevioCuandoLaEstacionLoPide)
+{
+    const QString carpeta = QDir(QString::fromStdString(conteo_->carpeta())).filePath(QStringLiteral("previos"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QFile::setPermissions(carpeta, QFileDevice::Permissions(0x7777));   // the server's user writes there
+
+    Entorno(AjusteRespaldoAntesDeGenerar, QStringLiteral("/no/existe"));
+    guion_.Responde(6);
+    Pulsa(p().BB_GenerarPeriodos);
+    EXPECT_TRUE(Textos().back().startsWith(
+        QStringLiteral("No se generó ningún periodo: falló el respaldo previo en /no/existe:\r")))
+        << Textos().back().toStdString();
+    EXPECT_EQ(Fila("2018-1"), "");
+    EXPECT_FALSE(p().BB_Grabar->isEnabled()) << "the page as it was";
+
+    Entorno(AjusteRespaldoAntesDeGenerar, carpeta);
+    guion_.Responde(6).Responde(1);
+    Pulsa(p().BB_GenerarPeriodos);
+    const QStringList respaldos = QDir(carpeta).entryList({QStringLiteral("*.fbk")}, QDir::Files);
+    ASSERT_EQ(respaldos.size(), 1);
+    EXPECT_EQ(Textos().back(), QStringLiteral(" Fin del proceso ! \rPeriodos generados: ") + ClavesDemo()
+                                   + QStringLiteral("\rRespaldo previo: ") + QDir(carpeta).filePath(respaldos[0]));
+    EXPECT_EQ(Detalle("2018-1"), (std::vector<std::string>{"1:2018-1", "2:2018-2"}));
+}
+
 TEST_F(GeneracionEnPagina, NoDejaLaPaginaComoEstaba)
 {
     guion_.Responde(7);
