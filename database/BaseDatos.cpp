@@ -1604,9 +1604,14 @@ void Procedimiento::ejecuta()
 
 // ---- Backup and restore ----
 
+bool EsRutaDeServidor(const std::string &Ruta)
+{
+    const auto dosPuntos = Ruta.find(':');
+    return !Ruta.empty() && Ruta[0] != '/' && dosPuntos != std::string::npos && dosPuntos > 0;
+}
+
 namespace {
 
-// "host[/port]:path" names a server; anything else is a path of this machine
 struct DestinoServicio {
     std::string servicio;   // the service manager to attach to
     std::string ruta;       // the database as that engine sees it
@@ -1614,10 +1619,10 @@ struct DestinoServicio {
 
 DestinoServicio destinoServicio(const std::string &Base)
 {
+    if (!EsRutaDeServidor(Base))
+        return {"service_mgr", Base};
     const auto dosPuntos = Base.find(':');
-    if (!Base.empty() && Base[0] != '/' && dosPuntos != std::string::npos && dosPuntos > 0)
-        return {Base.substr(0, dosPuntos + 1) + "service_mgr", Base.substr(dosPuntos + 1)};
-    return {"service_mgr", Base};
+    return {Base.substr(0, dosPuntos + 1) + "service_mgr", Base.substr(dosPuntos + 1)};
 }
 
 // Runs one action of the backup service to its end, passing on each line it reports

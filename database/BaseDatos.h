@@ -185,6 +185,8 @@ bool SeparacionAbandonada();
 // run: the service is left (detached) and an Error with the engine's "cancelled" code thrown;
 // the caller removes what the run may have written.
 using AvisoServicio = std::function<bool(const std::string &Linea)>;
+// "host[/port]:path" names a server's database; anything else a path of this machine.
+bool EsRutaDeServidor(const std::string &Ruta);
 void Respalda(const Conexion::Parametros &Base, const std::string &Respaldo, const AvisoServicio &Aviso = {});
 // Into a new database file: an existing file is never replaced (the engine refuses it).
 void Restaura(const std::string &Respaldo, const Conexion::Parametros &Nueva, const AvisoServicio &Aviso = {});

@@ -71,12 +71,6 @@ bool Existe(const Conexion::Parametros &P)
 
 }   // namespace
 
-bool EsRutaDeServidor(const std::string &Ruta)
-{
-    const auto dosPuntos = Ruta.find(':');
-    return !Ruta.empty() && Ruta[0] != '/' && dosPuntos != std::string::npos && dosPuntos > 0;
-}
-
 std::string NombreRespaldo(const std::string &Base, const std::string &Carpeta)
 {
     const QString nombre = QFileInfo(Nombre(Archivo(Base))).completeBaseName();

@@ -9,8 +9,6 @@
 
 namespace bd {
 
-bool EsRutaDeServidor(const std::string &Ruta);
-
 // Folder/NAME_yyyy-MM-dd_HHmm.fbk for the database Base (its file's name without extension),
 // with _2, _3... while a file of this machine has the name already.
 std::string NombreRespaldo(const std::string &Base, const std::string &Carpeta);

@@ -52,6 +52,8 @@ QString SinClave(QString texto, const std::string &clave)
     return texto;
 }
 
+}   // namespace
+
 bd::Conexion::Parametros ParametrosConexion(const std::string &servidor)
 {
     // A password file that gives nothing usable is named, not sent
@@ -63,8 +65,6 @@ bd::Conexion::Parametros ParametrosConexion(const std::string &servidor)
     p.clave = Reg_Parametros.ClaveSysdba;
     return p;
 }
-
-}   // namespace
 
 void TDm_Sistema::Conecta(const std::string &ServerName)
 {

@@ -40,6 +40,11 @@ using ListaImagenes = QList<QImage>;
 // transparent squares.
 ListaImagenes ImagenesDeHoja(const QString &Hoja, int Cuantas, int Lado);
 
+// What every attach of the program sends for a database path as typed (CP1252): the bytes of
+// the file system for the path, the workstation's SYSDBA password. Throws, naming the file,
+// when IBPASSENC.VAR does not unscramble to a password.
+bd::Conexion::Parametros ParametrosConexion(const std::string &Servidor);
+
 class TDm_Sistema {
 public:
     // Loads the picture lists, then runs Dm_SistemaCreate. An error inside Dm_SistemaCreate

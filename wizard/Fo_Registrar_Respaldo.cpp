@@ -6,12 +6,11 @@
 #include "wizard/UiRegistrar.h"
 
 #include "common/Cp1252.h"
-#include "config/Parametros.h"
+#include "startup/Diagnostico.h"
 #include "database/Respaldos.h"
 #include "dialogs/Controles.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Registro.h"
-#include "startup/Diagnostico.h"
 #include "startup/Dm_Sistema.h"
 
 #include <QApplication>
@@ -22,7 +21,7 @@
 #include <QLocale>
 #include <QProgressDialog>
 
-#include <stdexcept>
+#include <functional>
 
 namespace {
 
@@ -38,17 +37,6 @@ QString Recordada(const char *Nombre)
 void Recuerda(const char *Nombre, const QString &Valor)
 {
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, Nombre, ACp1252(Valor));
-}
-
-// The connection's parameters for a path as typed; the password as "Conectar" sends it
-bd::Conexion::Parametros ParametrosDe(const QString &Ruta)
-{
-    if (const QString ilegible = ClaveIlegible(); !ilegible.isEmpty())
-        throw std::runtime_error(ilegible.toStdString());
-    bd::Conexion::Parametros p;
-    p.servidor = QFile::encodeName(Ruta).toStdString();
-    p.clave = Reg_Parametros.ClaveSysdba;
-    return p;
 }
 
 // The service's progress in a dialog with "Cancelar"; the run stops when it is pressed
@@ -82,6 +70,28 @@ public:
 private:
     QProgressDialog dialogo_;
 };
+
+// How a run of the service for the database Ruta ended, its progress shown meanwhile
+enum class Fin { Hecho, Cancelado, Fallo };
+Fin CorreConAvance(QWidget *Padre, const QString &Titulo, const QString &Ruta,
+                   const std::function<void(const bd::Conexion::Parametros &, const bd::AvisoServicio &)> &Accion,
+                   QString &Error)
+{
+    try {
+        const bd::Conexion::Parametros p = ParametrosConexion(ACp1252(Ruta));
+        Avance avance(Padre, Titulo);
+        try {
+            Accion(p, avance.Aviso());
+            return Fin::Hecho;
+        } catch (const std::exception &e) {
+            Error = QString::fromUtf8(e.what());
+            return avance.Cancelado() ? Fin::Cancelado : Fin::Fallo;
+        }
+    } catch (const std::exception &e) {
+        Error = QString::fromUtf8(e.what());
+        return Fin::Fallo;
+    }
+}
 
 }   // namespace
 
@@ -158,27 +168,19 @@ void TFo_Registrar::BB_RespaldarClick()
         Recuerda(kCarpetaRespaldos, carpeta);
     }
     std::string respaldo;
-    bool cancelado = false;
     QString error;
-    try {
-        const bd::Conexion::Parametros p = ParametrosDe(ruta);
-        Avance avance(this, QStringLiteral("Respaldando la base de datos..."));
-        try {
-            respaldo = bd::RespaldaComprobado(p, QFile::encodeName(carpeta).toStdString(), avance.Aviso());
-        } catch (const std::exception &e) {
-            cancelado = avance.Cancelado();
-            error = QString::fromUtf8(e.what());
-        }
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (cancelado) {
+    const Fin fin = CorreConAvance(this, QStringLiteral("Respaldando la base de datos..."), ruta,
+                                   [&](const bd::Conexion::Parametros &P, const bd::AvisoServicio &Aviso) {
+                                       respaldo = bd::RespaldaComprobado(P, QFile::encodeName(carpeta).toStdString(), Aviso);
+                                   },
+                                   error);
+    if (fin == Fin::Cancelado) {
         MensajeInfo(destino.remoto ? QStringLiteral("Respaldo cancelado. Revise la carpeta del servidor: el respaldo "
                                                     "a medias pudo quedar en ella.")
                                    : QStringLiteral("Respaldo cancelado; no quedó ningún archivo."));
         return;
     }
-    if (!error.isEmpty()) {
+    if (fin == Fin::Fallo) {
         MensajeInfo(QStringLiteral("No se pudo respaldar la base de datos:\r") + error);
         return;
     }
@@ -221,25 +223,17 @@ void TFo_Registrar::BB_RestaurarClick()
                         .arg(fuera.join(QLatin1Char(' '))));
         return;
     }
-    bool cancelado = false;
     QString error;
-    try {
-        const bd::Conexion::Parametros p = ParametrosDe(nueva);
-        Avance avance(this, QStringLiteral("Restaurando el respaldo..."));
-        try {
-            bd::RestauraNueva(QFile::encodeName(respaldo).toStdString(), p, avance.Aviso());
-        } catch (const std::exception &e) {
-            cancelado = avance.Cancelado();
-            error = QString::fromUtf8(e.what());
-        }
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (cancelado) {
+    const Fin fin = CorreConAvance(this, QStringLiteral("Restaurando el respaldo..."), nueva,
+                                   [&](const bd::Conexion::Parametros &P, const bd::AvisoServicio &Aviso) {
+                                       bd::RestauraNueva(QFile::encodeName(respaldo).toStdString(), P, Aviso);
+                                   },
+                                   error);
+    if (fin == Fin::Cancelado) {
         MensajeInfo(QStringLiteral("Restauración cancelada; no quedó ningún archivo."));
         return;
     }
-    if (!error.isEmpty()) {
+    if (fin == Fin::Fallo) {
         MensajeInfo(QStringLiteral("No se pudo restaurar el respaldo:\r") + error);
         return;
     }

@@ -274,9 +274,6 @@ TEST(ServidorCaido, UnaGrabacionInterrumpidaDaElErrorDelMotorYElProgramaSigue)
 {
     if (!BaseDePrueba::contraServidor())
         GTEST_SKIP() << "solo contra el servidor de pruebas";
-    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");   // host/port
-    const auto barra = servidor.find('/');
-    ASSERT_NE(barra, std::string::npos) << servidor;
 
     BaseDePrueba base(BaseDePrueba::Contenido::Demo);
     bd::Conexion directa;
@@ -286,9 +283,10 @@ TEST(ServidorCaido, UnaGrabacionInterrumpidaDaElErrorDelMotorYElProgramaSigue)
 
     Vigia vigia(std::chrono::seconds(60));
     for (bool despuesLee : {false, true}) {
-        Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+        std::unique_ptr<Relevo> relevo(Relevo::AlServidorDePrueba());
+        ASSERT_NE(relevo, nullptr);
         auto p = base.parametros();
-        p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+        p.servidor = relevo->destino(base.archivo());
         bd::Conexion con;
         con.abre(p);
         Procedimiento sp(con);
@@ -301,7 +299,7 @@ TEST(ServidorCaido, UnaGrabacionInterrumpidaDaElErrorDelMotorYElProgramaSigue)
             sp.prepara();
             for (int n = 1; n <= 40; ++n) {
                 if (n == 20)
-                    relevo.corta();
+                    relevo->corta();
                 sp.asigna("P_MODULO", 1);
                 sp.asigna("P_NUMEROPARAMETRO", n);
                 sp.asigna("P_VALOR", "valor");
@@ -451,20 +449,18 @@ TEST(ServidorCaido, UnaDesconexionSinRespuestaSeAbandona)
 {
     if (!BaseDePrueba::contraServidor())
         GTEST_SKIP() << "solo contra el servidor de pruebas";
-    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");
-    const auto barra = servidor.find('/');
-    ASSERT_NE(barra, std::string::npos) << servidor;
 
     BaseDePrueba base(BaseDePrueba::Contenido::Demo);
-    Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+    std::unique_ptr<Relevo> relevo(Relevo::AlServidorDePrueba());
+    ASSERT_NE(relevo, nullptr);
     auto p = base.parametros();
-    p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+    p.servidor = relevo->destino(base.archivo());
     {
         Vigia vigia(std::chrono::seconds(60));
         bd::Conexion con;
         con.abre(p);
         EXPECT_GT(FilasDelModulo(con, 1), 0u);
-        relevo.congela();
+        relevo->congela();
         con.cierra();
         EXPECT_FALSE(con.conectada());
     }
@@ -479,19 +475,17 @@ TEST(ServidorCaido, UnaLlamadaSinRespuestaSeCortaDesdeOtroHilo)
 {
     if (!BaseDePrueba::contraServidor())
         GTEST_SKIP() << "solo contra el servidor de pruebas";
-    const std::string servidor = std::getenv("TZM_PRUEBA_SERVIDOR");
-    const auto barra = servidor.find('/');
-    ASSERT_NE(barra, std::string::npos) << servidor;
 
     BaseDePrueba base(BaseDePrueba::Contenido::Demo);
-    Relevo relevo(servidor.substr(0, barra), std::atoi(servidor.c_str() + barra + 1));
+    std::unique_ptr<Relevo> relevo(Relevo::AlServidorDePrueba());
+    ASSERT_NE(relevo, nullptr);
     auto p = base.parametros();
-    p.servidor = "127.0.0.1/" + std::to_string(relevo.puerto()) + ":" + base.archivo();
+    p.servidor = relevo->destino(base.archivo());
     Vigia vigia(std::chrono::seconds(60));
     bd::Conexion con;
     con.abre(p);
     EXPECT_GT(FilasDelModulo(con, 1), 0u);
-    relevo.congela();
+    relevo->congela();
     std::thread corta([&] {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         con.cancela(true);
