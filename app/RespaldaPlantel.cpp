@@ -13,6 +13,7 @@
 #include "database/Respaldos.h"
 #include "platform/LineaComandos.h"
 #include "platform/Sistema.h"
+#include "platform/Ubicacion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +123,9 @@ int main(int argc, char **argv)
     // a backup cut short) reads an end of file instead of waiting for a person
     if (!std::freopen("/dev/null", "r", stdin))
         std::fclose(stdin);
+    // Installed and run by any user, the engine's lock files go to a folder of that user's own,
+    // as for the wizard
+    PreparaBloqueosMotor();
     IniciaParametros(DirectorioActual());
     if (Reg_OrigenClave.tipo == OrigenClave::IBPASSENC && Reg_OrigenClave.ilegible) {
         Dice(QStringLiteral("El archivo %1 no guarda una contraseña cifrada; escríbalo con registraclave.")
