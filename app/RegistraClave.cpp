@@ -94,6 +94,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "Contraseña guardada en %s\n", DeCp1252(RutaArchivoVar(carpeta, "IBPASSENC")).toLocal8Bit().constData());
+    std::fprintf(stderr, "Contraseña guardada en %s\n",
+                 DeCp1252(RutaArchivoVar(carpeta, "IBPASSENC")).toLocal8Bit().constData());
     return 0;
 }

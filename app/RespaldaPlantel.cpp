@@ -79,7 +79,8 @@ int Respalda(const std::string &Base, const std::string &Carpeta)
     try {
         respaldo = bd::RespaldaComprobado(ParametrosDe(Base), Carpeta);
     } catch (const std::exception &e) {
-        Dice(QStringLiteral("No se pudo respaldar %1:\n%2").arg(QString::fromLocal8Bit(Base.c_str()), QString::fromUtf8(e.what()))
+        Dice(QStringLiteral("No se pudo respaldar %1:\n%2")
+                 .arg(QString::fromLocal8Bit(Base.c_str()), QString::fromUtf8(e.what()))
              + PistaClave(e));
         return 1;
     }

@@ -42,16 +42,17 @@ QString Ayuda()
                "  --version    muestra la versión y termina\n"
                "\n")
         + AyudaUbicaciones()
-        + QStringLiteral("  %1/TzmXXI.Exe\n      programa principal de la suite; si no está ahí, en las carpetas de PATH\n"
-                         "\n"
-                         "Variables de entorno:\n"
-                         "  ESTACION         código de la estación (hasta 3 caracteres)\n"
-                         "  CLAVESYSDBA      contraseña de SYSDBA cuando la estación no tiene archivo .VAR\n"
-                         "  RESPALDOANTESDEGENERAR  carpeta de un respaldo comprobado antes de generar periodos\n"
-                         "  TZM_...          un parámetro de la configuración con el nombre de la variable\n"
-                         "  FIREBIRD_LOCK    carpeta de bloqueos del motor embebido; instalado y sin ella, una\n"
-                         "                   carpeta propia del usuario en XDG_RUNTIME_DIR\n"
-                         "  XDG_RUNTIME_DIR  base de las carpetas de trabajo cuando no hay DirTemp.txt\n")
+        + QStringLiteral(
+              "  %1/TzmXXI.Exe\n      programa principal de la suite; si no está ahí, en las carpetas de PATH\n"
+              "\n"
+              "Variables de entorno:\n"
+              "  ESTACION         código de la estación (hasta 3 caracteres)\n"
+              "  CLAVESYSDBA      contraseña de SYSDBA cuando la estación no tiene archivo .VAR\n"
+              "  RESPALDOANTESDEGENERAR  carpeta de un respaldo comprobado antes de generar periodos\n"
+              "  TZM_...          un parámetro de la configuración con el nombre de la variable\n"
+              "  FIREBIRD_LOCK    carpeta de bloqueos del motor embebido; instalado y sin ella, una\n"
+              "                   carpeta propia del usuario en XDG_RUNTIME_DIR\n"
+              "  XDG_RUNTIME_DIR  base de las carpetas de trabajo cuando no hay DirTemp.txt\n")
               .arg(u.Suite);
 }
 

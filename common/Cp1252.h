@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <string>
 
-QString DeCp1252(const std::string& Texto);
+QString DeCp1252(const std::string &Texto);
 // Characters CP1252 cannot hold become '?' (one per character, surrogate pairs included).
-std::string ACp1252(const QString& Texto);
+std::string ACp1252(const QString &Texto);
 // The characters of Texto that CP1252 cannot hold, each once, in the order they first appear
 // (a character outside the basic plane is one entry); empty when ACp1252 loses nothing.
-QStringList FueraDeCp1252(const QString& Texto);
+QStringList FueraDeCp1252(const QString &Texto);

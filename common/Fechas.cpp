@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string_view Primeros10(const std::string& T)
+std::string_view Primeros10(const std::string &T)
 {
     return std::string_view(T).substr(0, 10);
 }
@@ -31,9 +31,9 @@ std::string CuatroDigitos(int v)
     return FormatoNumero("@999", v);
 }
 
-} // namespace
+}   // namespace
 
-int LargoFecha(const std::string& T)
+int LargoFecha(const std::string &T)
 {
     std::string_view t = Primeros10(T);
     auto esBlanco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
@@ -44,27 +44,21 @@ int LargoFecha(const std::string& T)
     return t.size() == 8 || t.size() == 10 ? static_cast<int>(t.size()) : 0;
 }
 
-PartesFecha DescomponeFecha(const std::string& T)
+PartesFecha DescomponeFecha(const std::string &T)
 {
     const std::string_view t = Primeros10(T);
     PartesFecha f;
     f.Dia = static_cast<std::uint16_t>(ConvierteEntero(Trozo(t, 0, 2)));
     f.Mes = static_cast<std::uint16_t>(ConvierteEntero(Trozo(t, 3, 2)));
     switch (LargoFecha(T)) {
-    case 8:
-        f.Anio = static_cast<std::uint16_t>(ConvierteEntero(Trozo(t, 6, 2)) + 1900);
-        break;
-    case 10:
-        f.Anio = static_cast<std::uint16_t>(ConvierteEntero(Trozo(t, 6, 4)));
-        break;
-    default:
-        f.Anio = 0;
-        break;
+    case 8: f.Anio = static_cast<std::uint16_t>(ConvierteEntero(Trozo(t, 6, 2)) + 1900); break;
+    case 10: f.Anio = static_cast<std::uint16_t>(ConvierteEntero(Trozo(t, 6, 4))); break;
+    default: f.Anio = 0; break;
     }
     return f;
 }
 
-bool FechaValida(const std::string& T)
+bool FechaValida(const std::string &T)
 {
     const PartesFecha f = DescomponeFecha(T);
     if (f.Dia < 1 || f.Dia > 31 || f.Mes < 1 || f.Mes > 12 || f.Anio < 1000 || f.Anio > 2999)
@@ -76,13 +70,13 @@ bool FechaValida(const std::string& T)
     return true;
 }
 
-std::string NormalizaFecha(const std::string& T)
+std::string NormalizaFecha(const std::string &T)
 {
     const PartesFecha f = DescomponeFecha(T);
     return DosDigitos(f.Dia) + '-' + DosDigitos(f.Mes) + '-' + CuatroDigitos(f.Anio);
 }
 
-bool ValidaYNormalizaFecha(std::string& T)
+bool ValidaYNormalizaFecha(std::string &T)
 {
     if (!FechaValida(T))
         return false;
@@ -90,7 +84,7 @@ bool ValidaYNormalizaFecha(std::string& T)
     return true;
 }
 
-std::string FechaCompacta(const std::string& T)
+std::string FechaCompacta(const std::string &T)
 {
     const std::string_view t = Primeros10(T);
     std::string r;
@@ -107,11 +101,11 @@ std::string HoyTexto()
     return DosDigitos(hoy.day()) + '-' + DosDigitos(hoy.month()) + '-' + CuatroDigitos(hoy.year());
 }
 
-std::string NombreMes(const std::string& M)
+std::string NombreMes(const std::string &M)
 {
-    static const std::array<const char*, 12> kMeses = {
-        "Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
-        "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    static const std::array<const char *, 12> kMeses = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                                        "Mayo",       "Junio",   "Julio",     "Agosto",
+                                                        "Septiembre", "Octubre", "Noviembre", "Diciembre"};
     const std::int32_t mes = ConvierteEntero(std::string_view(M).substr(0, 2));
     if (mes < 1 || mes > 12)
         return std::string();

@@ -21,8 +21,8 @@ bool EsDigito(char c)
 std::string Escribe(double valor, std::size_t ancho, std::size_t decimales)
 {
     std::vector<char> buf(decimales + 400);
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), valor,
-                                 std::chars_format::fixed, static_cast<int>(decimales));
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), valor, std::chars_format::fixed,
+                                 static_cast<int>(decimales));
     std::string n = r.ec == std::errc() ? std::string(buf.data(), r.ptr) : std::string("0");
     if (n.size() < ancho)
         n.insert(0, ancho - n.size(), ' ');
@@ -31,9 +31,9 @@ std::string Escribe(double valor, std::size_t ancho, std::size_t decimales)
     return n;
 }
 
-} // namespace
+}   // namespace
 
-std::string FormatoNumero(const std::string& Picture, double Value)
+std::string FormatoNumero(const std::string &Picture, double Value)
 {
     const char moneda = SimboloMoneda;
     std::string p = Picture;
@@ -59,7 +59,7 @@ std::string FormatoNumero(const std::string& Picture, double Value)
 
     // Digit positions: "*", "@" and the currency sign are digits "9" from here on.
     std::string mascara;
-    for (char& c : p) {
+    for (char &c : p) {
         if (c == '*' || c == '@' || c == moneda) {
             c = '9';
             mascara += c;
@@ -88,8 +88,7 @@ std::string FormatoNumero(const std::string& Picture, double Value)
             if (k < n.size())
                 r[i] = n[k];
             ++k;
-        } else if (!ceros && !estrellas && p[i] == ',' &&
-                   (i == 0 || (r[i - 1] != '*' && !EsDigito(r[i - 1])))) {
+        } else if (!ceros && !estrellas && p[i] == ',' && (i == 0 || (r[i - 1] != '*' && !EsDigito(r[i - 1])))) {
             r[i] = ' ';
         }
         // The currency sign floats right until it touches the first digit.
@@ -104,27 +103,18 @@ std::string FormatoNumero(const std::string& Picture, double Value)
             if (r[i] == ' ' || (r[i] == ',' && (i == 0 || !EsDigito(r[i - 1]))))
                 r[i] = '*';
     } else if (ceros) {
-        for (char& c : r)
+        for (char &c : r)
             if (c == ' ')
                 c = '0';
     }
 
     const bool negativo = Value < 0;
     switch (signo) {
-    case ModoSigno::MasPrimero:
-        r.front() = negativo ? '-' : '+';
-        break;
-    case ModoSigno::MasUltimo:
-        r.back() = negativo ? '-' : '+';
-        break;
-    case ModoSigno::MenosPrimero:
-        r.front() = negativo ? '-' : ' ';
-        break;
-    case ModoSigno::MenosUltimo:
-        r.back() = negativo ? '-' : ' ';
-        break;
-    case ModoSigno::Ninguno:
-        break;
+    case ModoSigno::MasPrimero: r.front() = negativo ? '-' : '+'; break;
+    case ModoSigno::MasUltimo: r.back() = negativo ? '-' : '+'; break;
+    case ModoSigno::MenosPrimero: r.front() = negativo ? '-' : ' '; break;
+    case ModoSigno::MenosUltimo: r.back() = negativo ? '-' : ' '; break;
+    case ModoSigno::Ninguno: break;
     }
 
     if (FormatoExtranjero == 'S') {

@@ -14,4 +14,4 @@ extern char FormatoExtranjero;
 // "-" first or last a sign position; any other byte is copied. Digits that do not fit are cut
 // on the left ("@99" with 1234 gives "234"). Without a sign position a negative value shows no
 // sign. When the amount fills the whole width, the currency sign has no room and is left out.
-std::string FormatoNumero(const std::string& Picture, double Value);
+std::string FormatoNumero(const std::string &Picture, double Value);

@@ -81,19 +81,19 @@ constexpr bool ValoresCorrectos()
 }
 static_assert(ValoresCorrectos());
 
-} // namespace
+}   // namespace
 
-void EmpacaRachas(std::string_view Texto, std::string& Salida)
+void EmpacaRachas(std::string_view Texto, std::string &Salida)
 {
     const std::size_t n = Texto.size();
     // A single 255 takes two bytes: nothing packs to more than twice its length.
     Salida.resize(2 * n);
-    char* o = Salida.data();
+    char *o = Salida.data();
     std::size_t i = 0;
     while (i < n) {
         const char b = Texto[i];
         if (B(b) != kMarcaEmpaque && (i + 1 == n || Texto[i + 1] != b)) {
-            *o++ = b; // the usual case: a run of one
+            *o++ = b;   // the usual case: a run of one
             ++i;
             continue;
         }
@@ -118,11 +118,11 @@ void EmpacaRachas(std::string_view Texto, std::string& Salida)
     Salida.resize(static_cast<std::size_t>(o - Salida.data()));
 }
 
-void DesempacaRachas(std::string_view Empacado, std::string& Salida)
+void DesempacaRachas(std::string_view Empacado, std::string &Salida)
 {
     // Two walks by the same rules: the first measures, the second writes.
     const std::size_t n = Empacado.size();
-    auto recorre = [&](auto&& literal, auto&& racha) {
+    auto recorre = [&](auto &&literal, auto &&racha) {
         std::size_t i = 0;
         while (i < n) {
             const char b = Empacado[i];
@@ -136,14 +136,14 @@ void DesempacaRachas(std::string_view Empacado, std::string& Salida)
                 racha(B(Empacado[i + 1]), Empacado[i + 2]);
                 i += 3;
             } else {
-                break; // a marker cut short gives nothing
+                break;   // a marker cut short gives nothing
             }
         }
     };
     std::size_t largo = 0;
     recorre([&](char) { ++largo; }, [&](std::size_t veces, char) { largo += veces; });
     Salida.resize(largo);
-    char* o = Salida.data();
+    char *o = Salida.data();
     recorre([&](char b) { *o++ = b; },
             [&](std::size_t veces, char b) {
                 std::memset(o, b, veces);
@@ -155,20 +155,20 @@ namespace {
 
 // With Corta, stops at the first line feed and says so; the attempt is then thrown away.
 template <bool Corta>
-bool EnmascaraHasta(std::string_view Empacado, std::uint8_t Clave, std::string& Salida)
+bool EnmascaraHasta(std::string_view Empacado, std::uint8_t Clave, std::string &Salida)
 {
     if (Corta && Clave == '\n')
         return false;
     const std::size_t n = Empacado.size();
     const auto mascara = MascaraConClave(Clave, n);
     Salida.resize(n + 1);
-    char* o = Salida.data();
+    char *o = Salida.data();
     o[0] = C(Clave);
     // Blocks of one counter cycle; each new byte goes in front of the previous ones.
     for (std::size_t inicio = 0; inicio < n; inicio += kCicloMascara) {
         const std::size_t largo = std::min<std::size_t>(kCicloMascara, n - inicio);
-        const char* p = Empacado.data() + inicio;
-        char* destino = o + n - inicio;
+        const char *p = Empacado.data() + inicio;
+        char *destino = o + n - inicio;
         for (std::size_t c = 0; c < largo; ++c) {
             const Byte m = mascara[c];
             const Byte e = B(p[c]) ^ m;
@@ -181,19 +181,19 @@ bool EnmascaraHasta(std::string_view Empacado, std::uint8_t Clave, std::string& 
     return true;
 }
 
-} // namespace
+}   // namespace
 
-void Enmascara(std::string_view Empacado, std::uint8_t Clave, std::string& Salida)
+void Enmascara(std::string_view Empacado, std::uint8_t Clave, std::string &Salida)
 {
     EnmascaraHasta<false>(Empacado, Clave, Salida);
 }
 
-bool EnmascaraSinSalto(std::string_view Empacado, std::uint8_t Clave, std::string& Salida)
+bool EnmascaraSinSalto(std::string_view Empacado, std::uint8_t Clave, std::string &Salida)
 {
     return EnmascaraHasta<true>(Empacado, Clave, Salida);
 }
 
-void Desenmascara(std::string_view Enmascarado, std::string& Salida)
+void Desenmascara(std::string_view Enmascarado, std::string &Salida)
 {
     if (Enmascarado.size() < 2) {
         Salida.clear();
@@ -202,11 +202,11 @@ void Desenmascara(std::string_view Enmascarado, std::string& Salida)
     const std::size_t n = Enmascarado.size() - 1;
     const auto mascara = MascaraConClave(B(Enmascarado[0]), n);
     Salida.resize(n);
-    char* o = Salida.data();
+    char *o = Salida.data();
     // Walk from the last byte to the second, with the counter of the masking step.
     for (std::size_t inicio = 0; inicio < n; inicio += kCicloMascara) {
         const std::size_t largo = std::min<std::size_t>(kCicloMascara, n - inicio);
-        const char* origen = Enmascarado.data() + n - inicio;
+        const char *origen = Enmascarado.data() + n - inicio;
         for (std::size_t c = 0; c < largo; ++c) {
             const Byte m = mascara[c];
             const Byte b = B(*(origen - c)) ^ m;
@@ -215,11 +215,11 @@ void Desenmascara(std::string_view Enmascarado, std::string& Salida)
     }
 }
 
-void Intercala(std::string_view Enmascarado, std::string& Salida)
+void Intercala(std::string_view Enmascarado, std::string &Salida)
 {
     const std::size_t n = Enmascarado.size();
     Salida.resize(n);
-    char* o = Salida.data();
+    char *o = Salida.data();
     // Positions counted from 1: the odd ones are indexes 0, 2, ...; last first.
     const std::size_t impares = (n + 1) / 2;
     const std::size_t pares = n / 2;
@@ -229,14 +229,14 @@ void Intercala(std::string_view Enmascarado, std::string& Salida)
         *o++ = Enmascarado[2 * (pares - 1 - t) + 1];
 }
 
-void Desintercala(std::string_view Intercalado, std::string& Salida)
+void Desintercala(std::string_view Intercalado, std::string &Salida)
 {
     const std::size_t n = Intercalado.size();
     const std::size_t h = n / 2;
     Salida.resize(n);
-    char* o = Salida.data();
-    const char* a = Intercalado.data();
-    const char* b = Intercalado.data() + h;
+    char *o = Salida.data();
+    const char *a = Intercalado.data();
+    const char *b = Intercalado.data() + h;
     const bool impar = n % 2 != 0;
     if (impar)
         *o++ = *b++;
@@ -251,10 +251,10 @@ void Desintercala(std::string_view Intercalado, std::string& Salida)
     }
 }
 
-void Escapa(std::string_view Intercalado, std::string& Salida)
+void Escapa(std::string_view Intercalado, std::string &Salida)
 {
     Salida.resize(2 * Intercalado.size());
-    char* o = Salida.data();
+    char *o = Salida.data();
     for (const char b : Intercalado) {
         const Byte codigo = kEscape256[B(b)];
         if (codigo == 0) {
@@ -267,10 +267,10 @@ void Escapa(std::string_view Intercalado, std::string& Salida)
     Salida.resize(static_cast<std::size_t>(o - Salida.data()));
 }
 
-void Desescapa(std::string_view Guardado, std::string& Salida)
+void Desescapa(std::string_view Guardado, std::string &Salida)
 {
     Salida.resize(Guardado.size());
-    char* o = Salida.data();
+    char *o = Salida.data();
     const std::size_t n = Guardado.size();
     std::size_t i = 0;
     while (i < n) {
@@ -293,7 +293,7 @@ void Desescapa(std::string_view Guardado, std::string& Salida)
     Salida.resize(static_cast<std::size_t>(o - Salida.data()));
 }
 
-} // namespace etapas
+}   // namespace etapas
 
 namespace {
 
@@ -317,32 +317,32 @@ public:
     ~PrestaBorradores()
     {
         b_.prestados = false;
-        for (std::string* s : {&b_.uno, &b_.dos, &b_.tres})
+        for (std::string *s : {&b_.uno, &b_.dos, &b_.tres})
             if (s->capacity() > kRetenidoMaximo)
                 std::string().swap(*s);
     }
-    PrestaBorradores(const PrestaBorradores&) = delete;
-    PrestaBorradores& operator=(const PrestaBorradores&) = delete;
+    PrestaBorradores(const PrestaBorradores &) = delete;
+    PrestaBorradores &operator=(const PrestaBorradores &) = delete;
 
-    Borradores& operator*() { return b_; }
+    Borradores &operator*() { return b_; }
 
 private:
     static thread_local Borradores hilo_;
     Borradores propios_;
-    Borradores& b_;
+    Borradores &b_;
 };
 
 thread_local Borradores PrestaBorradores::hilo_;
 
 template <class SacaClave>
-std::string Revuelve(const std::string& Texto, SacaClave&& saca)
+std::string Revuelve(const std::string &Texto, SacaClave &&saca)
 {
     if (Texto.empty())
         return std::string();
     PrestaBorradores prestamo;
-    std::string& empacado = (*prestamo).uno;
-    std::string& enmascarado = (*prestamo).dos;
-    std::string& intercalado = (*prestamo).tres;
+    std::string &empacado = (*prestamo).uno;
+    std::string &enmascarado = (*prestamo).dos;
+    std::string &intercalado = (*prestamo).tres;
     etapas::EmpacaRachas(Texto, empacado);
     // Packing does not depend on the key: only masking is repeated. The split and escape
     // steps neither add nor remove line feeds, so an attempt is judged by its masked bytes and
@@ -369,26 +369,26 @@ std::uint8_t ClaveAlAzar()
     return static_cast<std::uint8_t>(reparto(generador));
 }
 
-} // namespace
+}   // namespace
 
-std::string ScrambleValue(const std::string& Texto)
+std::string ScrambleValue(const std::string &Texto)
 {
     return Revuelve(Texto, ClaveAlAzar);
 }
 
-std::string ScrambleValue(const std::string& Texto, const std::function<std::uint8_t()>& SacaClave)
+std::string ScrambleValue(const std::string &Texto, const std::function<std::uint8_t()> &SacaClave)
 {
     return Revuelve(Texto, SacaClave);
 }
 
-std::string ScrambleValue(const std::string& Texto, std::uint8_t Clave)
+std::string ScrambleValue(const std::string &Texto, std::uint8_t Clave)
 {
     if (Texto.empty())
         return std::string();
     PrestaBorradores prestamo;
-    std::string& empacado = (*prestamo).uno;
-    std::string& enmascarado = (*prestamo).dos;
-    std::string& intercalado = (*prestamo).tres;
+    std::string &empacado = (*prestamo).uno;
+    std::string &enmascarado = (*prestamo).dos;
+    std::string &intercalado = (*prestamo).tres;
     etapas::EmpacaRachas(Texto, empacado);
     etapas::Enmascara(empacado, Clave, enmascarado);
     etapas::Intercala(enmascarado, intercalado);
@@ -397,13 +397,13 @@ std::string ScrambleValue(const std::string& Texto, std::uint8_t Clave)
     return guardado;
 }
 
-std::string UnscrambleValue(const std::string& Guardado)
+std::string UnscrambleValue(const std::string &Guardado)
 {
     if (Guardado.empty())
         return std::string();
     PrestaBorradores prestamo;
-    std::string& a = (*prestamo).uno;
-    std::string& b = (*prestamo).dos;
+    std::string &a = (*prestamo).uno;
+    std::string &b = (*prestamo).dos;
     etapas::Desescapa(Guardado, a);
     etapas::Desintercala(a, b);
     etapas::Desenmascara(b, a);

@@ -17,13 +17,13 @@
 // Stored form of Texto; "" for "". Draws key bytes 1-255 from a per-thread generator seeded
 // from std::random_device, retrying with a new key while the result holds a line feed (at most
 // 500 attempts; the last result is used as it is).
-std::string ScrambleValue(const std::string& Texto);
+std::string ScrambleValue(const std::string &Texto);
 // Same retry loop, with the key bytes drawn from SacaClave (to retry from other layers, or to
 // make tests repeatable).
-std::string ScrambleValue(const std::string& Texto, const std::function<std::uint8_t()>& SacaClave);
+std::string ScrambleValue(const std::string &Texto, const std::function<std::uint8_t()> &SacaClave);
 // One attempt with the given key byte: the result may hold a line feed.
-std::string ScrambleValue(const std::string& Texto, std::uint8_t Clave);
+std::string ScrambleValue(const std::string &Texto, std::uint8_t Clave);
 
 // Text of a stored form; "" for "". Any bytes are accepted: a damaged stored form gives
 // whatever the steps make of it, never a crash. Callers validate the result as ordinary text.
-std::string UnscrambleValue(const std::string& Guardado);
+std::string UnscrambleValue(const std::string &Guardado);

@@ -29,19 +29,19 @@ inline constexpr unsigned kCicloMascara = 249;
 
 // 1. Runs of equal bytes: longer than 3 (or of 255, longer than 1) as 255, length, byte;
 //    a single 255 as 255 twice; runs of at most 250.
-void EmpacaRachas(std::string_view Texto, std::string& Salida);
-void DesempacaRachas(std::string_view Empacado, std::string& Salida);
+void EmpacaRachas(std::string_view Texto, std::string &Salida);
+void DesempacaRachas(std::string_view Empacado, std::string &Salida);
 // 2. XOR with the key and a position mask, reversed, key in front (one byte longer).
-void Enmascara(std::string_view Empacado, std::uint8_t Clave, std::string& Salida);
+void Enmascara(std::string_view Empacado, std::uint8_t Clave, std::string &Salida);
 // As Enmascara, but gives false as soon as a masked byte (the key included) is a line feed;
 // Salida is then incomplete.
-bool EnmascaraSinSalto(std::string_view Empacado, std::uint8_t Clave, std::string& Salida);
-void Desenmascara(std::string_view Enmascarado, std::string& Salida);
+bool EnmascaraSinSalto(std::string_view Empacado, std::uint8_t Clave, std::string &Salida);
+void Desenmascara(std::string_view Enmascarado, std::string &Salida);
 // 3. Odd positions reversed, then even positions reversed.
-void Intercala(std::string_view Enmascarado, std::string& Salida);
-void Desintercala(std::string_view Intercalado, std::string& Salida);
+void Intercala(std::string_view Enmascarado, std::string &Salida);
+void Desintercala(std::string_view Intercalado, std::string &Salida);
 // 4. Escaped bytes and kEscape as two-byte sequences.
-void Escapa(std::string_view Intercalado, std::string& Salida);
-void Desescapa(std::string_view Guardado, std::string& Salida);
+void Escapa(std::string_view Intercalado, std::string &Salida);
+void Desescapa(std::string_view Guardado, std::string &Salida);
 
-} // namespace etapas
+}   // namespace etapas

@@ -19,19 +19,19 @@ void IniciaTexto()
     FormatoExtranjero = 'N';
 }
 
-std::string QuitaBlancosDer(const std::string& S)
+std::string QuitaBlancosDer(const std::string &S)
 {
     const auto fin = S.find_last_not_of(' ');
     return fin == std::string::npos ? std::string() : S.substr(0, fin + 1);
 }
 
-std::string QuitaBlancosIzq(const std::string& S)
+std::string QuitaBlancosIzq(const std::string &S)
 {
     const auto inicio = S.find_first_not_of(' ');
     return inicio == std::string::npos ? std::string() : S.substr(inicio);
 }
 
-std::string RellenaDer(const std::string& S, int N)
+std::string RellenaDer(const std::string &S, int N)
 {
     std::string r = S;
     if (N > 0 && r.size() < static_cast<std::size_t>(N))
@@ -64,10 +64,10 @@ constexpr TablaBytes TablaMayusculas(bool espanol)
 constexpr TablaBytes kMayusculas = TablaMayusculas(false);
 constexpr TablaBytes kMayusculasEsp = TablaMayusculas(true);
 
-std::string Traduce(const std::string& S, const TablaBytes& tabla)
+std::string Traduce(const std::string &S, const TablaBytes &tabla)
 {
     std::string r = S;
-    for (char& c : r)
+    for (char &c : r)
         c = static_cast<char>(tabla[static_cast<unsigned char>(c)]);
     return r;
 }
@@ -105,20 +105,20 @@ long long OrdenDecimal(std::string_view t)
     const std::size_t punto = std::min(mantisa.find('.'), mantisa.size());
     const std::size_t primero = mantisa.find_first_not_of("0.");
     if (primero == std::string_view::npos)
-        return -1; // all zeros: never out of range, but call it small
+        return -1;   // all zeros: never out of range, but call it small
     const long long posicion = primero < punto ? static_cast<long long>(punto - primero)
                                                : -static_cast<long long>(primero - punto - 1);
     return posicion + exponente;
 }
 
-} // namespace
+}   // namespace
 
-std::string Mayusculas(const std::string& S)
+std::string Mayusculas(const std::string &S)
 {
     return Traduce(S, kMayusculas);
 }
 
-std::string MayusculasEsp(const std::string& S)
+std::string MayusculasEsp(const std::string &S)
 {
     return Traduce(S, kMayusculasEsp);
 }
@@ -158,19 +158,19 @@ std::int32_t ConvierteEntero(std::string_view S)
     return static_cast<std::int32_t>(bits);
 }
 
-std::int32_t TextoAEntero(const std::string& S)
+std::int32_t TextoAEntero(const std::string &S)
 {
     return ConvierteEntero(QuitaBlancosDer(S));
 }
 
-std::int32_t TextoAEnteroCero(const std::string& S)
+std::int32_t TextoAEnteroCero(const std::string &S)
 {
     if (S.find_first_not_of(' ') == std::string::npos)
         return 0;
     return TextoAEntero(S);
 }
 
-double TextoAReal(const std::string& S)
+double TextoAReal(const std::string &S)
 {
     const std::string t = QuitaBlancosDer(S);
     std::size_t i = 0;
@@ -212,22 +212,21 @@ double TextoAReal(const std::string& S)
         }
     }
     double valor = 0.0;
-    const auto [ptr, ec] = std::from_chars(t.data() + inicio, t.data() + fin, valor,
-                                           std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(t.data() + inicio, t.data() + fin, valor, std::chars_format::general);
     (void)ptr;
     if (ec == std::errc::result_out_of_range)
         valor = OrdenDecimal(std::string_view(t).substr(inicio, fin - inicio)) > 0 ? HUGE_VAL : 0.0;
     return negativo ? -valor : valor;
 }
 
-bool ExisteArchivo(const std::string& Path)
+bool ExisteArchivo(const std::string &Path)
 {
     if (Path.empty())
         return false;
     return QFileInfo(DeCp1252(Path)).isFile();
 }
 
-void LimpiaRejilla(QAbstractItemModel& Rejilla)
+void LimpiaRejilla(QAbstractItemModel &Rejilla)
 {
     const int filas = Rejilla.rowCount();
     const int columnas = Rejilla.columnCount();

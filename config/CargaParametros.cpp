@@ -21,7 +21,8 @@ namespace {
 // Rule 11 compares the program's version, as text, with "4.1".
 constexpr std::string_view VersionPrograma = "5";
 
-template <class T> constexpr bool siempreFalso = false;
+template <class T>
+constexpr bool siempreFalso = false;
 
 // Field := the catalogue's default (or start-up value).
 void PonValorInicial(TParametros &Reg, const Destino &destino, const ValorInicial &defecto)
@@ -30,9 +31,10 @@ void PonValorInicial(TParametros &Reg, const Destino &destino, const ValorInicia
         [&](auto campo) {
             auto &f = Reg.*campo;
             using Campo = std::remove_reference_t<decltype(f)>;
-            if constexpr (std::is_same_v<Campo, char> || std::is_same_v<Campo, std::int32_t>
-                          || std::is_same_v<Campo, double> || std::is_same_v<Campo, Fecha>
-                          || std::is_same_v<Campo, bool>)
+            if constexpr (
+                std::is_same_v<
+                    Campo,
+                    char> || std::is_same_v<Campo, std::int32_t> || std::is_same_v<Campo, double> || std::is_same_v<Campo, Fecha> || std::is_same_v<Campo, bool>)
                 f = std::get<Campo>(defecto.valor);
             else if constexpr (std::is_same_v<Campo, std::string>)
                 f = std::string(std::get<std::string_view>(defecto.valor));
@@ -164,9 +166,8 @@ void AplicaRegla(TParametros &Reg, int regla, bool conValor)
     case 11: Reg.BECAORDEN2 = VersionPrograma < std::string_view("4.1") ? 'N' : 'S'; break;
     case 12:
         if (conValor) {
-            for (std::int32_t *anio : {&Reg.BNX_ANIOBASE, &Reg.BNT_ANIOBASE, &Reg.INV_ANIOBASE,
-                                       &Reg.BBV_ANIOBASE, &Reg.SDR_ANIOBASE, &Reg.AFI_ANIOBASE,
-                                       &Reg.BIT_ANIOBASE, &Reg.BRE_ANIOBASE})
+            for (std::int32_t *anio : {&Reg.BNX_ANIOBASE, &Reg.BNT_ANIOBASE, &Reg.INV_ANIOBASE, &Reg.BBV_ANIOBASE,
+                                       &Reg.SDR_ANIOBASE, &Reg.AFI_ANIOBASE, &Reg.BIT_ANIOBASE, &Reg.BRE_ANIOBASE})
                 *anio = Reg.ANIOBASEFJ;
         } else {
             Reg.ANIOBASEFJ = 1988;
@@ -216,9 +217,8 @@ void Carga(bool enArranque)
 void ForzaOpciones(TParametros &Reg)
 {
     for (char *bandera : {&Reg.RECREGING, &Reg.REPPROMEDIOS, &Reg.FOTOSADIC, &Reg.CONFOLIOS, &Reg.ADEUDOLUPA,
-                          &Reg.GPOTURNO, &Reg.EMAILS, &Reg.TZM_9117P, &Reg.TZM_9119A, &Reg.MOTIVOBAJA,
-                          &Reg.ASIGATRA, &Reg.TIPOREV, &Reg.HORASPRAC, &Reg.EVENTUALES, &Reg.CICLOSREP,
-                          &Reg.REPPROM, &Reg.ACTEXT})
+                          &Reg.GPOTURNO, &Reg.EMAILS, &Reg.TZM_9117P, &Reg.TZM_9119A, &Reg.MOTIVOBAJA, &Reg.ASIGATRA,
+                          &Reg.TIPOREV, &Reg.HORASPRAC, &Reg.EVENTUALES, &Reg.CICLOSREP, &Reg.REPPROM, &Reg.ACTEXT})
         *bandera = 'S';
     Reg.REPPAGARE = "S";
 }
@@ -327,8 +327,8 @@ void CargaModulos23()
             abierto = modulo;
         }
     };
-#define TZM_NUMERO(modulo, numero, unido, campo, K, defecto) \
-    abre(modulo);                                           \
+#define TZM_NUMERO(modulo, numero, unido, campo, K, defecto)                                                           \
+    abre(modulo);                                                                                                      \
     lee(modulo, numero, unido, m.campo, defecto);
 #include "config/Modulos23.def"
 #undef TZM_NUMERO

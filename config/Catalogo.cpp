@@ -7,16 +7,23 @@
 namespace {
 
 #define INICIO(v) ValorInicial(v, ValorInicial::SoloInicio{})
-#define FECHA(a, m, d) Fecha{std::chrono::year{a}, std::chrono::month{m}, std::chrono::day{d}}
+#define FECHA(a, m, d)                                                                                                 \
+    Fecha                                                                                                              \
+    {                                                                                                                  \
+        std::chrono::year{a}, std::chrono::month{m}, std::chrono::day                                                  \
+        {                                                                                                              \
+            d                                                                                                          \
+        }                                                                                                              \
+    }
 
 constexpr bool ConservaCaso = true;
 
 }   // namespace
 
 constexpr std::array<ClaveParametro, NumClaves> CatalogoClaves = {{
-#define TZM_CLAVE(pos, clave, campo, K, defecto, regla) \
+#define TZM_CLAVE(pos, clave, campo, K, defecto, regla)                                                                \
     {pos, clave, #campo, Tipo::K, ValorInicial(defecto), regla, !ConservaCaso, &TParametros::campo},
-#define TZM_CLAVE_CASO(pos, clave, campo, K, defecto, regla) \
+#define TZM_CLAVE_CASO(pos, clave, campo, K, defecto, regla)                                                           \
     {pos, clave, #campo, Tipo::K, ValorInicial(defecto), regla, ConservaCaso, &TParametros::campo},
 #define TZM_CAMPO(campo, K, defecto)
 #include "config/Parametros.def"

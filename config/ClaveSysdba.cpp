@@ -31,8 +31,8 @@ std::string DescribeOrigenClave()
 {
     const std::string archivo = DeCp1252(Reg_OrigenClave.archivo).toStdString();
     const std::string ajuste = AjusteClaveSysdba;
-    const std::string ninguno =
-        "no hay IBPASSENC.VAR ni IBPass.VAR en «" + archivo + "», la carpeta en que se inició el asistente";
+    const std::string ninguno = "no hay IBPASSENC.VAR ni IBPass.VAR en «" + archivo
+        + "», la carpeta en que se inició el asistente";
     switch (Reg_OrigenClave.tipo) {
     case OrigenClave::IBPASSENC: return "la del archivo cifrado «" + archivo + "»";
     case OrigenClave::IBPass: return "la del archivo «" + archivo + "»";
@@ -60,8 +60,9 @@ bool ClaveUtilizable(const std::string &Clave)
 void EscribeClaveCifrada(const std::string &Directorio, const std::string &Clave)
 {
     if (!ClaveUtilizable(Clave))
-        throw std::runtime_error("La contraseña sólo puede tener letras sin acentos, cifras, blancos y signos, y no puede "
-                                 "quedar vacía.");
+        throw std::runtime_error(
+            "La contraseña sólo puede tener letras sin acentos, cifras, blancos y signos, y no puede "
+            "quedar vacía.");
     // The database layer refuses it in any password
     if (Clave.find('"') != std::string::npos)
         throw std::runtime_error("La contraseña no puede tener comillas dobles (\").");
@@ -79,7 +80,8 @@ void EscribeClaveCifrada(const std::string &Directorio, const std::string &Clave
     const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
     if (fd < 0)
         throw falla("escribir");
-    const bool escrito = ::write(fd, linea.data(), linea.size()) == static_cast<ssize_t>(linea.size()) && ::fsync(fd) == 0;
+    const bool escrito = ::write(fd, linea.data(), linea.size()) == static_cast<ssize_t>(linea.size())
+        && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
     if (!escrito) {

@@ -16,11 +16,16 @@
 
 // Kind of a key: how its prepared value is stored.
 enum class Tipo : std::uint8_t {
-    F,     // first character
-    FS,    // "S" whatever the value
-    T,     // whole text
-    T1,    // first character, as a text
-    C2, C3, C4, C5, C10, C15,   // first n characters
+    F,    // first character
+    FS,   // "S" whatever the value
+    T,    // whole text
+    T1,   // first character, as a text
+    C2,
+    C3,
+    C4,
+    C5,
+    C10,
+    C15,   // first n characters
     I,     // integer
     I1,    // first character as an integer
     R,     // real
@@ -56,24 +61,65 @@ private:
 };
 
 // Field type of each kind. T1 is a plain text: TZM_SEMTRUNKEY starts as "10".
-template <Tipo K> struct CampoDe { using tipo = char; static tipo inicial() { return '\0'; } };
-template <> struct CampoDe<Tipo::T> { using tipo = std::string; static tipo inicial() { return {}; } };
-template <> struct CampoDe<Tipo::T1> : CampoDe<Tipo::T> {};
-template <std::size_t N> struct CampoAcotado {
+template <Tipo K>
+struct CampoDe {
+    using tipo = char;
+    static tipo inicial() { return '\0'; }
+};
+template <>
+struct CampoDe<Tipo::T> {
+    using tipo = std::string;
+    static tipo inicial() { return {}; }
+};
+template <>
+struct CampoDe<Tipo::T1> : CampoDe<Tipo::T> {
+};
+template <std::size_t N>
+struct CampoAcotado {
     using tipo = TextoAcotado;
     static tipo inicial() { return TextoAcotado(N); }
 };
-template <> struct CampoDe<Tipo::C2> : CampoAcotado<2> {};
-template <> struct CampoDe<Tipo::C3> : CampoAcotado<3> {};
-template <> struct CampoDe<Tipo::C4> : CampoAcotado<4> {};
-template <> struct CampoDe<Tipo::C5> : CampoAcotado<5> {};
-template <> struct CampoDe<Tipo::C10> : CampoAcotado<10> {};
-template <> struct CampoDe<Tipo::C15> : CampoAcotado<15> {};
-template <> struct CampoDe<Tipo::I> { using tipo = std::int32_t; static tipo inicial() { return 0; } };
-template <> struct CampoDe<Tipo::I1> : CampoDe<Tipo::I> {};
-template <> struct CampoDe<Tipo::R> { using tipo = double; static tipo inicial() { return 0.0; } };
-template <> struct CampoDe<Tipo::D> { using tipo = Fecha; static tipo inicial() { return Fecha{}; } };
-template <> struct CampoDe<Tipo::B> { using tipo = bool; static tipo inicial() { return false; } };
+template <>
+struct CampoDe<Tipo::C2> : CampoAcotado<2> {
+};
+template <>
+struct CampoDe<Tipo::C3> : CampoAcotado<3> {
+};
+template <>
+struct CampoDe<Tipo::C4> : CampoAcotado<4> {
+};
+template <>
+struct CampoDe<Tipo::C5> : CampoAcotado<5> {
+};
+template <>
+struct CampoDe<Tipo::C10> : CampoAcotado<10> {
+};
+template <>
+struct CampoDe<Tipo::C15> : CampoAcotado<15> {
+};
+template <>
+struct CampoDe<Tipo::I> {
+    using tipo = std::int32_t;
+    static tipo inicial() { return 0; }
+};
+template <>
+struct CampoDe<Tipo::I1> : CampoDe<Tipo::I> {
+};
+template <>
+struct CampoDe<Tipo::R> {
+    using tipo = double;
+    static tipo inicial() { return 0.0; }
+};
+template <>
+struct CampoDe<Tipo::D> {
+    using tipo = Fecha;
+    static tipo inicial() { return Fecha{}; }
+};
+template <>
+struct CampoDe<Tipo::B> {
+    using tipo = bool;
+    static tipo inicial() { return false; }
+};
 
 // The record. Created zeroed (empty texts, '\0', 0, false) when the program starts.
 struct TParametros {
@@ -88,11 +134,24 @@ struct TParametros {
 extern TParametros Reg_Parametros;
 
 // The numbered parameters of modules 2 and 3 (fields M2_nnn, M3_nnn).
-template <char K> struct NumeroDe;
-template <> struct NumeroDe<'B'> { using tipo = bool; };
-template <> struct NumeroDe<'I'> { using tipo = std::int32_t; };
-template <> struct NumeroDe<'R'> { using tipo = double; };
-template <> struct NumeroDe<'T'> { using tipo = std::string; };
+template <char K>
+struct NumeroDe;
+template <>
+struct NumeroDe<'B'> {
+    using tipo = bool;
+};
+template <>
+struct NumeroDe<'I'> {
+    using tipo = std::int32_t;
+};
+template <>
+struct NumeroDe<'R'> {
+    using tipo = double;
+};
+template <>
+struct NumeroDe<'T'> {
+    using tipo = std::string;
+};
 
 struct TModulos23 {
 #define TZM_NUMERO(modulo, numero, unido, campo, K, defecto) NumeroDe<#K[0]>::tipo campo{};
@@ -115,25 +174,29 @@ struct ValorInicial {
     constexpr ValorInicial(double v) : valor(v) {}
     constexpr ValorInicial(Fecha v) : valor(v) {}
     constexpr ValorInicial(bool v) : valor(v) {}
-    template <class V> constexpr ValorInicial(V v, SoloInicio) : ValorInicial(v) { soloInicio = true; }
+    template <class V>
+    constexpr ValorInicial(V v, SoloInicio) : ValorInicial(v)
+    {
+        soloInicio = true;
+    }
 
     Valor valor;
     bool soloInicio = false;   // true: the load does not reset the field
 };
 
 // Where a key's value goes in TParametros.
-using Destino = std::variant<char TParametros::*, std::string TParametros::*, TextoAcotado TParametros::*,
-                             std::int32_t TParametros::*, double TParametros::*, Fecha TParametros::*,
-                             bool TParametros::*>;
+using Destino =
+    std::variant<char TParametros::*, std::string TParametros::*, TextoAcotado TParametros::*,
+                 std::int32_t TParametros::*, double TParametros::*, Fecha TParametros::*, bool TParametros::*>;
 
 struct ClaveParametro {
-    int posicion;              // 1-based load order
-    std::string_view clave;    // NOMBREPARAMETRO
-    std::string_view campo;    // field name in TParametros
+    int posicion;             // 1-based load order
+    std::string_view clave;   // NOMBREPARAMETRO
+    std::string_view campo;   // field name in TParametros
     Tipo tipo;
     ValorInicial defecto;
-    int regla;                 // 0, or the special rule 1 to 14 applied right after the key
-    bool conservaCaso;         // prepared without the conversion to upper case
+    int regla;           // 0, or the special rule 1 to 14 applied right after the key
+    bool conservaCaso;   // prepared without the conversion to upper case
     Destino destino;
 };
 
@@ -146,7 +209,7 @@ struct CampoSinClave {
 };
 
 inline constexpr std::size_t NumClaves = 0
-#define TZM_CLAVE(pos, clave, campo, K, defecto, regla) + 1
+#define TZM_CLAVE(pos, clave, campo, K, defecto, regla) +1
 #define TZM_CAMPO(campo, K, defecto)
 #include "config/Parametros.def"
 #undef TZM_CLAVE
@@ -154,7 +217,7 @@ inline constexpr std::size_t NumClaves = 0
     ;
 inline constexpr std::size_t NumCamposSinClave = 0
 #define TZM_CLAVE(pos, clave, campo, K, defecto, regla)
-#define TZM_CAMPO(campo, K, defecto) + 1
+#define TZM_CAMPO(campo, K, defecto) +1
 #include "config/Parametros.def"
 #undef TZM_CLAVE
 #undef TZM_CAMPO

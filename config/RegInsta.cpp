@@ -220,8 +220,8 @@ void AgregaCampo(int Numero, const char *Campo, const std::string &Guardado, con
             for (auto p = motor.find(*v); p != std::string::npos; p = motor.find(*v, p))
                 motor.replace(p, v->size(), std::string("(") + Campo + ")");
         }
-        throw bd::Error(std::string("Error al grabar el campo ") + Campo + " (parámetro "
-                            + std::to_string(Numero) + "): " + motor,
+        throw bd::Error(std::string("Error al grabar el campo ") + Campo + " (parámetro " + std::to_string(Numero)
+                            + "): " + motor,
                         e.codigos(), e.errnoSistema());
     }
 }
@@ -252,7 +252,7 @@ bool GrabaRegInsta(std::string *ErrorGrabacion, const TReg_Insta *Leido, bool *C
                     *Cambiado = true;
                 if (ErrorGrabacion)
                     *ErrorGrabacion = std::string(kOtraEstacionAntes) + " (" + campos
-                                      + "); no se guardó nada. Se muestran los datos guardados.";
+                        + "); no se guardó nada. Se muestran los datos guardados.";
                 return false;
             }
         }
@@ -267,8 +267,8 @@ bool GrabaRegInsta(std::string *ErrorGrabacion, const TReg_Insta *Leido, bool *C
         auto agrega = [&](int numero, const char *campo, const std::string &texto) {
             std::string g = GuardadoQueCabe(texto);
             if (g.empty() && !texto.empty())
-                throw bd::Error(std::string("El valor del campo ") + campo + " (parámetro "
-                                + std::to_string(numero) + ") no cabe en la columna VALOR");
+                throw bd::Error(std::string("El valor del campo ") + campo + " (parámetro " + std::to_string(numero)
+                                + ") no cabe en la columna VALOR");
             AgregaCampo(numero, campo, g, texto);
         };
         auto agregaPiezas = [&](int primero, const char *campo, TextoAcotado &texto) {
@@ -300,9 +300,9 @@ bool GrabaRegInsta(std::string *ErrorGrabacion, const TReg_Insta *Leido, bool *C
     } catch (const bd::Error &e) {
         // A conflict with another workstation is no fault of the data: say so, not "deadlock"
         if (ErrorGrabacion)
-            *ErrorGrabacion = bd::EsConcurrencia(e)      ? std::string(kOtraEstacion)
-                              : bd::EsConexionPerdida(e) ? std::string(e.what()) + "\r" + bd::kAvisoConexionPerdida
-                                                         : std::string(e.what());
+            *ErrorGrabacion = bd::EsConcurrencia(e) ? std::string(kOtraEstacion)
+                : bd::EsConexionPerdida(e)          ? std::string(e.what()) + "\r" + bd::kAvisoConexionPerdida
+                                                    : std::string(e.what());
         return false;
     } catch (const std::exception &e) {
         if (ErrorGrabacion)

@@ -88,8 +88,7 @@ std::string CamposDistintos(const TReg_Insta &A, const TReg_Insta &B);
 // another station changed it since, nothing is written, *Cambiado is set and the message
 // (kOtraEstacionAntes and the fields that differ) is left in ErrorGrabacion. A save that is
 // done becomes Reg_InstaLeido.
-bool GrabaRegInsta(std::string *ErrorGrabacion = nullptr, const TReg_Insta *Leido = nullptr,
-                   bool *Cambiado = nullptr);
+bool GrabaRegInsta(std::string *ErrorGrabacion = nullptr, const TReg_Insta *Leido = nullptr, bool *Cambiado = nullptr);
 extern const char *const kOtraEstacion;        // UTF-8
 extern const char *const kOtraEstacionAntes;   // UTF-8
 

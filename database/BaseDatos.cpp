@@ -144,10 +144,8 @@ Error errorDe(fb::IStatus *s, const std::string &clave = {})
 
 bool igualesSinCaso(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x))
-                   == std::toupper(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -412,8 +410,7 @@ public:
             }
             case SQL_TYPE_TIME: {
                 const FechaHora f = v.comoFecha();
-                const ISC_TIME t = c.util->encodeTime(static_cast<unsigned>(f.tm_hour),
-                                                      static_cast<unsigned>(f.tm_min),
+                const ISC_TIME t = c.util->encodeTime(static_cast<unsigned>(f.tm_hour), static_cast<unsigned>(f.tm_min),
                                                       static_cast<unsigned>(f.tm_sec), 0);
                 std::memcpy(p, &t, sizeof t);
                 break;
@@ -425,8 +422,8 @@ public:
                                                        static_cast<unsigned>(f.tm_mon + 1),
                                                        static_cast<unsigned>(f.tm_mday));
                 ts.timestamp_time = c.util->encodeTime(static_cast<unsigned>(f.tm_hour),
-                                                       static_cast<unsigned>(f.tm_min),
-                                                       static_cast<unsigned>(f.tm_sec), 0);
+                                                       static_cast<unsigned>(f.tm_min), static_cast<unsigned>(f.tm_sec),
+                                                       0);
                 std::memcpy(p, &ts, sizeof ts);
                 break;
             }
@@ -465,7 +462,8 @@ private:
         // parameter reaches the engine whole, which refuses it instead of cutting it
         const std::size_t largo = v.comoTexto().size();
         const unsigned propio = esTextoSql(d.tipo) ? d.largo : 0;
-        const unsigned l = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>({largo, propio, 1}), 32765));
+        const unsigned l = static_cast<unsigned>(
+            std::min<std::size_t>(std::max<std::size_t>({largo, propio, 1}), 32765));
         return {SQL_VARYING, l, esTextoSql(d.tipo) ? d.juego : 0};
     }
 
@@ -736,7 +734,9 @@ bool SeparacionAbandonada()
 // ---- Error ----
 
 Error::Error(const std::string &texto, std::vector<long> codigos, int errnoSistema)
-    : std::runtime_error(texto), codigos_(std::move(codigos)), errno_(errnoSistema)
+    : std::runtime_error(texto)
+    , codigos_(std::move(codigos))
+    , errno_(errnoSistema)
 {
 }
 
@@ -868,7 +868,6 @@ FechaHora Valor::comoFecha() const
         return *p;
     return FechaHora{};
 }
-
 
 // ---- Conexion ----
 
@@ -1064,7 +1063,9 @@ void InstalaEspera(Espera *espera)
     esperaInstalada = espera;
 }
 
-Conexion::Conexion() : impl_(std::make_unique<Impl>()) {}
+Conexion::Conexion() : impl_(std::make_unique<Impl>())
+{
+}
 Conexion::~Conexion()
 {
     cierra();
@@ -1316,7 +1317,9 @@ struct Sentencia {
 
 }   // namespace
 
-Consulta::Consulta(Conexion &c, std::string sql) : con_(c), sql_(std::move(sql)) {}
+Consulta::Consulta(Conexion &c, std::string sql) : con_(c), sql_(std::move(sql))
+{
+}
 Consulta::~Consulta() = default;
 
 void Consulta::sql(std::string texto)
@@ -1471,7 +1474,9 @@ struct Procedimiento::Preparado {
     ~Preparado() { liberaSentencia(st); }
 };
 
-Procedimiento::Procedimiento(Conexion &c) : con_(c) {}
+Procedimiento::Procedimiento(Conexion &c) : con_(c)
+{
+}
 Procedimiento::~Procedimiento()
 {
     despreparar();
@@ -1593,8 +1598,8 @@ void Procedimiento::ejecuta()
             Propia tra(c, true);
             prep_->entrada.pon(prep_->valores);
             Estado st;
-            prep_->st->execute(st.w(), tra.tra(), prep_->entrada.meta(), prep_->entrada.buffer(),
-                               prep_->salida->meta(), prep_->salida->buffer());
+            prep_->st->execute(st.w(), tra.tra(), prep_->entrada.meta(), prep_->entrada.buffer(), prep_->salida->meta(),
+                               prep_->salida->buffer());
             tra.termina();
         } catch (const fb::FbException &e) {
             lanza(e);
@@ -1727,9 +1732,9 @@ void Restaura(const std::string &Respaldo, const Conexion::Parametros &Nueva, co
     const DestinoServicio d = destinoServicio(Nueva.servidor);
     compruebaValor(d.ruta, "la ruta de la base de datos");
     compruebaValor(Respaldo, "la ruta del respaldo");
-    const std::vector<std::string> lineas =
-        correServicio(Nueva, d.servicio, isc_action_svc_restore,
-                      {{isc_spb_bkp_file, Respaldo}, {isc_spb_dbname, d.ruta}}, isc_spb_res_create, Aviso);
+    const std::vector<std::string> lineas = correServicio(Nueva, d.servicio, isc_action_svc_restore,
+                                                          {{isc_spb_bkp_file, Respaldo}, {isc_spb_dbname, d.ruta}},
+                                                          isc_spb_res_create, Aviso);
     // A backup cut short ends the restore early with no error of the service's own (the engine
     // asks for its next volume on the console): only a restore that reached its last step counts
     const bool completa = std::any_of(lineas.begin(), lineas.end(), [](const std::string &l) {

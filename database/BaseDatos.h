@@ -16,18 +16,18 @@ namespace bd {
 
 // What most likely went wrong, read from the engine's error codes (never from its wording).
 enum class Causa {
-    Ninguna,            // not an engine error (this layer's own checks)
-    NoEncontrado,       // the file does not exist
-    NoEsBase,           // a directory, or a file that is not a database
-    SinPermiso,         // the operating system refused to open the file
-    NoAbre,             // a server could not open the file (missing, or closed to its user)
-    SinServidor,        // the server cannot be reached
-    AccesoRechazado,    // user name or password refused
-    NoEsPlantel,        // a database without the campus tables or procedures
-    Danada,             // the file or its structures are damaged
-    VersionDisco,       // on-disk structure of another engine version
-    Bloqueada,          // in use by another embedded engine
-    Otra                // an engine error without a hint of its own
+    Ninguna,           // not an engine error (this layer's own checks)
+    NoEncontrado,      // the file does not exist
+    NoEsBase,          // a directory, or a file that is not a database
+    SinPermiso,        // the operating system refused to open the file
+    NoAbre,            // a server could not open the file (missing, or closed to its user)
+    SinServidor,       // the server cannot be reached
+    AccesoRechazado,   // user name or password refused
+    NoEsPlantel,       // a database without the campus tables or procedures
+    Danada,            // the file or its structures are damaged
+    VersionDisco,      // on-disk structure of another engine version
+    Bloqueada,         // in use by another embedded engine
+    Otra               // an engine error without a hint of its own
 };
 
 class Error : public std::runtime_error {
@@ -96,7 +96,7 @@ private:
 class Conexion {
 public:
     struct Parametros {
-        std::string servidor;          // the path as typed: local path (embedded) or host:path
+        std::string servidor;   // the path as typed: local path (embedded) or host:path
         std::string usuario = "SYSDBA";
         std::string clave;
         std::string rol = "RDB$ADMIN";
@@ -212,7 +212,7 @@ public:
     Consulta(Conexion &c, std::string sql = {});
     ~Consulta();
 
-    void sql(std::string texto);          // closes the query
+    void sql(std::string texto);   // closes the query
     const std::string &sql() const { return sql_; }
     void asigna(std::string_view parametro, Valor v);   // by name, case ignored
 
@@ -229,7 +229,11 @@ public:
 
     // Cursor in the manner of a data set
     void primero() { actual_ = 0; }
-    void siguiente() { if (actual_ < filas_.size()) ++actual_; }
+    void siguiente()
+    {
+        if (actual_ < filas_.size())
+            ++actual_;
+    }
     bool fin() const { return actual_ >= filas_.size(); }
     std::size_t filaActual() const { return actual_; }
     void mueveA(std::size_t fila) { actual_ = fila < filas_.size() ? fila : filas_.size(); }
@@ -259,7 +263,7 @@ public:
     explicit Procedimiento(Conexion &c);
     ~Procedimiento();
 
-    void nombre(std::string nombre);      // unprepares
+    void nombre(std::string nombre);   // unprepares
     const std::string &nombre() const { return nombre_; }
     void prepara();
     bool preparado() const;

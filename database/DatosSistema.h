@@ -14,8 +14,7 @@ struct DatosSistema {
     Consulta Qu_Variables{DB_Datos,
                           "SELECT NUMEROPARAMETRO, NOMBREPARAMETRO, VALOR FROM CONFIGURACION "
                           "WHERE MODULO = 1"};
-    Consulta Qu_UsuariosCombo{DB_Datos,
-                              "SELECT CLAVE FROM USUARIOS WHERE PERFIL <> 'MAESTRO' ORDER BY CLAVE"};
+    Consulta Qu_UsuariosCombo{DB_Datos, "SELECT CLAVE FROM USUARIOS WHERE PERFIL <> 'MAESTRO' ORDER BY CLAVE"};
     Procedimiento SP_Ejecuta{DB_Datos};
     bool Conectado = false;
 };

@@ -105,8 +105,8 @@ std::string RespaldaComprobado(const Conexion::Parametros &Base, const std::stri
     } catch (const Error &e) {
         Elimina(prueba);
         std::vector<long> codigos = e.codigos();
-        throw Error("Se escribió el respaldo " + respaldo + ", pero no pasó la comprobación (no confíe en él): "
-                        + std::string(e.what()),
+        throw Error("Se escribió el respaldo " + respaldo
+                        + ", pero no pasó la comprobación (no confíe en él): " + std::string(e.what()),
                     std::move(codigos), e.errnoSistema());
     }
     return respaldo;

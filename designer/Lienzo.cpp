@@ -16,17 +16,20 @@ namespace disenador {
 
 namespace {
 
-constexpr int kAsa = 6;         // pixels of the resize handle of a label
-constexpr int kBordeBanda = 3;  // pixels either side of a band's lower edge that catch it
-constexpr double kMinimo = 0.5; // mm: smallest label made with the mouse
+constexpr int kAsa = 6;           // pixels of the resize handle of a label
+constexpr int kBordeBanda = 3;    // pixels either side of a band's lower edge that catch it
+constexpr double kMinimo = 0.5;   // mm: smallest label made with the mouse
 
 const QColor kEscritorio(0x9a, 0xa0, 0xa6);
 // The selection in the colour of the workstation's scheme (its bars).
-QColor ColorSeleccion() { return ColorQt(Esquema().ColorBarra); }
+QColor ColorSeleccion()
+{
+    return ColorQt(Esquema().ColorBarra);
+}
 
-}  // namespace
+}   // namespace
 
-Lienzo::Lienzo(ModeloDiseno* modelo, QWidget* parent) : QWidget(parent), modelo_(modelo)
+Lienzo::Lienzo(ModeloDiseno *modelo, QWidget *parent) : QWidget(parent), modelo_(modelo)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -36,7 +39,10 @@ Lienzo::Lienzo(ModeloDiseno* modelo, QWidget* parent) : QWidget(parent), modelo_
     ModeloCambiado();
 }
 
-double Lienzo::PixelesPorMm() const { return zoom_ * logicalDpiX() / 25.4; }
+double Lienzo::PixelesPorMm() const
+{
+    return zoom_ * logicalDpiX() / 25.4;
+}
 
 void Lienzo::AsignaZoom(double zoom)
 {
@@ -50,7 +56,10 @@ void Lienzo::AsignaZoom(double zoom)
     emit zoomCambiado(zoom_);
 }
 
-QPointF Lienzo::APantalla(QPointF mm) const { return QPointF(kBorde, kBorde) + mm * PixelesPorMm(); }
+QPointF Lienzo::APantalla(QPointF mm) const
+{
+    return QPointF(kBorde, kBorde) + mm * PixelesPorMm();
+}
 
 QPointF Lienzo::AMm(QPointF pantalla) const
 {
@@ -59,7 +68,7 @@ QPointF Lienzo::AMm(QPointF pantalla) const
 
 QSizeF Lienzo::TamanoDibujado() const
 {
-    const auto& rep = modelo_->reporte();
+    const auto &rep = modelo_->reporte();
     QSizeF s = rep.pagina.TamanoMm();
     const double bandas = modelo_->TopeBanda(int(rep.bandas.size())) + rep.pagina.margenInferior;
     s.setHeight(std::max(s.height(), bandas));
@@ -69,8 +78,7 @@ QSizeF Lienzo::TamanoDibujado() const
 QSize Lienzo::sizeHint() const
 {
     const QSizeF s = TamanoDibujado() * PixelesPorMm();
-    return QSize(int(std::ceil(s.width())) + 2 * kBorde + kRotulos,
-                 int(std::ceil(s.height())) + 2 * kBorde);
+    return QSize(int(std::ceil(s.width())) + 2 * kBorde + kRotulos, int(std::ceil(s.height())) + 2 * kBorde);
 }
 
 void Lienzo::AsignaCuadricula(bool activa)
@@ -79,7 +87,7 @@ void Lienzo::AsignaCuadricula(bool activa)
     update();
 }
 
-void Lienzo::Selecciona(const std::vector<RefEtiqueta>& etiquetas, int banda)
+void Lienzo::Selecciona(const std::vector<RefEtiqueta> &etiquetas, int banda)
 {
     seleccion_.clear();
     for (RefEtiqueta r : etiquetas)
@@ -93,7 +101,7 @@ void Lienzo::Selecciona(const std::vector<RefEtiqueta>& etiquetas, int banda)
 void Lienzo::SeleccionaTodo()
 {
     std::vector<RefEtiqueta> todas;
-    const auto& bandas = modelo_->reporte().bandas;
+    const auto &bandas = modelo_->reporte().bandas;
     for (int b = 0; b < int(bandas.size()); ++b)
         for (int e = 0; e < int(bandas[b].etiquetas.size()); ++e)
             todas.push_back({b, e});
@@ -109,11 +117,11 @@ int Lienzo::BandaActual() const
 
 QRectF Lienzo::RectMm(RefEtiqueta r) const
 {
-    const auto* e = modelo_->Etiqueta(r);
+    const auto *e = modelo_->Etiqueta(r);
     if (!e)
         return {};
-    return QRectF(modelo_->reporte().pagina.margenIzquierdo + e->x,
-                  modelo_->TopeBanda(r.banda) + e->y, e->ancho, e->alto);
+    return QRectF(modelo_->reporte().pagina.margenIzquierdo + e->x, modelo_->TopeBanda(r.banda) + e->y, e->ancho,
+                  e->alto);
 }
 
 QRect Lienzo::RectPantalla(RefEtiqueta r) const
@@ -144,7 +152,7 @@ void Lienzo::ModeloCambiado()
     emit seleccionCambiada();
 }
 
-void Lienzo::Avisa(const QString& error)
+void Lienzo::Avisa(const QString &error)
 {
     if (!error.isEmpty())
         emit aviso(error);
@@ -157,7 +165,7 @@ double Lienzo::Ajusta(double mm) const
 
 RefEtiqueta Lienzo::EtiquetaEn(QPointF p) const
 {
-    const auto& bandas = modelo_->reporte().bandas;
+    const auto &bandas = modelo_->reporte().bandas;
     // The label drawn last is on top.
     for (int b = int(bandas.size()) - 1; b >= 0; --b)
         for (int e = int(bandas[b].etiquetas.size()) - 1; e >= 0; --e)
@@ -169,7 +177,7 @@ RefEtiqueta Lienzo::EtiquetaEn(QPointF p) const
 int Lienzo::BandaEn(QPointF p) const
 {
     const double y = AMm(p).y();
-    const auto& rep = modelo_->reporte();
+    const auto &rep = modelo_->reporte();
     for (int b = 0; b < int(rep.bandas.size()); ++b)
         if (y >= modelo_->TopeBanda(b) && y < modelo_->TopeBanda(b + 1))
             return b;
@@ -178,7 +186,7 @@ int Lienzo::BandaEn(QPointF p) const
 
 int Lienzo::BordeBandaEn(QPointF p) const
 {
-    const auto& rep = modelo_->reporte();
+    const auto &rep = modelo_->reporte();
     const double x0 = APantalla({0, 0}).x();
     const double x1 = APantalla({rep.pagina.TamanoMm().width(), 0}).x();
     if (p.x() < x0 || p.x() > x1)
@@ -189,12 +197,12 @@ int Lienzo::BordeBandaEn(QPointF p) const
     return -1;
 }
 
-void Lienzo::paintEvent(QPaintEvent*)
+void Lienzo::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), kEscritorio);
-    const auto& rep = modelo_->reporte();
-    const auto& pag = rep.pagina;
+    const auto &rep = modelo_->reporte();
+    const auto &pag = rep.pagina;
     const double ppm = PixelesPorMm();
     const QSizeF tam = TamanoDibujado();
     const QRectF papel(APantalla({0, 0}), APantalla({tam.width(), tam.height()}));
@@ -210,8 +218,7 @@ void Lienzo::paintEvent(QPaintEvent*)
     }
 
     const QRectF util(APantalla({pag.margenIzquierdo, pag.margenSuperior}),
-                      APantalla({pag.TamanoMm().width() - pag.margenDerecho,
-                                 tam.height() - pag.margenInferior}));
+                      APantalla({pag.TamanoMm().width() - pag.margenDerecho, tam.height() - pag.margenInferior}));
     if (cuadricula_) {
         // Every grid step when the dots are far enough apart, else every fifth.
         double paso = paso_;
@@ -228,7 +235,7 @@ void Lienzo::paintEvent(QPaintEvent*)
     QFont fuenteBanda = font();
     fuenteBanda.setPointSizeF(7);
     for (int b = 0; b < int(rep.bandas.size()); ++b) {
-        const auto& banda = rep.bandas[b];
+        const auto &banda = rep.bandas[b];
         const double tope = APantalla({0, modelo_->TopeBanda(b)}).y();
         const double fondo = BordeInferiorBanda(b);
         const QRectF franja(util.left(), tope, util.width(), fondo - tope);
@@ -240,11 +247,10 @@ void Lienzo::paintEvent(QPaintEvent*)
         p.setFont(fuenteBanda);
         p.setPen(b == banda_ ? Qt::white : QColor(0x20, 0x20, 0x20));
         QString rotulo = QStringLiteral("%1 · %2").arg(banda.nombre, TextoTipoBanda(banda.tipo))
-                               + (banda.tipo == reporte::TipoBanda::Ciclo
-                                      ? QStringLiteral(" ×%1").arg(banda.vecesImprime)
-                                      : QString());
+            + (banda.tipo == reporte::TipoBanda::Ciclo ? QStringLiteral(" ×%1").arg(banda.vecesImprime) : QString());
         const QRectF lado(papel.right() + 6, tope, kRotulos - 10, std::max(fondo - tope, 12.0));
-        p.fillRect(QRectF(papel.right() + 3, tope, 3, fondo - tope), b == banda_ ? ColorSeleccion() : relleno.darker(130));
+        p.fillRect(QRectF(papel.right() + 3, tope, 3, fondo - tope),
+                   b == banda_ ? ColorSeleccion() : relleno.darker(130));
         // Name over kind when the strip is tall enough, else one line cut to fit.
         const QFontMetricsF fm(fuenteBanda);
         if (lado.height() >= 2 * fm.lineSpacing())
@@ -262,7 +268,7 @@ void Lienzo::paintEvent(QPaintEvent*)
     for (int b = 0; b < int(rep.bandas.size()); ++b) {
         for (int i = 0; i < int(rep.bandas[b].etiquetas.size()); ++i) {
             const RefEtiqueta r{b, i};
-            const auto& e = rep.bandas[b].etiquetas[i];
+            const auto &e = rep.bandas[b].etiquetas[i];
             const bool sel = std::find(seleccion_.begin(), seleccion_.end(), r) != seleccion_.end();
             QRectF mm = RectMm(r);
             if (sel && modo_ == Modo::Mueve)
@@ -277,9 +283,9 @@ void Lienzo::paintEvent(QPaintEvent*)
             f.setPointSizeF(e.fuente.tamano * zoom_);
             p.setFont(f);
             p.setPen(Qt::black);
-            const int alin = e.alineacion == reporte::Alineacion::Centro    ? Qt::AlignHCenter
-                             : e.alineacion == reporte::Alineacion::Derecha ? Qt::AlignRight
-                                                                            : Qt::AlignLeft;
+            const int alin = e.alineacion == reporte::Alineacion::Centro ? Qt::AlignHCenter
+                : e.alineacion == reporte::Alineacion::Derecha           ? Qt::AlignRight
+                                                                         : Qt::AlignLeft;
             // A label with no caption shows its name in grey: the program fills it in.
             if (e.texto.isEmpty() && e.funcion == reporte::FuncionEtiqueta::Ninguna)
                 p.setPen(QColor(0x90, 0x90, 0x90));
@@ -293,13 +299,12 @@ void Lienzo::paintEvent(QPaintEvent*)
             p.drawText(caja, alin | Qt::AlignTop, texto);
             p.restore();
             if (sel && seleccion_.size() == 1)
-                p.fillRect(QRectF(caja.right() - kAsa / 2.0, caja.bottom() - kAsa / 2.0, kAsa, kAsa),
-                           ColorSeleccion());
+                p.fillRect(QRectF(caja.right() - kAsa / 2.0, caja.bottom() - kAsa / 2.0, kAsa, kAsa), ColorSeleccion());
         }
     }
 }
 
-void Lienzo::mousePressEvent(QMouseEvent* e)
+void Lienzo::mousePressEvent(QMouseEvent *e)
 {
     setFocus(Qt::MouseFocusReason);
     if (e->button() != Qt::LeftButton)
@@ -312,7 +317,7 @@ void Lienzo::mousePressEvent(QMouseEvent* e)
     if (!ctrl && seleccion_.size() == 1) {
         const QRect caja = RectPantalla(seleccion_.front());
         if (QRect(caja.right() - kAsa, caja.bottom() - kAsa, 2 * kAsa, 2 * kAsa).contains(inicio_)) {
-            const auto* et = modelo_->Etiqueta(seleccion_.front());
+            const auto *et = modelo_->Etiqueta(seleccion_.front());
             rectArrastre_ = QRectF(et->x, et->y, et->ancho, et->alto);
             modo_ = Modo::Redimensiona;
             return;
@@ -354,7 +359,7 @@ void Lienzo::mousePressEvent(QMouseEvent* e)
     rubber_->show();
 }
 
-void Lienzo::mouseMoveEvent(QMouseEvent* e)
+void Lienzo::mouseMoveEvent(QMouseEvent *e)
 {
     const QPointF pos = e->position();
     const QPointF delta = QPointF(pos - inicio_) / PixelesPorMm();
@@ -367,15 +372,14 @@ void Lienzo::mouseMoveEvent(QMouseEvent* e)
         return;
     case Modo::Mueve: {
         // The first selected label lands on the grid; the others keep their distance to it.
-        const auto* ref = modelo_->Etiqueta(seleccion_.front());
+        const auto *ref = modelo_->Etiqueta(seleccion_.front());
         if (!ref)
             return;
-        desplazamiento_ = QPointF(Ajusta(ref->x + delta.x()) - ref->x,
-                                  Ajusta(ref->y + delta.y()) - ref->y);
+        desplazamiento_ = QPointF(Ajusta(ref->x + delta.x()) - ref->x, Ajusta(ref->y + delta.y()) - ref->y);
         break;
     }
     case Modo::Redimensiona: {
-        const auto* et = modelo_->Etiqueta(seleccion_.front());
+        const auto *et = modelo_->Etiqueta(seleccion_.front());
         if (!et)
             return;
         rectArrastre_.setWidth(std::max(kMinimo, Ajusta(et->x + et->ancho + delta.x()) - et->x));
@@ -384,21 +388,19 @@ void Lienzo::mouseMoveEvent(QMouseEvent* e)
     }
     case Modo::AltoBanda: {
         // Never above the lowest label of the band.
-        const auto& banda = modelo_->reporte().bandas[bandaArrastre_];
+        const auto &banda = modelo_->reporte().bandas[bandaArrastre_];
         double minimo = 0;
-        for (const auto& et : banda.etiquetas)
+        for (const auto &et : banda.etiquetas)
             minimo = std::max(minimo, et.y + et.alto);
         altoArrastre_ = std::max(minimo, Ajusta(banda.alto + delta.y()));
         break;
     }
-    case Modo::Rubber:
-        rubber_->setGeometry(QRect(inicio_, pos.toPoint()).normalized());
-        return;
+    case Modo::Rubber: rubber_->setGeometry(QRect(inicio_, pos.toPoint()).normalized()); return;
     }
     update();
 }
 
-void Lienzo::mouseReleaseEvent(QMouseEvent* e)
+void Lienzo::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return;
@@ -411,9 +413,7 @@ void Lienzo::mouseReleaseEvent(QMouseEvent* e)
             Avisa(modelo_->MueveEtiquetas(seleccion_, desplazamiento_.x(), desplazamiento_.y()));
         desplazamiento_ = {};
         break;
-    case Modo::Redimensiona:
-        Avisa(modelo_->CambiaGeometria(seleccion_.front(), rectArrastre_));
-        break;
+    case Modo::Redimensiona: Avisa(modelo_->CambiaGeometria(seleccion_.front(), rectArrastre_)); break;
     case Modo::AltoBanda: {
         const int b = bandaArrastre_;
         bandaArrastre_ = -1;
@@ -426,7 +426,7 @@ void Lienzo::mouseReleaseEvent(QMouseEvent* e)
         if (area.width() < 3 && area.height() < 3)
             break;
         std::vector<RefEtiqueta> nuevas = seleccion_;
-        const auto& bandas = modelo_->reporte().bandas;
+        const auto &bandas = modelo_->reporte().bandas;
         for (int b = 0; b < int(bandas.size()); ++b)
             for (int i = 0; i < int(bandas[b].etiquetas.size()); ++i)
                 if (area.intersects(RectPantalla({b, i}))
@@ -439,7 +439,7 @@ void Lienzo::mouseReleaseEvent(QMouseEvent* e)
     update();
 }
 
-void Lienzo::keyPressEvent(QKeyEvent* e)
+void Lienzo::keyPressEvent(QKeyEvent *e)
 {
     const double paso = (e->modifiers() & Qt::ShiftModifier) ? kPasoFlechaMayus : kPasoFlecha;
     double dx = 0, dy = 0;
@@ -457,7 +457,7 @@ void Lienzo::keyPressEvent(QKeyEvent* e)
     Avisa(modelo_->MueveEtiquetas(seleccion_, dx, dy, true));
 }
 
-void Lienzo::wheelEvent(QWheelEvent* e)
+void Lienzo::wheelEvent(QWheelEvent *e)
 {
     if (!(e->modifiers() & Qt::ControlModifier)) {
         e->ignore();
@@ -466,8 +466,7 @@ void Lienzo::wheelEvent(QWheelEvent* e)
     AsignaZoom(zoom_ * (e->angleDelta().y() > 0 ? 1.25 : 0.8));
 }
 
-Regla::Regla(Qt::Orientation orientacion, QWidget* parent)
-    : QWidget(parent), orientacion_(orientacion)
+Regla::Regla(Qt::Orientation orientacion, QWidget *parent) : QWidget(parent), orientacion_(orientacion)
 {
     if (orientacion_ == Qt::Horizontal)
         setFixedHeight(sizeHint().height());
@@ -475,7 +474,10 @@ Regla::Regla(Qt::Orientation orientacion, QWidget* parent)
         setFixedWidth(sizeHint().width());
 }
 
-QSize Regla::sizeHint() const { return QSize(22, 22); }
+QSize Regla::sizeHint() const
+{
+    return QSize(22, 22);
+}
 
 void Regla::Asigna(double origen, double pixelesPorMm)
 {
@@ -484,7 +486,7 @@ void Regla::Asigna(double origen, double pixelesPorMm)
     update();
 }
 
-void Regla::paintEvent(QPaintEvent*)
+void Regla::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xf0, 0xf0, 0xf0));
@@ -525,4 +527,4 @@ void Regla::paintEvent(QPaintEvent*)
     p.drawLine(h ? QLineF(0, grueso - 1, largo, grueso - 1) : QLineF(grueso - 1, 0, grueso - 1, largo));
 }
 
-}  // namespace disenador
+}   // namespace disenador

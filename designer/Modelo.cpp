@@ -26,26 +26,32 @@ constexpr double kHolgura = 1e-9;
 // How far down and right a duplicate or a paste over its original lands, so that it shows.
 constexpr double kDesplazamientoCopia = 2;
 
-bool Finito(double v) { return std::isfinite(v); }
+bool Finito(double v)
+{
+    return std::isfinite(v);
+}
 
-}  // namespace
+}   // namespace
 
 // One edit: the whole template before and after it (a template is a few kilobytes), so that
 // undo and redo give back exactly the model they replaced.
 class CambioModelo : public QUndoCommand {
 public:
-    CambioModelo(ModeloDiseno* m, const QString& texto, Reporte antes, Reporte despues, int id,
-                 QString clave)
-        : QUndoCommand(texto), m_(m), antes_(std::move(antes)), despues_(std::move(despues)),
-          id_(id), clave_(std::move(clave))
+    CambioModelo(ModeloDiseno *m, const QString &texto, Reporte antes, Reporte despues, int id, QString clave)
+        : QUndoCommand(texto)
+        , m_(m)
+        , antes_(std::move(antes))
+        , despues_(std::move(despues))
+        , id_(id)
+        , clave_(std::move(clave))
     {
     }
     void undo() override { m_->Pon(antes_); }
     void redo() override { m_->Pon(despues_); }
     int id() const override { return id_; }
-    bool mergeWith(const QUndoCommand* otro) override
+    bool mergeWith(const QUndoCommand *otro) override
     {
-        const auto* c = static_cast<const CambioModelo*>(otro);
+        const auto *c = static_cast<const CambioModelo *>(otro);
         if (c->id_ != id_ || c->clave_ != clave_ || c->antes_ != despues_)
             return false;
         despues_ = c->despues_;
@@ -53,19 +59,22 @@ public:
     }
 
 private:
-    ModeloDiseno* m_;
+    ModeloDiseno *m_;
     Reporte antes_, despues_;
     int id_;
-    QString clave_;  // what a merged edit must have in common (the labels moved)
+    QString clave_;   // what a merged edit must have in common (the labels moved)
 };
 
-ModeloDiseno::ModeloDiseno(QObject* parent) : QObject(parent), pila_(this) { Nuevo(); }
+ModeloDiseno::ModeloDiseno(QObject *parent) : QObject(parent), pila_(this)
+{
+    Nuevo();
+}
 
-const reporte::Etiqueta* ModeloDiseno::Etiqueta(RefEtiqueta r) const
+const reporte::Etiqueta *ModeloDiseno::Etiqueta(RefEtiqueta r) const
 {
     if (r.banda < 0 || r.banda >= int(rep_.bandas.size()))
         return nullptr;
-    const auto& et = rep_.bandas[r.banda].etiquetas;
+    const auto &et = rep_.bandas[r.banda].etiquetas;
     if (r.etiqueta < 0 || r.etiqueta >= int(et.size()))
         return nullptr;
     return &et[r.etiqueta];
@@ -79,7 +88,10 @@ double ModeloDiseno::TopeBanda(int banda) const
     return y;
 }
 
-double ModeloDiseno::AnchoBandas() const { return rep_.pagina.AreaUtil().width(); }
+double ModeloDiseno::AnchoBandas() const
+{
+    return rep_.pagina.AreaUtil().width();
+}
 
 void ModeloDiseno::Nuevo()
 {
@@ -101,7 +113,7 @@ void ModeloDiseno::Nuevo()
     Pon(rep);
 }
 
-void ModeloDiseno::Abre(const QString& ruta)
+void ModeloDiseno::Abre(const QString &ruta)
 {
     QFile f(ruta);
     // The reader names the file and the line of a damaged one; the bytes are kept so that an
@@ -117,17 +129,15 @@ void ModeloDiseno::Abre(const QString& ruta)
     Pon(rep);
 }
 
-void ModeloDiseno::Graba(const QString& ruta)
+void ModeloDiseno::Graba(const QString &ruta)
 {
     rep_.Valida();
-    const QByteArray datos = (!bytesLeidos_.isEmpty() && rep_ == leido_)
-                                 ? bytesLeidos_
-                                 : reporte::PlantillaComoDatos(rep_);
+    const QByteArray datos = (!bytesLeidos_.isEmpty() && rep_ == leido_) ? bytesLeidos_
+                                                                         : reporte::PlantillaComoDatos(rep_);
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
-        throw reporte::ErrorReporte(
-            QStringLiteral("No se pudo grabar la plantilla de reporte \"%1\": %2.")
-                .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+        throw reporte::ErrorReporte(QStringLiteral("No se pudo grabar la plantilla de reporte \"%1\": %2.")
+                                        .arg(QDir::toNativeSeparators(ruta), f.errorString()));
     CompartePermisos(ruta);
     ruta_ = ruta;
     leido_ = rep_;
@@ -135,22 +145,22 @@ void ModeloDiseno::Graba(const QString& ruta)
     pila_.setClean();
 }
 
-void ModeloDiseno::Pon(const Reporte& rep)
+void ModeloDiseno::Pon(const Reporte &rep)
 {
     rep_ = rep;
     emit cambiado();
 }
 
-QString ModeloDiseno::Problema(const Reporte& rep)
+QString ModeloDiseno::Problema(const Reporte &rep)
 {
     try {
         rep.Valida();
-    } catch (const reporte::ErrorReporte& e) {
+    } catch (const reporte::ErrorReporte &e) {
         return e.Mensaje();
     }
     const double ancho = rep.pagina.AreaUtil().width();
-    for (const Banda& b : rep.bandas)
-        for (const auto& e : b.etiquetas)
+    for (const Banda &b : rep.bandas)
+        for (const auto &e : b.etiquetas)
             if (e.x < -kHolgura || e.y < -kHolgura || e.x + e.ancho > ancho + kHolgura
                 || e.y + e.alto > b.alto + kHolgura)
                 return QStringLiteral("La etiqueta \"%1\" queda fuera de la banda \"%2\" "
@@ -161,8 +171,7 @@ QString ModeloDiseno::Problema(const Reporte& rep)
     return {};
 }
 
-QString ModeloDiseno::Aplica(const QString& texto, const Reporte& nuevo, int idCombina,
-                             const QString& clave)
+QString ModeloDiseno::Aplica(const QString &texto, const Reporte &nuevo, int idCombina, const QString &clave)
 {
     if (nuevo == rep_)
         return {};
@@ -175,7 +184,7 @@ QString ModeloDiseno::Aplica(const QString& texto, const Reporte& nuevo, int idC
     return {};
 }
 
-QString ModeloDiseno::CambiaEtiqueta(RefEtiqueta r, const reporte::Etiqueta& nueva)
+QString ModeloDiseno::CambiaEtiqueta(RefEtiqueta r, const reporte::Etiqueta &nueva)
 {
     if (!Etiqueta(r))
         return QStringLiteral("La etiqueta ya no existe.");
@@ -186,8 +195,7 @@ QString ModeloDiseno::CambiaEtiqueta(RefEtiqueta r, const reporte::Etiqueta& nue
     return Aplica(QStringLiteral("Cambiar la etiqueta %1").arg(nueva.nombre), n);
 }
 
-QString ModeloDiseno::CambiaBanda(int banda, const QString& nombre, TipoBanda tipo, double alto,
-                                  int veces)
+QString ModeloDiseno::CambiaBanda(int banda, const QString &nombre, TipoBanda tipo, double alto, int veces)
 {
     if (banda < 0 || banda >= int(rep_.bandas.size()))
         return QStringLiteral("La banda ya no existe.");
@@ -198,7 +206,7 @@ QString ModeloDiseno::CambiaBanda(int banda, const QString& nombre, TipoBanda ti
     if (veces < 0)
         return QStringLiteral("El número de impresiones no puede ser negativo.");
     Reporte n = rep_;
-    Banda& b = n.bandas[banda];
+    Banda &b = n.bandas[banda];
     b.nombre = nombre;
     b.tipo = tipo;
     b.alto = alto;
@@ -206,13 +214,13 @@ QString ModeloDiseno::CambiaBanda(int banda, const QString& nombre, TipoBanda ti
     return Aplica(QStringLiteral("Cambiar la banda %1").arg(nombre), n);
 }
 
-QString ModeloDiseno::CambiaPagina(const reporte::Pagina& pagina)
+QString ModeloDiseno::CambiaPagina(const reporte::Pagina &pagina)
 {
     Reporte n = rep_;
     // The page's font is the default of the labels: those that took a part of it follow it.
-    const reporte::Fuente& antes = rep_.pagina.fuente;
-    for (Banda& b : n.bandas)
-        for (auto& e : b.etiquetas) {
+    const reporte::Fuente &antes = rep_.pagina.fuente;
+    for (Banda &b : n.bandas)
+        for (auto &e : b.etiquetas) {
             if (e.fuente.familia == antes.familia)
                 e.fuente.familia = pagina.fuente.familia;
             if (e.fuente.tamano == antes.tamano)
@@ -226,15 +234,14 @@ QString ModeloDiseno::CambiaPagina(const reporte::Pagina& pagina)
     return Aplica(QStringLiteral("Cambiar la página"), n);
 }
 
-QString ModeloDiseno::CambiaTitulo(const QString& titulo)
+QString ModeloDiseno::CambiaTitulo(const QString &titulo)
 {
     Reporte n = rep_;
     n.titulo = titulo;
     return Aplica(QStringLiteral("Cambiar el título"), n);
 }
 
-QString ModeloDiseno::MueveEtiquetas(const std::vector<RefEtiqueta>& refs, double dx, double dy,
-                                     bool combina)
+QString ModeloDiseno::MueveEtiquetas(const std::vector<RefEtiqueta> &refs, double dx, double dy, bool combina)
 {
     if (refs.empty() || !Finito(dx) || !Finito(dy))
         return {};
@@ -243,7 +250,7 @@ QString ModeloDiseno::MueveEtiquetas(const std::vector<RefEtiqueta>& refs, doubl
     double dyMin = dxMin, dyMax = dxMax;
     const double ancho = AnchoBandas();
     for (RefEtiqueta r : refs) {
-        const auto* e = Etiqueta(r);
+        const auto *e = Etiqueta(r);
         if (!e)
             return QStringLiteral("La etiqueta ya no existe.");
         const double alto = rep_.bandas[r.banda].alto;
@@ -262,7 +269,7 @@ QString ModeloDiseno::MueveEtiquetas(const std::vector<RefEtiqueta>& refs, doubl
     Reporte n = rep_;
     QString clave;
     for (RefEtiqueta r : refs) {
-        auto& e = n.bandas[r.banda].etiquetas[r.etiqueta];
+        auto &e = n.bandas[r.banda].etiquetas[r.etiqueta];
         e.x += dx;
         e.y += dy;
         clave += QStringLiteral("%1.%2 ").arg(r.banda).arg(r.etiqueta);
@@ -272,9 +279,9 @@ QString ModeloDiseno::MueveEtiquetas(const std::vector<RefEtiqueta>& refs, doubl
                   n, combina ? 1 : -1, clave);
 }
 
-QString ModeloDiseno::CambiaGeometria(RefEtiqueta r, const QRectF& rect)
+QString ModeloDiseno::CambiaGeometria(RefEtiqueta r, const QRectF &rect)
 {
-    const auto* e = Etiqueta(r);
+    const auto *e = Etiqueta(r);
     if (!e)
         return QStringLiteral("La etiqueta ya no existe.");
     reporte::Etiqueta nueva = *e;
@@ -289,16 +296,16 @@ QString ModeloDiseno::CambiaAltoBanda(int banda, double alto)
 {
     if (banda < 0 || banda >= int(rep_.bandas.size()))
         return QStringLiteral("La banda ya no existe.");
-    const Banda& b = rep_.bandas[banda];
+    const Banda &b = rep_.bandas[banda];
     return CambiaBanda(banda, b.nombre, b.tipo, alto, b.vecesImprime);
 }
 
-QString ModeloDiseno::Alinea(const std::vector<RefEtiqueta>& refs, Alineado como)
+QString ModeloDiseno::Alinea(const std::vector<RefEtiqueta> &refs, Alineado como)
 {
     if (refs.size() < 2)
         return QStringLiteral("Seleccione al menos dos etiquetas.");
     // The first label selected is the reference, as in other designers.
-    const auto* base = Etiqueta(refs.front());
+    const auto *base = Etiqueta(refs.front());
     if (!base)
         return QStringLiteral("La etiqueta ya no existe.");
     const reporte::Etiqueta ref = *base;
@@ -306,7 +313,7 @@ QString ModeloDiseno::Alinea(const std::vector<RefEtiqueta>& refs, Alineado como
     for (RefEtiqueta r : refs) {
         if (!Etiqueta(r))
             return QStringLiteral("La etiqueta ya no existe.");
-        auto& e = n.bandas[r.banda].etiquetas[r.etiqueta];
+        auto &e = n.bandas[r.banda].etiquetas[r.etiqueta];
         switch (como) {
         case Alineado::Izquierda: e.x = ref.x; break;
         case Alineado::Derecha: e.x = ref.x + ref.ancho - e.ancho; break;
@@ -319,19 +326,19 @@ QString ModeloDiseno::Alinea(const std::vector<RefEtiqueta>& refs, Alineado como
     return Aplica(QStringLiteral("Alinear etiquetas"), n);
 }
 
-QString ModeloDiseno::MismoAncho(const std::vector<RefEtiqueta>& refs)
+QString ModeloDiseno::MismoAncho(const std::vector<RefEtiqueta> &refs)
 {
     return MismaMedida(refs, &reporte::Etiqueta::ancho, QStringLiteral("Igualar el ancho"));
 }
 
-QString ModeloDiseno::MismoAlto(const std::vector<RefEtiqueta>& refs)
+QString ModeloDiseno::MismoAlto(const std::vector<RefEtiqueta> &refs)
 {
     return MismaMedida(refs, &reporte::Etiqueta::alto, QStringLiteral("Igualar el alto"));
 }
 
 // Every selected label takes the measure of the first one.
-QString ModeloDiseno::MismaMedida(const std::vector<RefEtiqueta>& refs, double reporte::Etiqueta::*medida,
-                                  const QString& accion)
+QString ModeloDiseno::MismaMedida(const std::vector<RefEtiqueta> &refs, double reporte::Etiqueta::*medida,
+                                  const QString &accion)
 {
     if (refs.size() < 2 || !Etiqueta(refs.front()))
         return QStringLiteral("Seleccione al menos dos etiquetas.");
@@ -345,12 +352,12 @@ QString ModeloDiseno::MismaMedida(const std::vector<RefEtiqueta>& refs, double r
     return Aplica(accion, n);
 }
 
-QString ModeloDiseno::AgregaEtiqueta(int banda, RefEtiqueta* nueva)
+QString ModeloDiseno::AgregaEtiqueta(int banda, RefEtiqueta *nueva)
 {
     if (banda < 0 || banda >= int(rep_.bandas.size()))
         return QStringLiteral("Seleccione la banda donde va la etiqueta.");
     Reporte n = rep_;
-    Banda& b = n.bandas[banda];
+    Banda &b = n.bandas[banda];
     reporte::Etiqueta e;
     e.nombre = NombreLibreEtiqueta(b, QStringLiteral("Etiqueta"));
     e.texto = e.nombre;
@@ -364,15 +371,14 @@ QString ModeloDiseno::AgregaEtiqueta(int banda, RefEtiqueta* nueva)
     return error;
 }
 
-QString ModeloDiseno::AgregaBanda(TipoBanda tipo, int despues, int* nueva)
+QString ModeloDiseno::AgregaBanda(TipoBanda tipo, int despues, int *nueva)
 {
     Reporte n = rep_;
     Banda b;
     b.tipo = tipo;
     b.nombre = NombreLibreBanda(n, QStringLiteral("BANDA"));
     b.alto = 10;
-    const int pos = (despues < 0 || despues >= int(n.bandas.size())) ? int(n.bandas.size())
-                                                                      : despues + 1;
+    const int pos = (despues < 0 || despues >= int(n.bandas.size())) ? int(n.bandas.size()) : despues + 1;
     n.bandas.insert(n.bandas.begin() + pos, b);
     const QString error = Aplica(QStringLiteral("Agregar la banda %1").arg(b.nombre), n);
     if (error.isEmpty() && nueva)
@@ -391,7 +397,7 @@ QString ModeloDiseno::BorraEtiquetas(std::vector<RefEtiqueta> refs)
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         if (!Etiqueta(*it))
             return QStringLiteral("La etiqueta ya no existe.");
-        auto& et = n.bandas[it->banda].etiquetas;
+        auto &et = n.bandas[it->banda].etiquetas;
         et.erase(et.begin() + it->etiqueta);
     }
     return Aplica(refs.size() == 1 ? QStringLiteral("Eliminar la etiqueta")
@@ -409,21 +415,19 @@ QString ModeloDiseno::BorraBanda(int banda)
     return Aplica(QStringLiteral("Eliminar la banda %1").arg(nombre), n);
 }
 
-QString ModeloDiseno::DuplicaEtiquetas(const std::vector<RefEtiqueta>& refs,
-                                       std::vector<RefEtiqueta>* nuevas)
+QString ModeloDiseno::DuplicaEtiquetas(const std::vector<RefEtiqueta> &refs, std::vector<RefEtiqueta> *nuevas)
 {
     if (refs.empty())
         return {};
     Reporte n = rep_;
     std::vector<RefEtiqueta> agregadas;
     for (RefEtiqueta r : refs) {
-        const auto* e = Etiqueta(r);
+        const auto *e = Etiqueta(r);
         if (!e)
             return QStringLiteral("La etiqueta ya no existe.");
-        Banda& b = n.bandas[r.banda];
+        Banda &b = n.bandas[r.banda];
         reporte::Etiqueta copia = *e;
-        copia.nombre = NombreLibreEtiqueta(b, e->nombre.isEmpty() ? QStringLiteral("Etiqueta")
-                                                                  : e->nombre);
+        copia.nombre = NombreLibreEtiqueta(b, e->nombre.isEmpty() ? QStringLiteral("Etiqueta") : e->nombre);
         // A little lower and to the right when there is room, so that the copy shows.
         const double ancho = AnchoBandas();
         if (copia.x + copia.ancho + kDesplazamientoCopia <= ancho)
@@ -439,14 +443,13 @@ QString ModeloDiseno::DuplicaEtiquetas(const std::vector<RefEtiqueta>& refs,
     return error;
 }
 
-QString ModeloDiseno::DuplicaBanda(int banda, int* nueva)
+QString ModeloDiseno::DuplicaBanda(int banda, int *nueva)
 {
     if (banda < 0 || banda >= int(rep_.bandas.size()))
         return QStringLiteral("La banda ya no existe.");
     Reporte n = rep_;
     Banda copia = n.bandas[banda];
-    copia.nombre = NombreLibreBanda(n, copia.nombre.isEmpty() ? QStringLiteral("BANDA")
-                                                              : copia.nombre);
+    copia.nombre = NombreLibreBanda(n, copia.nombre.isEmpty() ? QStringLiteral("BANDA") : copia.nombre);
     n.bandas.insert(n.bandas.begin() + banda + 1, copia);
     const QString error = Aplica(QStringLiteral("Duplicar la banda %1").arg(copia.nombre), n);
     if (error.isEmpty() && nueva)
@@ -454,15 +457,15 @@ QString ModeloDiseno::DuplicaBanda(int banda, int* nueva)
     return error;
 }
 
-QString ModeloDiseno::PegaEtiquetas(int banda, const std::vector<reporte::Etiqueta>& etiquetas,
-                                    std::vector<RefEtiqueta>* nuevas)
+QString ModeloDiseno::PegaEtiquetas(int banda, const std::vector<reporte::Etiqueta> &etiquetas,
+                                    std::vector<RefEtiqueta> *nuevas)
 {
     if (banda < 0 || banda >= int(rep_.bandas.size()))
         return QStringLiteral("Seleccione la banda donde se pegan las etiquetas.");
     if (etiquetas.empty())
         return {};
     Reporte n = rep_;
-    Banda& b = n.bandas[banda];
+    Banda &b = n.bandas[banda];
     const double ancho = AnchoBandas();
     std::vector<reporte::Etiqueta> pegadas;
     for (reporte::Etiqueta e : etiquetas) {
@@ -477,14 +480,14 @@ QString ModeloDiseno::PegaEtiquetas(int banda, const std::vector<reporte::Etique
     // paste), all of them move down and right together while the band has room, as far as
     // it takes to stand clear of those places.
     const auto cubre = [&](double dx, double dy) {
-        for (const auto& p : pegadas)
-            for (const auto& e : b.etiquetas)
+        for (const auto &p : pegadas)
+            for (const auto &e : b.etiquetas)
                 if (std::abs(e.x - (p.x + dx)) < 1e-6 && std::abs(e.y - (p.y + dy)) < 1e-6)
                     return true;
         return false;
     };
     const auto cabe = [&](double dx, double dy) {
-        return std::all_of(pegadas.begin(), pegadas.end(), [&](const reporte::Etiqueta& p) {
+        return std::all_of(pegadas.begin(), pegadas.end(), [&](const reporte::Etiqueta &p) {
             return p.x + dx + p.ancho <= ancho + kHolgura && p.y + dy + p.alto <= b.alto + kHolgura;
         });
     };
@@ -512,7 +515,7 @@ QString ModeloDiseno::PegaEtiquetas(int banda, const std::vector<reporte::Etique
     return error;
 }
 
-QString NombreLibreEtiqueta(const Banda& banda, const QString& base)
+QString NombreLibreEtiqueta(const Banda &banda, const QString &base)
 {
     // "ColDato3" copied becomes "ColDato4"... only when free; the trailing digits are the count.
     QString raiz = base;
@@ -527,7 +530,7 @@ QString NombreLibreEtiqueta(const Banda& banda, const QString& base)
     }
 }
 
-QString NombreLibreBanda(const Reporte& rep, const QString& base)
+QString NombreLibreBanda(const Reporte &rep, const QString &base)
 {
     for (int i = 1;; ++i) {
         const QString nombre = base + QStringLiteral("_") + QString::number(i);
@@ -549,4 +552,4 @@ QString TextoTipoBanda(TipoBanda tipo)
     return {};
 }
 
-}  // namespace disenador
+}   // namespace disenador

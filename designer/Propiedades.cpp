@@ -19,21 +19,22 @@ using namespace reporte;
 
 namespace {
 
-constexpr TipoBanda kTipos[] = {TipoBanda::Titulo, TipoBanda::Encabezado, TipoBanda::PiePagina,
-                                TipoBanda::Detalle, TipoBanda::Ciclo, TipoBanda::Resumen};
-constexpr TamanoPapel kPapeles[] = {TamanoPapel::Carta, TamanoPapel::Oficio, TamanoPapel::Ejecutivo,
-                                    TamanoPapel::A3, TamanoPapel::A4, TamanoPapel::A5,
-                                    TamanoPapel::Personalizado};
+constexpr TipoBanda kTipos[] = {TipoBanda::Titulo,  TipoBanda::Encabezado, TipoBanda::PiePagina,
+                                TipoBanda::Detalle, TipoBanda::Ciclo,      TipoBanda::Resumen};
+constexpr TamanoPapel kPapeles[] = {TamanoPapel::Carta, TamanoPapel::Oficio, TamanoPapel::Ejecutivo,    TamanoPapel::A3,
+                                    TamanoPapel::A4,    TamanoPapel::A5,     TamanoPapel::Personalizado};
 constexpr FuncionEtiqueta kFunciones[] = {FuncionEtiqueta::Ninguna, FuncionEtiqueta::NumeroPagina,
-                                          FuncionEtiqueta::NumeroColumna,
-                                          FuncionEtiqueta::TituloReporte};
+                                          FuncionEtiqueta::NumeroColumna, FuncionEtiqueta::TituloReporte};
 
 // Shortest text that reads back as the same number, so that leaving a field unchanged never
 // changes the model.
-QString Numero(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+QString Numero(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
 
 // A number typed with a point or a comma.
-std::optional<double> LeeNumero(const QLineEdit* ed)
+std::optional<double> LeeNumero(const QLineEdit *ed)
 {
     bool ok = false;
     const double v = ed->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -51,12 +52,14 @@ int Indice(const E (&lista)[N], E valor)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
-Propiedades::Propiedades(ModeloDiseno* modelo, Lienzo* lienzo, QWidget* parent)
-    : QWidget(parent), modelo_(modelo), lienzo_(lienzo)
+Propiedades::Propiedades(ModeloDiseno *modelo, Lienzo *lienzo, QWidget *parent)
+    : QWidget(parent)
+    , modelo_(modelo)
+    , lienzo_(lienzo)
 {
-    auto* capa = new QVBoxLayout(this);
+    auto *capa = new QVBoxLayout(this);
     titulo_ = new QLabel(this);
     QFont negrita = titulo_->font();
     negrita.setBold(true);
@@ -77,34 +80,34 @@ Propiedades::Propiedades(ModeloDiseno* modelo, Lienzo* lienzo, QWidget* parent)
     Refresca();
 }
 
-QLineEdit* Propiedades::Linea(const QString& nombre, QWidget* padre)
+QLineEdit *Propiedades::Linea(const QString &nombre, QWidget *padre)
 {
-    auto* ed = new QLineEdit(padre);
+    auto *ed = new QLineEdit(padre);
     ed->setObjectName(nombre);
     return ed;
 }
 
-QComboBox* Propiedades::Combo(const QStringList& opciones, QWidget* padre)
+QComboBox *Propiedades::Combo(const QStringList &opciones, QWidget *padre)
 {
-    auto* cb = new QComboBox(padre);
+    auto *cb = new QComboBox(padre);
     cb->addItems(opciones);
     return cb;
 }
 
-QCheckBox* Propiedades::Casilla(const QString& texto, QWidget* padre)
+QCheckBox *Propiedades::Casilla(const QString &texto, QWidget *padre)
 {
     return new QCheckBox(texto, padre);
 }
 
-QLineEdit* Propiedades::Campo(const QString& nombre) const
+QLineEdit *Propiedades::Campo(const QString &nombre) const
 {
-    return findChild<QLineEdit*>(nombre);
+    return findChild<QLineEdit *>(nombre);
 }
 
-QWidget* Propiedades::CreaPagina()
+QWidget *Propiedades::CreaPagina()
 {
-    auto* w = new QWidget(this);
-    auto* f = new QFormLayout(w);
+    auto *w = new QWidget(this);
+    auto *f = new QFormLayout(w);
     edTitulo_ = Linea(QStringLiteral("Ed_Titulo"), w);
     f->addRow(QStringLiteral("Título del reporte:"), edTitulo_);
     QStringList papeles;
@@ -124,8 +127,8 @@ QWidget* Propiedades::CreaPagina()
     cbUnidades_ = Combo({QStringLiteral("Milímetros"), QStringLiteral("Pulgadas"), QStringLiteral("Puntos")}, w);
     cbUnidades_->setToolTip(QStringLiteral("Unidad en que se guardan las medidas en el archivo"));
     f->addRow(QStringLiteral("Unidades del archivo:"), cbUnidades_);
-    const QString margenes[] = {QStringLiteral("izquierdo"), QStringLiteral("derecho"),
-                                QStringLiteral("superior"), QStringLiteral("inferior")};
+    const QString margenes[] = {QStringLiteral("izquierdo"), QStringLiteral("derecho"), QStringLiteral("superior"),
+                                QStringLiteral("inferior")};
     const QString nombres[] = {QStringLiteral("Ed_MargenIzquierdo"), QStringLiteral("Ed_MargenDerecho"),
                                QStringLiteral("Ed_MargenSuperior"), QStringLiteral("Ed_MargenInferior")};
     for (int i = 0; i < 4; ++i) {
@@ -141,20 +144,20 @@ QWidget* Propiedades::CreaPagina()
     f->addRow(QString(), chNegritaPagina_);
     f->addRow(QString(), chCursivaPagina_);
 
-    for (QLineEdit* ed : w->findChildren<QLineEdit*>())
+    for (QLineEdit *ed : w->findChildren<QLineEdit *>())
         connect(ed, &QLineEdit::editingFinished, this, &Propiedades::AplicaPagina);
-    for (QComboBox* cb : {cbPapel_, cbOrientacion_, cbUnidades_})
+    for (QComboBox *cb : {cbPapel_, cbOrientacion_, cbUnidades_})
         connect(cb, &QComboBox::activated, this, &Propiedades::AplicaPagina);
     connect(cbFuentePagina_, &QFontComboBox::activated, this, &Propiedades::AplicaPagina);
-    for (QCheckBox* ch : {chNegritaPagina_, chCursivaPagina_})
+    for (QCheckBox *ch : {chNegritaPagina_, chCursivaPagina_})
         connect(ch, &QCheckBox::toggled, this, &Propiedades::AplicaPagina);
     return w;
 }
 
-QWidget* Propiedades::CreaBanda()
+QWidget *Propiedades::CreaBanda()
 {
-    auto* w = new QWidget(this);
-    auto* f = new QFormLayout(w);
+    auto *w = new QWidget(this);
+    auto *f = new QFormLayout(w);
     edNombreBanda_ = Linea(QStringLiteral("Ed_NombreBanda"), w);
     f->addRow(QStringLiteral("Nombre:"), edNombreBanda_);
     QStringList tipos;
@@ -166,16 +169,16 @@ QWidget* Propiedades::CreaBanda()
     f->addRow(QStringLiteral("Altura (mm):"), edAltoBanda_);
     edVeces_ = Linea(QStringLiteral("Ed_Veces"), w);
     f->addRow(QStringLiteral("Veces que imprime:"), edVeces_);
-    for (QLineEdit* ed : {edNombreBanda_, edAltoBanda_, edVeces_})
+    for (QLineEdit *ed : {edNombreBanda_, edAltoBanda_, edVeces_})
         connect(ed, &QLineEdit::editingFinished, this, &Propiedades::AplicaBanda);
     connect(cbTipo_, &QComboBox::activated, this, &Propiedades::AplicaBanda);
     return w;
 }
 
-QWidget* Propiedades::CreaEtiqueta()
+QWidget *Propiedades::CreaEtiqueta()
 {
-    auto* w = new QWidget(this);
-    auto* f = new QFormLayout(w);
+    auto *w = new QWidget(this);
+    auto *f = new QFormLayout(w);
     edNombre_ = Linea(QStringLiteral("Ed_Nombre"), w);
     f->addRow(QStringLiteral("Nombre:"), edNombre_);
     edTexto_ = Linea(QStringLiteral("Ed_Texto"), w);
@@ -205,12 +208,12 @@ QWidget* Propiedades::CreaEtiqueta()
                        w);
     f->addRow(QStringLiteral("Función:"), cbFuncion_);
 
-    for (QLineEdit* ed : w->findChildren<QLineEdit*>())
+    for (QLineEdit *ed : w->findChildren<QLineEdit *>())
         connect(ed, &QLineEdit::editingFinished, this, &Propiedades::AplicaEtiqueta);
-    for (QComboBox* cb : {cbAlineacion_, cbFuncion_})
+    for (QComboBox *cb : {cbAlineacion_, cbFuncion_})
         connect(cb, &QComboBox::activated, this, &Propiedades::AplicaEtiqueta);
     connect(cbFuente_, &QFontComboBox::activated, this, &Propiedades::AplicaEtiqueta);
-    for (QCheckBox* ch : {chNegrita_, chCursiva_, chAjuste_})
+    for (QCheckBox *ch : {chNegrita_, chCursiva_, chAjuste_})
         connect(ch, &QCheckBox::toggled, this, &Propiedades::AplicaEtiqueta);
     return w;
 }
@@ -220,15 +223,15 @@ void Propiedades::Refresca()
     if (aplicando_)
         return;
     cargando_ = true;
-    const Reporte& rep = modelo_->reporte();
-    const auto& sel = lienzo_->Seleccion();
+    const Reporte &rep = modelo_->reporte();
+    const auto &sel = lienzo_->Seleccion();
     if (sel.size() > 1) {
         titulo_->setText(QStringLiteral("%1 etiquetas").arg(sel.size()));
         varias_->setText(QStringLiteral("Use el menú Formato para alinearlas o igualar su tamaño; "
                                         "la primera seleccionada sirve de referencia."));
         paginas_->setCurrentIndex(3);
     } else if (sel.size() == 1 && modelo_->Etiqueta(sel.front())) {
-        const Etiqueta& e = *modelo_->Etiqueta(sel.front());
+        const Etiqueta &e = *modelo_->Etiqueta(sel.front());
         titulo_->setText(QStringLiteral("Etiqueta de la banda %1").arg(rep.bandas[sel.front().banda].nombre));
         edNombre_->setText(e.nombre);
         edTexto_->setText(e.texto);
@@ -246,7 +249,7 @@ void Propiedades::Refresca()
         cbFuncion_->setCurrentIndex(Indice(kFunciones, e.funcion));
         paginas_->setCurrentIndex(2);
     } else if (lienzo_->BandaSeleccionada() >= 0) {
-        const Banda& b = rep.bandas[lienzo_->BandaSeleccionada()];
+        const Banda &b = rep.bandas[lienzo_->BandaSeleccionada()];
         titulo_->setText(QStringLiteral("Banda"));
         edNombreBanda_->setText(b.nombre);
         cbTipo_->setCurrentIndex(Indice(kTipos, b.tipo));
@@ -255,7 +258,7 @@ void Propiedades::Refresca()
         edVeces_->setEnabled(b.tipo == TipoBanda::Ciclo);
         paginas_->setCurrentIndex(1);
     } else {
-        const Pagina& p = rep.pagina;
+        const Pagina &p = rep.pagina;
         titulo_->setText(QStringLiteral("Página y reporte"));
         edTitulo_->setText(rep.titulo);
         cbPapel_->setCurrentIndex(Indice(kPapeles, p.papel));
@@ -280,7 +283,7 @@ void Propiedades::Refresca()
     cargando_ = false;
 }
 
-void Propiedades::Resultado(const QString& error)
+void Propiedades::Resultado(const QString &error)
 {
     aplicando_ = false;
     if (!error.isEmpty()) {
@@ -300,9 +303,9 @@ void Propiedades::AplicaPagina()
     p.orientacion = Orientacion(cbOrientacion_->currentIndex());
     p.unidades = Unidades(cbUnidades_->currentIndex());
     const struct {
-        QLineEdit* ed;
-        double* destino;
-        const char* nombre;
+        QLineEdit *ed;
+        double *destino;
+        const char *nombre;
     } campos[] = {
         {edMargen_[0], &p.margenIzquierdo, "el margen izquierdo"},
         {edMargen_[1], &p.margenDerecho, "el margen derecho"},
@@ -312,14 +315,14 @@ void Propiedades::AplicaPagina()
         {edAnchoPapel_, &p.anchoPapel, "el ancho del papel"},
         {edAltoPapel_, &p.altoPapel, "el alto del papel"},
     };
-    for (const auto& c : campos) {
+    for (const auto &c : campos) {
         // The size of a standard paper is not the model's to keep.
         if (!c.ed->isEnabled() && (c.ed == edAnchoPapel_ || c.ed == edAltoPapel_))
             continue;
         const auto v = LeeNumero(c.ed);
         if (!v)
-            return Resultado(QStringLiteral("\"%1\" no es un número válido para %2.")
-                                 .arg(c.ed->text(), QString::fromUtf8(c.nombre)));
+            return Resultado(
+                QStringLiteral("\"%1\" no es un número válido para %2.").arg(c.ed->text(), QString::fromUtf8(c.nombre)));
         *c.destino = *v;
     }
     for (double m : {p.margenIzquierdo, p.margenDerecho, p.margenSuperior, p.margenInferior})
@@ -349,10 +352,10 @@ void Propiedades::AplicaBanda()
     if (!ok)
         return Resultado(QStringLiteral("\"%1\" no es un número entero de impresiones.").arg(edVeces_->text()));
     // Another band of that name in any letter case; the band itself may change its case
-    if (const Banda* otra = modelo_->reporte().BuscaBanda(nombre); otra && otra != &modelo_->reporte().bandas[b])
+    if (const Banda *otra = modelo_->reporte().BuscaBanda(nombre); otra && otra != &modelo_->reporte().bandas[b])
         return Resultado(QStringLiteral("Ya hay una banda llamada \"%1\".").arg(nombre));
     // A label must stay inside its band.
-    for (const auto& e : modelo_->reporte().bandas[b].etiquetas)
+    for (const auto &e : modelo_->reporte().bandas[b].etiquetas)
         if (e.y + e.alto > *alto + 1e-9)
             return Resultado(QStringLiteral("La etiqueta \"%1\" quedaría fuera de la banda: la "
                                             "altura mínima es %2 mm.")
@@ -362,34 +365,37 @@ void Propiedades::AplicaBanda()
 
 void Propiedades::AplicaEtiqueta()
 {
-    const auto& sel = lienzo_->Seleccion();
+    const auto &sel = lienzo_->Seleccion();
     if (cargando_ || aplicando_ || sel.size() != 1 || !modelo_->Etiqueta(sel.front()))
         return;
     aplicando_ = true;
     const RefEtiqueta r = sel.front();
     Etiqueta e = *modelo_->Etiqueta(r);
-    const Banda& banda = modelo_->reporte().bandas[r.banda];
+    const Banda &banda = modelo_->reporte().bandas[r.banda];
     const QString nombre = edNombre_->text().trimmed();
-    if (const Etiqueta* otra = banda.BuscaEtiqueta(nombre); otra && otra != modelo_->Etiqueta(r))
-        return Resultado(QStringLiteral("Ya hay una etiqueta llamada \"%1\" en la banda \"%2\".")
-                             .arg(nombre, banda.nombre));
+    if (const Etiqueta *otra = banda.BuscaEtiqueta(nombre); otra && otra != modelo_->Etiqueta(r))
+        return Resultado(
+            QStringLiteral("Ya hay una etiqueta llamada \"%1\" en la banda \"%2\".").arg(nombre, banda.nombre));
     e.nombre = nombre;
     // Only when typed: a caption of several lines does not fit a one-line field unchanged.
     if (edTexto_->isModified())
         e.texto = edTexto_->text();
     const struct {
-        QLineEdit* ed;
-        double* destino;
-        const char* nombre;
+        QLineEdit *ed;
+        double *destino;
+        const char *nombre;
     } campos[] = {
-        {edX_, &e.x, "la izquierda"}, {edY_, &e.y, "arriba"},       {edAncho_, &e.ancho, "el ancho"},
-        {edAlto_, &e.alto, "el alto"}, {edTamano_, &e.fuente.tamano, "el tamaño de la fuente"},
+        {edX_, &e.x, "la izquierda"},
+        {edY_, &e.y, "arriba"},
+        {edAncho_, &e.ancho, "el ancho"},
+        {edAlto_, &e.alto, "el alto"},
+        {edTamano_, &e.fuente.tamano, "el tamaño de la fuente"},
     };
-    for (const auto& c : campos) {
+    for (const auto &c : campos) {
         const auto v = LeeNumero(c.ed);
         if (!v)
-            return Resultado(QStringLiteral("\"%1\" no es un número válido para %2.")
-                                 .arg(c.ed->text(), QString::fromUtf8(c.nombre)));
+            return Resultado(
+                QStringLiteral("\"%1\" no es un número válido para %2.").arg(c.ed->text(), QString::fromUtf8(c.nombre)));
         *c.destino = *v;
     }
     if (e.ancho < 0 || e.alto < 0)
@@ -407,4 +413,4 @@ void Propiedades::AplicaEtiqueta()
     Resultado(modelo_->CambiaEtiqueta(r, e));
 }
 
-}  // namespace disenador
+}   // namespace disenador

@@ -22,51 +22,51 @@ class Lienzo;
 class Propiedades : public QWidget {
     Q_OBJECT
 public:
-    Propiedades(ModeloDiseno* modelo, Lienzo* lienzo, QWidget* parent = nullptr);
+    Propiedades(ModeloDiseno *modelo, Lienzo *lienzo, QWidget *parent = nullptr);
 
     // Back to the values of the model and the selection.
     void Refresca();
 
     // The fields, by name, for tests ("Ed_Ancho"...).
-    QLineEdit* Campo(const QString& nombre) const;
+    QLineEdit *Campo(const QString &nombre) const;
 
 signals:
-    void aviso(const QString& texto);
+    void aviso(const QString &texto);
 
 private:
-    QWidget* CreaPagina();
-    QWidget* CreaBanda();
-    QWidget* CreaEtiqueta();
-    QLineEdit* Linea(const QString& nombre, QWidget* padre);
-    QComboBox* Combo(const QStringList& opciones, QWidget* padre);
-    QCheckBox* Casilla(const QString& texto, QWidget* padre);
+    QWidget *CreaPagina();
+    QWidget *CreaBanda();
+    QWidget *CreaEtiqueta();
+    QLineEdit *Linea(const QString &nombre, QWidget *padre);
+    QComboBox *Combo(const QStringList &opciones, QWidget *padre);
+    QCheckBox *Casilla(const QString &texto, QWidget *padre);
     void AplicaPagina();
     void AplicaBanda();
     void AplicaEtiqueta();
-    void Resultado(const QString& error);
+    void Resultado(const QString &error);
 
-    ModeloDiseno* modelo_;
-    Lienzo* lienzo_;
-    QStackedWidget* paginas_ = nullptr;
-    QLabel* titulo_ = nullptr;
+    ModeloDiseno *modelo_;
+    Lienzo *lienzo_;
+    QStackedWidget *paginas_ = nullptr;
+    QLabel *titulo_ = nullptr;
     bool cargando_ = false;
     bool aplicando_ = false;
 
     // Page and report.
     QLineEdit *edTitulo_, *edAnchoPapel_, *edAltoPapel_, *edMargen_[4], *edTamanoPagina_;
     QComboBox *cbPapel_, *cbOrientacion_, *cbUnidades_;
-    QFontComboBox* cbFuentePagina_;
+    QFontComboBox *cbFuentePagina_;
     QCheckBox *chNegritaPagina_, *chCursivaPagina_;
     // Band.
     QLineEdit *edNombreBanda_, *edAltoBanda_, *edVeces_;
-    QComboBox* cbTipo_;
+    QComboBox *cbTipo_;
     // Label.
     QLineEdit *edNombre_, *edTexto_, *edX_, *edY_, *edAncho_, *edAlto_, *edTamano_;
-    QFontComboBox* cbFuente_;
+    QFontComboBox *cbFuente_;
     QCheckBox *chNegrita_, *chCursiva_, *chAjuste_;
     QComboBox *cbAlineacion_, *cbFuncion_;
     // Several labels.
-    QLabel* varias_ = nullptr;
+    QLabel *varias_ = nullptr;
 };
 
-}  // namespace disenador
+}   // namespace disenador

@@ -20,12 +20,12 @@ struct LineaRevision {
 };
 
 // Labels of the title band that the wizard fills from the campus record.
-const QStringList& EtiquetasPlantel();
+const QStringList &EtiquetasPlantel();
 
 // One line per piece, in the order above.
-std::vector<LineaRevision> RevisaReporteEstado(const reporte::Reporte& rep);
+std::vector<LineaRevision> RevisaReporteEstado(const reporte::Reporte &rep);
 
 // The template laid out with made-up campus data and a few sample rows, for the preview.
-reporte::Documento ComponeMuestra(const reporte::Reporte& rep);
+reporte::Documento ComponeMuestra(const reporte::Reporte &rep);
 
-}  // namespace disenador
+}   // namespace disenador

@@ -29,16 +29,16 @@ using reporte::TipoBanda;
 namespace {
 
 // Kinds of the message dialog (laid out as the Windows message box's).
-constexpr int kAviso = 0x30;                   // "Aceptar", warning icon
-constexpr int kError = 0x10;                   // "Aceptar", error icon
-constexpr int kSiNoCancelar = 0x03 | 0x20;     // question
-constexpr int kSiNo = 0x04 | 0x20;             // question
+constexpr int kAviso = 0x30;                 // "Aceptar", warning icon
+constexpr int kError = 0x10;                 // "Aceptar", error icon
+constexpr int kSiNoCancelar = 0x03 | 0x20;   // question
+constexpr int kSiNo = 0x04 | 0x20;           // question
 constexpr int kSi = 6, kNo = 7;
 
 const QString kExtension = QStringLiteral("QR2");
 
 // "Abrir" lists templates by their extension: a name given without one gets it
-QString ConExtension(const QString& ruta)
+QString ConExtension(const QString &ruta)
 {
     if (!QFileInfo(ruta).suffix().isEmpty())
         return ruta;
@@ -47,9 +47,9 @@ QString ConExtension(const QString& ruta)
 
 const QString kTituloPrograma = QStringLiteral("Diseñador de reportes");
 
-}  // namespace
+}   // namespace
 
-VentanaDiseno::VentanaDiseno(QWidget* parent) : QMainWindow(parent)
+VentanaDiseno::VentanaDiseno(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("VentanaDiseno"));
     lienzo_ = new Lienzo(&modelo_);
@@ -60,8 +60,8 @@ VentanaDiseno::VentanaDiseno(QWidget* parent) : QMainWindow(parent)
     scroll_->setBackgroundRole(QPalette::Dark);
     reglaH_ = new Regla(Qt::Horizontal);
     reglaV_ = new Regla(Qt::Vertical);
-    auto* centro = new QWidget;
-    auto* rejilla = new QGridLayout(centro);
+    auto *centro = new QWidget;
+    auto *rejilla = new QGridLayout(centro);
     rejilla->setContentsMargins(0, 0, 0, 0);
     rejilla->setSpacing(0);
     rejilla->addWidget(new QWidget, 0, 0);
@@ -71,10 +71,10 @@ VentanaDiseno::VentanaDiseno(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(centro);
 
     propiedades_ = new Propiedades(&modelo_, lienzo_);
-    auto* dockProp = new QDockWidget(QStringLiteral("Propiedades"), this);
+    auto *dockProp = new QDockWidget(QStringLiteral("Propiedades"), this);
     dockProp->setObjectName(QStringLiteral("DockPropiedades"));
     dockProp->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    auto* scrollProp = new QScrollArea;
+    auto *scrollProp = new QScrollArea;
     scrollProp->setWidget(propiedades_);
     scrollProp->setWidgetResizable(true);
     scrollProp->setMinimumWidth(300);
@@ -83,7 +83,7 @@ VentanaDiseno::VentanaDiseno(QWidget* parent) : QMainWindow(parent)
 
     revision_ = new QListWidget;
     revision_->setObjectName(QStringLiteral("ListaRevision"));
-    auto* dockRev = new QDockWidget(QStringLiteral("Revisión para el reporte de estado"), this);
+    auto *dockRev = new QDockWidget(QStringLiteral("Revisión para el reporte de estado"), this);
     dockRev->setObjectName(QStringLiteral("DockRevision"));
     dockRev->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dockRev->setWidget(revision_);
@@ -106,7 +106,7 @@ VentanaDiseno::VentanaDiseno(QWidget* parent) : QMainWindow(parent)
     });
     // The canvas moves inside the scroll area when it is resized or centred.
     lienzo_->installEventFilter(this);
-    for (QScrollBar* barra : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()}) {
+    for (QScrollBar *barra : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()}) {
         connect(barra, &QScrollBar::valueChanged, this, &VentanaDiseno::ActualizaReglas);
         connect(barra, &QScrollBar::rangeChanged, this, &VentanaDiseno::ActualizaReglas);
     }
@@ -119,74 +119,92 @@ VentanaDiseno::VentanaDiseno(QWidget* parent) : QMainWindow(parent)
 
 void VentanaDiseno::CreaAcciones()
 {
-    const auto accion = [this](QMenu* menu, const QString& texto, auto slot,
-                               QKeySequence atajo = {}) {
-        auto* a = menu->addAction(texto);
+    const auto accion = [this](QMenu *menu, const QString &texto, auto slot, QKeySequence atajo = {}) {
+        auto *a = menu->addAction(texto);
         a->setShortcut(atajo);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
 
-    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    auto* nuevo = accion(archivo, QStringLiteral("&Nuevo"), [this] {
-        if (PuedeCerrar()) {
-            modelo_.Nuevo();
-            lienzo_->Selecciona({});
-            ActualizaTitulo();
-        }
-    }, QKeySequence::New);
-    auto* abrir = accion(archivo, QStringLiteral("&Abrir..."), [this] {
-        if (!PuedeCerrar())
-            return;
-        const QString ruta = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Abrir plantilla"), QFileInfo(modelo_.ruta()).path(),
-            QStringLiteral("Plantillas de reporte (*.QR2 *.qr2);;Todos los archivos (*)"));
-        if (!ruta.isEmpty())
-            Abre(ruta);
-    }, QKeySequence::Open);
-    auto* guardar = accion(archivo, QStringLiteral("&Guardar"), [this] { Guarda(); }, QKeySequence::Save);
-    accion(archivo, QStringLiteral("Guardar &como..."), [this] { GuardaComo(); }, QKeySequence::SaveAs);
+    QMenu *archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    auto *nuevo = accion(
+        archivo, QStringLiteral("&Nuevo"),
+        [this] {
+            if (PuedeCerrar()) {
+                modelo_.Nuevo();
+                lienzo_->Selecciona({});
+                ActualizaTitulo();
+            }
+        },
+        QKeySequence::New);
+    auto *abrir = accion(
+        archivo, QStringLiteral("&Abrir..."),
+        [this] {
+            if (!PuedeCerrar())
+                return;
+            const QString ruta = QFileDialog::getOpenFileName(
+                this, QStringLiteral("Abrir plantilla"), QFileInfo(modelo_.ruta()).path(),
+                QStringLiteral("Plantillas de reporte (*.QR2 *.qr2);;Todos los archivos (*)"));
+            if (!ruta.isEmpty())
+                Abre(ruta);
+        },
+        QKeySequence::Open);
+    auto *guardar = accion(
+        archivo, QStringLiteral("&Guardar"), [this] { Guarda(); }, QKeySequence::Save);
+    accion(
+        archivo, QStringLiteral("Guardar &como..."), [this] { GuardaComo(); }, QKeySequence::SaveAs);
     archivo->addSeparator();
-    auto* vista = accion(archivo, QStringLiteral("&Vista preliminar"), [this] { VistaPreliminar(); },
-                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    auto *vista = accion(
+        archivo, QStringLiteral("&Vista preliminar"), [this] { VistaPreliminar(); },
+        QKeySequence(Qt::CTRL | Qt::Key_P));
     archivo->addSeparator();
-    accion(archivo, QStringLiteral("&Salir"), [this] { close(); }, QKeySequence::Quit);
+    accion(
+        archivo, QStringLiteral("&Salir"), [this] { close(); }, QKeySequence::Quit);
 
-    QMenu* edicion = menuBar()->addMenu(QStringLiteral("&Edición"));
-    auto* deshacer = modelo_.pila()->createUndoAction(this, QStringLiteral("Deshacer"));
+    QMenu *edicion = menuBar()->addMenu(QStringLiteral("&Edición"));
+    auto *deshacer = modelo_.pila()->createUndoAction(this, QStringLiteral("Deshacer"));
     deshacer->setShortcut(QKeySequence::Undo);
-    auto* rehacer = modelo_.pila()->createRedoAction(this, QStringLiteral("Rehacer"));
+    auto *rehacer = modelo_.pila()->createRedoAction(this, QStringLiteral("Rehacer"));
     // Both keys users bring from other programs, whatever the platform's own
     QList<QKeySequence> teclasRehacer = QKeySequence::keyBindings(QKeySequence::Redo);
-    for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+    for (const QKeySequence &k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
         if (!teclasRehacer.contains(k))
             teclasRehacer << k;
     rehacer->setShortcuts(teclasRehacer);
     edicion->addAction(deshacer);
     edicion->addAction(rehacer);
     edicion->addSeparator();
-    auto* copiar = accion(edicion, QStringLiteral("&Copiar"), [this] { Copia(); }, QKeySequence::Copy);
-    auto* cortar = accion(edicion, QStringLiteral("Cor&tar"), [this] { Copia(); Borra(); }, QKeySequence::Cut);
-    pegar_ = accion(edicion, QStringLiteral("&Pegar"), [this] { Pega(); }, QKeySequence::Paste);
-    auto* duplicar = accion(edicion, QStringLiteral("&Duplicar"), [this] { Duplica(); },
-                            QKeySequence(Qt::CTRL | Qt::Key_D));
-    auto* borrar = accion(edicion, QStringLiteral("&Eliminar"), [this] { Borra(); }, QKeySequence::Delete);
+    auto *copiar = accion(
+        edicion, QStringLiteral("&Copiar"), [this] { Copia(); }, QKeySequence::Copy);
+    auto *cortar = accion(
+        edicion, QStringLiteral("Cor&tar"),
+        [this] {
+            Copia();
+            Borra();
+        },
+        QKeySequence::Cut);
+    pegar_ = accion(
+        edicion, QStringLiteral("&Pegar"), [this] { Pega(); }, QKeySequence::Paste);
+    auto *duplicar = accion(
+        edicion, QStringLiteral("&Duplicar"), [this] { Duplica(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+    auto *borrar = accion(
+        edicion, QStringLiteral("&Eliminar"), [this] { Borra(); }, QKeySequence::Delete);
     edicion->addSeparator();
-    accion(edicion, QStringLiteral("Seleccionar &todo"), [this] { lienzo_->SeleccionaTodo(); },
-           QKeySequence::SelectAll);
+    accion(
+        edicion, QStringLiteral("Seleccionar &todo"), [this] { lienzo_->SeleccionaTodo(); }, QKeySequence::SelectAll);
     deEtiquetas_ = {copiar, cortar};
 
-    QMenu* insertar = menuBar()->addMenu(QStringLiteral("&Insertar"));
-    auto* etiqueta = accion(insertar, QStringLiteral("&Etiqueta"), [this] { AgregaEtiqueta(); },
-                            QKeySequence(Qt::CTRL | Qt::Key_E));
-    QMenu* bandas = insertar->addMenu(QStringLiteral("&Banda"));
-    for (TipoBanda t : {TipoBanda::Titulo, TipoBanda::Encabezado, TipoBanda::Detalle,
-                        TipoBanda::Ciclo, TipoBanda::Resumen, TipoBanda::PiePagina})
+    QMenu *insertar = menuBar()->addMenu(QStringLiteral("&Insertar"));
+    auto *etiqueta = accion(
+        insertar, QStringLiteral("&Etiqueta"), [this] { AgregaEtiqueta(); }, QKeySequence(Qt::CTRL | Qt::Key_E));
+    QMenu *bandas = insertar->addMenu(QStringLiteral("&Banda"));
+    for (TipoBanda t : {TipoBanda::Titulo, TipoBanda::Encabezado, TipoBanda::Detalle, TipoBanda::Ciclo,
+                        TipoBanda::Resumen, TipoBanda::PiePagina})
         accion(bandas, TextoTipoBanda(t), [this, t] { AgregaBanda(t); });
 
-    QMenu* formato = menuBar()->addMenu(QStringLiteral("&Formato"));
+    QMenu *formato = menuBar()->addMenu(QStringLiteral("&Formato"));
     const struct {
-        const char* texto;
+        const char *texto;
         Alineado como;
     } alineados[] = {
         {"Alinear a la &izquierda", Alineado::Izquierda},
@@ -196,7 +214,7 @@ void VentanaDiseno::CreaAcciones()
         {"Centrar &horizontalmente", Alineado::CentroHorizontal},
         {"Centrar &verticalmente", Alineado::CentroVertical},
     };
-    for (const auto& a : alineados) {
+    for (const auto &a : alineados) {
         const Alineado como = a.como;
         deVarias_ << accion(formato, QString::fromUtf8(a.texto),
                             [this, como] { Aviso(modelo_.Alinea(lienzo_->Seleccion(), como)); });
@@ -207,33 +225,33 @@ void VentanaDiseno::CreaAcciones()
     deVarias_ << accion(formato, QStringLiteral("Mismo al&to"),
                         [this] { Aviso(modelo_.MismoAlto(lienzo_->Seleccion())); });
 
-    QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
-    auto* acercar = accion(ver, QStringLiteral("&Acercar"), [this] { lienzo_->AsignaZoom(lienzo_->Zoom() * 1.25); },
-                           QKeySequence::ZoomIn);
-    auto* alejar = accion(ver, QStringLiteral("A&lejar"), [this] { lienzo_->AsignaZoom(lienzo_->Zoom() * 0.8); },
-                          QKeySequence::ZoomOut);
+    QMenu *ver = menuBar()->addMenu(QStringLiteral("&Ver"));
+    auto *acercar = accion(
+        ver, QStringLiteral("&Acercar"), [this] { lienzo_->AsignaZoom(lienzo_->Zoom() * 1.25); }, QKeySequence::ZoomIn);
+    auto *alejar = accion(
+        ver, QStringLiteral("A&lejar"), [this] { lienzo_->AsignaZoom(lienzo_->Zoom() * 0.8); }, QKeySequence::ZoomOut);
     accion(ver, QStringLiteral("Tamaño &real"), [this] { lienzo_->AsignaZoom(1.0); });
-    auto* ancho = accion(ver, QStringLiteral("Ajustar al a&ncho"), [this] { AjustaAncho(); });
-    auto* pagina = accion(ver, QStringLiteral("&Página completa"), [this] { AjustaPagina(); });
+    auto *ancho = accion(ver, QStringLiteral("Ajustar al a&ncho"), [this] { AjustaAncho(); });
+    auto *pagina = accion(ver, QStringLiteral("&Página completa"), [this] { AjustaPagina(); });
     ver->addSeparator();
-    auto* cuadricula = ver->addAction(QStringLiteral("&Cuadrícula (1 mm)"));
+    auto *cuadricula = ver->addAction(QStringLiteral("&Cuadrícula (1 mm)"));
     cuadricula->setCheckable(true);
     cuadricula->setChecked(lienzo_->Cuadricula());
     connect(cuadricula, &QAction::toggled, lienzo_, &Lienzo::AsignaCuadricula);
 
-    QToolBar* barra = addToolBar(QStringLiteral("Herramientas"));
+    QToolBar *barra = addToolBar(QStringLiteral("Herramientas"));
     barra->setObjectName(QStringLiteral("BarraHerramientas"));
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* a : {nuevo, abrir, guardar})
+    for (QAction *a : {nuevo, abrir, guardar})
         barra->addAction(a);
     barra->addSeparator();
     barra->addAction(deshacer);
     barra->addAction(rehacer);
     barra->addSeparator();
-    for (QAction* a : {etiqueta, duplicar, borrar})
+    for (QAction *a : {etiqueta, duplicar, borrar})
         barra->addAction(a);
     barra->addSeparator();
-    for (QAction* a : {acercar, alejar, ancho, pagina})
+    for (QAction *a : {acercar, alejar, ancho, pagina})
         barra->addAction(a);
     barra->addSeparator();
     barra->addAction(vista);
@@ -250,9 +268,9 @@ void VentanaDiseno::ActualizaTitulo()
 void VentanaDiseno::ActualizaAcciones()
 {
     const auto n = lienzo_->Seleccion().size();
-    for (QAction* a : deEtiquetas_)
+    for (QAction *a : deEtiquetas_)
         a->setEnabled(n > 0);
-    for (QAction* a : deVarias_)
+    for (QAction *a : deVarias_)
         a->setEnabled(n > 1);
     pegar_->setEnabled(!portapapeles_.empty());
 }
@@ -269,9 +287,8 @@ void VentanaDiseno::ActualizaRevision()
 {
     revision_->clear();
     int faltan = 0;
-    for (const LineaRevision& l : RevisaReporteEstado(modelo_.reporte())) {
-        auto* item = new QListWidgetItem((l.presente ? QStringLiteral("✔ ") : QStringLiteral("✘ Falta: "))
-                                         + l.texto);
+    for (const LineaRevision &l : RevisaReporteEstado(modelo_.reporte())) {
+        auto *item = new QListWidgetItem((l.presente ? QStringLiteral("✔ ") : QStringLiteral("✘ Falta: ")) + l.texto);
         item->setForeground(l.presente ? QColor(0x20, 0x80, 0x20) : QColor(0xb0, 0x20, 0x20));
         revision_->addItem(item);
         faltan += l.presente ? 0 : 1;
@@ -282,17 +299,17 @@ void VentanaDiseno::ActualizaRevision()
                                             .arg(faltan));
 }
 
-void VentanaDiseno::Aviso(const QString& texto)
+void VentanaDiseno::Aviso(const QString &texto)
 {
     if (!texto.isEmpty())
         MensajeDlg(texto, kTituloPrograma, kAviso);
 }
 
-bool VentanaDiseno::Abre(const QString& ruta)
+bool VentanaDiseno::Abre(const QString &ruta)
 {
     try {
         modelo_.Abre(ruta);
-    } catch (const reporte::ErrorReporte& e) {
+    } catch (const reporte::ErrorReporte &e) {
         MensajeDlg(e.Mensaje(), kTituloPrograma, kError);
         return false;
     }
@@ -315,7 +332,7 @@ bool VentanaDiseno::Guarda()
     }
     try {
         modelo_.Graba(destino);
-    } catch (const reporte::ErrorReporte& e) {
+    } catch (const reporte::ErrorReporte &e) {
         MensajeDlg(e.Mensaje(), kTituloPrograma, kError);
         return false;
     }
@@ -344,12 +361,14 @@ bool VentanaDiseno::GuardaComo()
     const QString ruta = ConExtension(elegida);
     // A dialog that did not add the extension did not ask about the file that has it either
     if (ruta != elegida && QFileInfo::exists(ruta)
-        && MensajeDlg(QStringLiteral("El archivo \"%1\" ya existe.\r¿Desea reemplazarlo?").arg(QFileInfo(ruta).fileName()),
-                      QStringLiteral("Confirme"), kSiNo) != kSi)
+        && MensajeDlg(
+               QStringLiteral("El archivo \"%1\" ya existe.\r¿Desea reemplazarlo?").arg(QFileInfo(ruta).fileName()),
+               QStringLiteral("Confirme"), kSiNo)
+            != kSi)
         return false;
     try {
         modelo_.Graba(ruta);
-    } catch (const reporte::ErrorReporte& e) {
+    } catch (const reporte::ErrorReporte &e) {
         MensajeDlg(e.Mensaje(), kTituloPrograma, kError);
         return false;
     }
@@ -364,21 +383,22 @@ bool VentanaDiseno::PuedeCerrar()
     const QString nombre = modelo_.ruta().isEmpty() ? QStringLiteral("Sin nombre")
                                                     : QFileInfo(modelo_.ruta()).fileName();
     const int r = MensajeDlg(QStringLiteral("La plantilla \"%1\" tiene cambios sin guardar.\r"
-                                            "¿Desea guardarlos?").arg(nombre),
+                                            "¿Desea guardarlos?")
+                                 .arg(nombre),
                              QStringLiteral("Confirme"), kSiNoCancelar);
     if (r == kSi)
         return Guarda();
     return r == kNo;
 }
 
-bool VentanaDiseno::eventFilter(QObject* objeto, QEvent* e)
+bool VentanaDiseno::eventFilter(QObject *objeto, QEvent *e)
 {
     if (objeto == lienzo_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
         ActualizaReglas();
     return QMainWindow::eventFilter(objeto, e);
 }
 
-void VentanaDiseno::closeEvent(QCloseEvent* e)
+void VentanaDiseno::closeEvent(QCloseEvent *e)
 {
     if (PuedeCerrar())
         e->accept();
@@ -386,7 +406,7 @@ void VentanaDiseno::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-void VentanaDiseno::showEvent(QShowEvent* e)
+void VentanaDiseno::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     AplicaEsquema(this);
@@ -404,7 +424,7 @@ void VentanaDiseno::AjustaPagina()
 {
     const QSizeF tam = lienzo_->TamanoDibujado() * lienzo_->PixelesPorMm();
     const QSize hay = scroll_->viewport()->size()
-                      - QSize(2 * Lienzo::kBorde + Lienzo::kRotulos + 4, 2 * Lienzo::kBorde + 4);
+        - QSize(2 * Lienzo::kBorde + Lienzo::kRotulos + 4, 2 * Lienzo::kBorde + 4);
     const double f = std::min(hay.width() / tam.width(), hay.height() / tam.height());
     lienzo_->AsignaZoom(lienzo_->Zoom() * f);
 }
@@ -414,11 +434,11 @@ void VentanaDiseno::VistaPreliminar()
     reporte::Documento doc;
     try {
         doc = ComponeMuestra(modelo_.reporte());
-    } catch (const reporte::ErrorReporte& e) {
+    } catch (const reporte::ErrorReporte &e) {
         MensajeDlg(e.Mensaje(), kTituloPrograma, kError);
         return;
     }
-    const DatosEsquema& s = Esquema();
+    const DatosEsquema &s = Esquema();
     reporte::ColoresVista c;
     c.barraVista = ColorQt(s.ColorBarraVista);
     c.activo = ColorQt(s.ColorActivo);
@@ -429,12 +449,12 @@ void VentanaDiseno::VistaPreliminar()
     c.fondo = ColorQt(s.ColorFondo);
     c.iconos = ColorQt(s.ColorIconos);
     c.iconosActivos = ColorQt(s.ColorIconosActivos);
-    auto* vista = new reporte::VistaPrevia(std::move(doc), true, c, this);
+    auto *vista = new reporte::VistaPrevia(std::move(doc), true, c, this);
     vista->setObjectName(QStringLiteral("VistaMuestra"));
     vista->setWindowTitle(QStringLiteral("Vista preliminar con datos de muestra"));
     vista->setAttribute(Qt::WA_DeleteOnClose);
     vista->setWindowModality(Qt::ApplicationModal);
-    vista->avisa = [](const QString& titulo, const QString& texto) { MensajeDlg(texto, titulo, kError); };
+    vista->avisa = [](const QString &titulo, const QString &texto) { MensajeDlg(texto, titulo, kError); };
     connect(vista, &reporte::VistaPrevia::mostrada, vista, [vista] { AplicaEsquema(vista); });
     vista->show();
 }
@@ -443,7 +463,7 @@ void VentanaDiseno::Copia()
 {
     portapapeles_.clear();
     for (RefEtiqueta r : lienzo_->Seleccion())
-        if (const auto* e = modelo_.Etiqueta(r))
+        if (const auto *e = modelo_.Etiqueta(r))
             portapapeles_.push_back(*e);
     ActualizaAcciones();
 }
@@ -464,12 +484,13 @@ void VentanaDiseno::Borra()
     const int b = lienzo_->BandaSeleccionada();
     if (b < 0)
         return;
-    const auto& banda = modelo_.reporte().bandas[b];
+    const auto &banda = modelo_.reporte().bandas[b];
     if (!banda.etiquetas.empty()
         && MensajeDlg(QStringLiteral("¿Desea eliminar la banda \"%1\" con sus %2 etiquetas?")
                           .arg(banda.nombre)
                           .arg(banda.etiquetas.size()),
-                      QStringLiteral("Confirme"), 0x04 | 0x20) != kSi)
+                      QStringLiteral("Confirme"), 0x04 | 0x20)
+            != kSi)
         return;
     Aviso(modelo_.BorraBanda(b));
 }
@@ -510,4 +531,4 @@ void VentanaDiseno::AgregaBanda(TipoBanda tipo)
     lienzo_->Selecciona({}, nueva);
 }
 
-}  // namespace disenador
+}   // namespace disenador

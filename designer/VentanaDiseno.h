@@ -24,17 +24,17 @@ class Regla;
 class VentanaDiseno : public QMainWindow {
     Q_OBJECT
 public:
-    explicit VentanaDiseno(QWidget* parent = nullptr);
+    explicit VentanaDiseno(QWidget *parent = nullptr);
 
-    ModeloDiseno* Modelo() { return &modelo_; }
-    Lienzo* Canvas() { return lienzo_; }
-    Propiedades* Panel() { return propiedades_; }
-    QListWidget* ListaRevision() { return revision_; }
-    Regla* ReglaHorizontal() { return reglaH_; }
-    Regla* ReglaVertical() { return reglaV_; }
+    ModeloDiseno *Modelo() { return &modelo_; }
+    Lienzo *Canvas() { return lienzo_; }
+    Propiedades *Panel() { return propiedades_; }
+    QListWidget *ListaRevision() { return revision_; }
+    Regla *ReglaHorizontal() { return reglaH_; }
+    Regla *ReglaVertical() { return reglaV_; }
 
     // Opens the file; false (and the reader's message shown) when it cannot be read.
-    bool Abre(const QString& ruta);
+    bool Abre(const QString &ruta);
     // Saves to the file of the template (asking for one when it has none); false when not saved.
     bool Guarda();
     bool GuardaComo();
@@ -49,9 +49,9 @@ public:
     std::function<QString()> pideArchivoGuardar;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void CreaAcciones();
@@ -59,7 +59,7 @@ private:
     void ActualizaReglas();
     void ActualizaRevision();
     void ActualizaAcciones();
-    void Aviso(const QString& texto);
+    void Aviso(const QString &texto);
     void Copia();
     void Pega();
     void Borra();
@@ -68,16 +68,16 @@ private:
     void AgregaBanda(reporte::TipoBanda tipo);
 
     ModeloDiseno modelo_;
-    Lienzo* lienzo_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    Regla* reglaH_ = nullptr;
-    Regla* reglaV_ = nullptr;
-    Propiedades* propiedades_ = nullptr;
-    QListWidget* revision_ = nullptr;
+    Lienzo *lienzo_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    Regla *reglaH_ = nullptr;
+    Regla *reglaV_ = nullptr;
+    Propiedades *propiedades_ = nullptr;
+    QListWidget *revision_ = nullptr;
     std::vector<reporte::Etiqueta> portapapeles_;
-    QList<QAction*> deEtiquetas_;  // need a selected label
-    QList<QAction*> deVarias_;     // need two or more
-    QAction* pegar_ = nullptr;
+    QList<QAction *> deEtiquetas_;   // need a selected label
+    QList<QAction *> deVarias_;      // need two or more
+    QAction *pegar_ = nullptr;
 };
 
-}  // namespace disenador
+}   // namespace disenador

@@ -31,8 +31,9 @@ QString Ayuda()
         "\n");
     texto += AyudaUbicaciones();
     if (u.Instalado)
-        texto += QStringLiteral("\nLa plantilla instalada es de sólo lectura: \"Guardar\" la guarda como la copia de la\n"
-                                "estación, %1/REPORTES/REP_ESTADO_RINS.QR2, que es la que usa el asistente.\n")
+        texto += QStringLiteral(
+                     "\nLa plantilla instalada es de sólo lectura: \"Guardar\" la guarda como la copia de la\n"
+                     "estación, %1/REPORTES/REP_ESTADO_RINS.QR2, que es la que usa el asistente.\n")
                      .arg(QDir::toNativeSeparators(u.Estacion));
     texto += QStringLiteral("\nVariables de entorno:\n"
                             "  ESTACION         código de la estación (elige el esquema de colores)\n");

@@ -29,7 +29,7 @@ void EscribeError(const char *Donde, const char *Texto)
     std::fprintf(stderr, "%s: %s\n", Donde, Texto);
 }
 
-} // namespace
+}   // namespace
 
 ManejadorExcepciones ManejadorActual()
 {

@@ -65,15 +65,14 @@ QPixmap ImagenDe(const ListaImagenes *Lista, int Indice)
     return QPixmap::fromImage(Lista->at(Indice));
 }
 
-} // namespace
+}   // namespace
 
 BotonGlow::BotonGlow(QWidget *parent) : QPushButton(parent)
 {
     setIconSize(QSize(20, 20));
 }
 
-void BotonGlow::AsignaImagenes(const ListaImagenes *Normal, const ListaImagenes *Hot,
-                               const ListaImagenes *Disabled)
+void BotonGlow::AsignaImagenes(const ListaImagenes *Normal, const ListaImagenes *Hot, const ListaImagenes *Disabled)
 {
     normal_ = Normal;
     hot_ = Hot;

@@ -49,8 +49,7 @@ public:
 
     // The lists are not owned and must outlive the button (or be replaced first). Any of them
     // may be null: no hot picture then, or Qt's greyed normal picture when disabled.
-    void AsignaImagenes(const ListaImagenes *Normal, const ListaImagenes *Hot,
-                        const ListaImagenes *Disabled);
+    void AsignaImagenes(const ListaImagenes *Normal, const ListaImagenes *Hot, const ListaImagenes *Disabled);
     const ListaImagenes *Imagenes() const { return normal_; }
 
     int ImageIndex() const { return indice_; }

@@ -17,7 +17,8 @@ namespace {
 class DialogoEspera : public QDialog {
 public:
     DialogoEspera(bd::Llamada &Llamada, std::chrono::milliseconds AntesDeCortar)
-        : llamada_(Llamada), antesDeCortar_(AntesDeCortar)
+        : llamada_(Llamada)
+        , antesDeCortar_(AntesDeCortar)
     {
         setObjectName(QStringLiteral("Fo_EsperaBaseDatos"));
         setWindowTitle(QStringLiteral("Base de datos"));

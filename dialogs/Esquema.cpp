@@ -87,19 +87,19 @@ struct Paleta {
     std::int32_t Fondo, Texto, Borde, Activo, TextoActivo, Iconos, IconosActivos, Barra, BarraVista;
 };
 
-constexpr std::int32_t kSinCambio = -1; // only scheme 9's ColorBarraVista
+constexpr std::int32_t kSinCambio = -1;   // only scheme 9's ColorBarraVista
 
 constexpr std::array<Paleta, 10> kPaletas = {{
-    {0xAFCCE1, 0x000000, 0x8DB7D4, 0x366C95, 0xAFCCE1, 0x366C95, 0xAFCCE1, 0x366C95, 0xAFCCE1}, // fondoNuez
-    {0x9493EF, 0x400080, 0xFFFFFF, 0xFFFFFF, 0x9493EF, 0xFFFFFF, 0x9493EF, 0xFFFFFF, 0x9493EF}, // fondoFresa
-    {0xFFFFFF, 0x004000, 0x000000, 0x11BF97, 0xFFFFFF, 0x11BF97, 0xFFFFFF, 0x11BF97, 0xFFFFFF}, // fondoPistache
-    {0xD9F8F9, 0x404080, 0xB4B3B5, 0x197DED, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xD9F8F9}, // fondoMango
-    {0xFFFFFF, 0x3F6478, 0x808080, 0x3F6478, 0xFFFFFF, 0x3F6478, 0xFFFFFF, 0x3F6478, 0xFFFFFF}, // fondoCoco
-    {0xB4B3B5, 0x000000, 0x454545, 0x454545, 0xB4B3B5, 0x454545, 0xB4B3B5, 0x454545, 0xB4B3B5}, // fondoOreo
-    {0xB3CBD7, 0x3F6478, 0x808080, 0x3F6478, 0xFFFFFF, 0x3F6478, 0xFFFFFF, 0x0A52A0, 0xB3CBD7}, // fondoCapuccino
-    {0xFFFFFF, 0x804000, 0x808080, 0x421D15, 0xFFFFFF, 0x421D15, 0xFFFFFF, 0x421D15, 0xFFFFFF}, // fondoMenta
-    {0xF5F5F5, 0x000000, 0x808080, 0x9B5029, 0xFFFFFF, 0x9B5029, 0xFFFFFF, 0x804000, 0xF5F5F5}, // fondoOffice2013
-    {0xFFFFFF, 0x000000, 0x808080, 0xF2D5C2, clHighlight, 0x804000, 0xC67C1C, 0x804000, kSinCambio}, // defaults
+    {0xAFCCE1, 0x000000, 0x8DB7D4, 0x366C95, 0xAFCCE1, 0x366C95, 0xAFCCE1, 0x366C95, 0xAFCCE1},   // fondoNuez
+    {0x9493EF, 0x400080, 0xFFFFFF, 0xFFFFFF, 0x9493EF, 0xFFFFFF, 0x9493EF, 0xFFFFFF, 0x9493EF},   // fondoFresa
+    {0xFFFFFF, 0x004000, 0x000000, 0x11BF97, 0xFFFFFF, 0x11BF97, 0xFFFFFF, 0x11BF97, 0xFFFFFF},   // fondoPistache
+    {0xD9F8F9, 0x404080, 0xB4B3B5, 0x197DED, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xD9F8F9},   // fondoMango
+    {0xFFFFFF, 0x3F6478, 0x808080, 0x3F6478, 0xFFFFFF, 0x3F6478, 0xFFFFFF, 0x3F6478, 0xFFFFFF},   // fondoCoco
+    {0xB4B3B5, 0x000000, 0x454545, 0x454545, 0xB4B3B5, 0x454545, 0xB4B3B5, 0x454545, 0xB4B3B5},   // fondoOreo
+    {0xB3CBD7, 0x3F6478, 0x808080, 0x3F6478, 0xFFFFFF, 0x3F6478, 0xFFFFFF, 0x0A52A0, 0xB3CBD7},   // fondoCapuccino
+    {0xFFFFFF, 0x804000, 0x808080, 0x421D15, 0xFFFFFF, 0x421D15, 0xFFFFFF, 0x421D15, 0xFFFFFF},   // fondoMenta
+    {0xF5F5F5, 0x000000, 0x808080, 0x9B5029, 0xFFFFFF, 0x9B5029, 0xFFFFFF, 0x804000, 0xF5F5F5},   // fondoOffice2013
+    {0xFFFFFF, 0x000000, 0x808080, 0xF2D5C2, clHighlight, 0x804000, 0xC67C1C, 0x804000, kSinCambio},   // defaults
 }};
 
 // ---- colouring ----
@@ -139,9 +139,8 @@ void AsignaFuente(QWidget *W)
 // grids...) are not walked into, their parts are not controls of the form.
 bool EsContenedor(const QWidget *W)
 {
-    return qobject_cast<const Panel *>(W) != nullptr || qobject_cast<const QGroupBox *>(W) != nullptr ||
-           qobject_cast<const QSplitter *>(W) != nullptr || Es<QStackedWidget>(W) || Es<QFrame>(W) ||
-           Es<QWidget>(W);
+    return qobject_cast<const Panel *>(W) != nullptr || qobject_cast<const QGroupBox *>(W) != nullptr
+        || qobject_cast<const QSplitter *>(W) != nullptr || Es<QStackedWidget>(W) || Es<QFrame>(W) || Es<QWidget>(W);
 }
 
 template <class F>
@@ -174,8 +173,7 @@ QString EstiloGlow(const DatosEsquema &E)
 {
     const QColor fondo = ColorQt(E.ColorFondo);
     const QColor activo = ColorQt(E.ColorActivo);
-    const QColor apagado =
-        E.ColorFondo == 0x000000 || E.ColorFondo == 0xFFFFFF ? QColor(0xC0, 0xC0, 0xC0) : fondo;
+    const QColor apagado = E.ColorFondo == 0x000000 || E.ColorFondo == 0xFFFFFF ? QColor(0xC0, 0xC0, 0xC0) : fondo;
     // Pressed shows the colours under the mouse: the scheme's active text is often the
     // background colour, and would vanish on the plain face while the button is held.
     return QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; color: %3;"
@@ -234,16 +232,15 @@ void PasoFondo(QWidget *W, const QColor &Fondo, const QColor &Texto, const QStri
         return;
     }
     if (auto *tabla = qobject_cast<QTableView *>(W)) {
-        const bool texto = qobject_cast<QTableWidget *>(W) != nullptr; // string grid
+        const bool texto = qobject_cast<QTableWidget *>(W) != nullptr;   // string grid
         const QColor letra = texto ? Texto : QColor(Qt::black);
         AsignaColor(tabla, {QPalette::Button, QPalette::Window}, Fondo);
         AsignaColor(tabla, {QPalette::Base}, QColor(Qt::white));
         AsignaColor(tabla, {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}, letra);
         return;
     }
-    if (auto *marco = qobject_cast<QFrame *>(W); marco != nullptr && Es<QFrame>(W) &&
-                                                 (marco->frameShape() == QFrame::HLine ||
-                                                  marco->frameShape() == QFrame::VLine)) {
+    if (auto *marco = qobject_cast<QFrame *>(W); marco != nullptr && Es<QFrame>(W)
+        && (marco->frameShape() == QFrame::HLine || marco->frameShape() == QFrame::VLine)) {
         marco->setFrameShadow(QFrame::Plain);
         AsignaColor(marco, {QPalette::WindowText}, Texto);
     }
@@ -262,23 +259,22 @@ void PasoTexto(QWidget *W, const QColor &Texto)
         return;
     }
     const bool letrero = qobject_cast<QLabel *>(W) != nullptr && qobject_cast<Panel *>(W) == nullptr;
-    if (letrero || qobject_cast<QCheckBox *>(W) != nullptr || qobject_cast<QRadioButton *>(W) != nullptr ||
-        qobject_cast<QGroupBox *>(W) != nullptr) {
+    if (letrero || qobject_cast<QCheckBox *>(W) != nullptr || qobject_cast<QRadioButton *>(W) != nullptr
+        || qobject_cast<QGroupBox *>(W) != nullptr) {
         AsignaColor(W, {QPalette::WindowText}, Texto);
         AsignaFuente(W);
         return;
     }
-    const bool lista =
-        qobject_cast<QAbstractItemView *>(W) != nullptr && qobject_cast<QTableView *>(W) == nullptr;
-    if (lista || qobject_cast<QLineEdit *>(W) != nullptr || qobject_cast<QComboBox *>(W) != nullptr ||
-        qobject_cast<QAbstractSpinBox *>(W) != nullptr || qobject_cast<QTextEdit *>(W) != nullptr ||
-        qobject_cast<QPlainTextEdit *>(W) != nullptr) {
+    const bool lista = qobject_cast<QAbstractItemView *>(W) != nullptr && qobject_cast<QTableView *>(W) == nullptr;
+    if (lista || qobject_cast<QLineEdit *>(W) != nullptr || qobject_cast<QComboBox *>(W) != nullptr
+        || qobject_cast<QAbstractSpinBox *>(W) != nullptr || qobject_cast<QTextEdit *>(W) != nullptr
+        || qobject_cast<QPlainTextEdit *>(W) != nullptr) {
         AsignaFuente(W);
         AsignaColor(W, {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}, Texto);
     }
 }
 
-} // namespace
+}   // namespace
 
 DatosEsquema &Esquema()
 {
@@ -351,7 +347,7 @@ void LeeArchivoEsquema(const QString &Ruta)
     // A file that cannot be read counts as no file.
     if (!archivo.open(QIODevice::ReadOnly))
         return;
-    std::array<QByteArray, 22> linea; // 1 to 21; missing lines stay empty
+    std::array<QByteArray, 22> linea;   // 1 to 21; missing lines stay empty
     for (std::size_t i = 1; i < linea.size(); ++i)
         linea[i] = LeeLinea(archivo);
 

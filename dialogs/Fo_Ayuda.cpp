@@ -34,9 +34,8 @@ std::string Mayusculas(std::string s)
 void ValidaBase(const std::string &Base)
 {
     const bool valida = !Base.empty() && Base.size() <= 50
-        && std::all_of(Base.begin(), Base.end(), [](unsigned char c) {
-               return std::isupper(c) || std::isdigit(c) || c == '_' || c == '$';
-           });
+        && std::all_of(Base.begin(), Base.end(),
+                       [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_' || c == '$'; });
     if (!valida)
         throw bd::Error("Nombre de tabla no válido para la ayuda: " + Base);
 }
@@ -54,8 +53,7 @@ const char *ParametrosFiltro(int Tipo)
 
 }   // namespace
 
-TFo_Ayuda::TFo_Ayuda(QWidget *parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TFo_Ayuda>())
+TFo_Ayuda::TFo_Ayuda(QWidget *parent) : QDialog(parent), ui_(std::make_unique<Ui::TFo_Ayuda>())
 {
     PreparaFuentes();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -86,8 +84,7 @@ void TFo_Ayuda::Construye()
     if (Dm_Sistema) {
         for (BotonGlow *b : {ui_->BB_First, ui_->BB_Prior, ui_->BB_Next, ui_->BB_Last, ui_->AdvGlowButton1,
                              ui_->BB_Grabar, ui_->BB_Cancelar})
-            b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot,
-                              &Dm_Sistema->Png_EjecutaDisabled);
+            b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
     }
     for (BotonGlow *b : {ui_->BB_First, ui_->BB_Prior, ui_->BB_Next, ui_->BB_Last})
         b->setEnabled(false);
@@ -103,7 +100,8 @@ void TFo_Ayuda::Construye()
     connect(ui_->BB_Next, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::ToolButton4Click));
     connect(ui_->BB_Last, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::ToolButton5Click));
     connect(ui_->AdvGlowButton1, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::SB_BusquedaClick));
-    connect(ui_->CB_Campos, QOverload<int>::of(&QComboBox::activated), this, Protegido(this, &TFo_Ayuda::CB_Campos2Change));
+    connect(ui_->CB_Campos, QOverload<int>::of(&QComboBox::activated), this,
+            Protegido(this, &TFo_Ayuda::CB_Campos2Change));
     connect(ui_->BB_Grabar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn2Click));
     connect(ui_->DBG_Ayuda, &QAbstractItemView::doubleClicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
@@ -194,7 +192,11 @@ void TFo_Ayuda::AbreAyuda(const QString &Titulo, const std::string &Tabla, Acept
         struct Deshaz {
             std::string &tabla;
             bool listo = false;
-            ~Deshaz() { if (!listo) tabla.clear(); }
+            ~Deshaz()
+            {
+                if (!listo)
+                    tabla.clear();
+            }
         } deshaz{TablaActual};
         if (nueva) {
             ValidaBase(base);
@@ -276,7 +278,8 @@ void TFo_Ayuda::LlenaRejilla()
     modelo_->setRowCount(filas);
     for (int f = 0; f < filas; ++f) {
         for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
-            const QString texto = DeCp1252(qu_Ayuda_->valor(static_cast<std::size_t>(f), static_cast<std::size_t>(c)).comoTexto());
+            const QString texto = DeCp1252(
+                qu_Ayuda_->valor(static_cast<std::size_t>(f), static_cast<std::size_t>(c)).comoTexto());
             if (QStandardItem *celda = modelo_->item(f, c))
                 celda->setText(texto);
             else
@@ -472,11 +475,8 @@ void TFo_Ayuda::keyPressEvent(QKeyEvent *Evento)
     switch (Evento->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Evento->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(Evento);
+    case Qt::Key_Enter: Evento->accept(); return;
+    default: QDialog::keyPressEvent(Evento);
     }
 }
 

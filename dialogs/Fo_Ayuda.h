@@ -45,8 +45,8 @@ public:
     void AbreAyuda(const QString &Titulo, const std::string &Tabla, Aceptacion AlAceptar);
 
     // Lookup state, kept from one lookup to the next
-    std::string TablaActual;        // upper case; empty until the first lookup
-    int TipoFiltro = 0;             // 0 none, 1 text, 2 integer, 3 two texts
+    std::string TablaActual;   // upper case; empty until the first lookup
+    int TipoFiltro = 0;        // 0 none, 1 text, 2 integer, 3 two texts
     std::string Filtro;
     std::string Filtro2;
     std::int32_t FiltroNum = 0;
@@ -78,8 +78,8 @@ public slots:
     void ToolButton5Click();   // last page
     void SB_BusquedaClick();
     void CB_Campos2Change(int Indice);
-    void BitBtn1Click();       // accept
-    void BitBtn2Click();       // cancel
+    void BitBtn1Click();   // accept
+    void BitBtn2Click();   // cancel
 
 protected:
     void showEvent(QShowEvent *Evento) override;
@@ -122,5 +122,4 @@ void LiberaAyuda();
 // What callers use: clears the filter and opens the lookup over Tabla with the caption
 // Titulo; AlAceptar gets the page query positioned on the accepted row (read its columns by
 // name). Nothing happens when no dialog exists.
-void MuestraAyuda(const QString &Titulo, const std::string &Tabla,
-                  std::function<void(const bd::Consulta &)> AlAceptar);
+void MuestraAyuda(const QString &Titulo, const std::string &Tabla, std::function<void(const bd::Consulta &)> AlAceptar);

@@ -32,18 +32,18 @@ std::string ConBarras(const std::string &Normal)
     return Normal.substr(0, 2) + '/' + Normal.substr(3, 2) + '/' + Normal.substr(6, 4);
 }
 
-} // namespace
+}   // namespace
 
 TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFo_Calendario>())
 {
     PreparaFuentes();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(252, 193);
 
     QPalette cielo = ui->Panel2->palette();
-    cielo.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0)); // clSkyBlue
+    cielo.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));   // clSkyBlue
     ui->Panel2->setPalette(cielo);
 
     ui->EC_Calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
@@ -53,7 +53,8 @@ TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_
     if (auto *vista = ui->EC_Calendario->findChild<QTableView *>())
         vista->installEventFilter(this);
 
-    connect(ui->EC_Calendario, &QCalendarWidget::selectionChanged, this, Protegido(this, &TFo_Calendario::EC_CalendarioChange));
+    connect(ui->EC_Calendario, &QCalendarWidget::selectionChanged, this,
+            Protegido(this, &TFo_Calendario::EC_CalendarioChange));
     // The month page can also be turned without changing the selection (the mouse wheel): the
     // selection follows to the same day of the month shown, so the title and "Aceptar" give a
     // day that is on screen

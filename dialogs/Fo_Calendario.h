@@ -2,7 +2,6 @@
 // back the chosen date as "dd/mm/yyyy". Enter accepts, Esc cancels.
 #pragma once
 
-
 #include <QDate>
 #include <QDialog>
 

@@ -23,14 +23,14 @@ QIcon IconoDe(const ListaImagenes *Lista, int Indice)
     return QIcon(QPixmap::fromImage(Lista->at(Indice)));
 }
 
-} // namespace
+}   // namespace
 
 TFo_Confirme::TFo_Confirme(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFo_Confirme>())
 {
     PreparaFuentes();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(290, 97);
     QPalette blanco = ui->Panel_Base->palette();
     blanco.setColor(QPalette::Window, Qt::white);
@@ -94,11 +94,8 @@ void TFo_Confirme::keyPressEvent(QKeyEvent *Evento)
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        Evento->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(Evento);
+    case Qt::Key_Space: Evento->accept(); return;
+    default: QDialog::keyPressEvent(Evento);
     }
 }
 

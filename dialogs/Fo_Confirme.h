@@ -3,7 +3,6 @@
 // window is closed; only 6 means yes. Created at start-up, after the wizard window.
 #pragma once
 
-
 #include <QDialog>
 
 #include <memory>

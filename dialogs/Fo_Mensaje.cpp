@@ -9,14 +9,14 @@ namespace {
 
 TFo_Mensaje *instancia = nullptr;
 
-} // namespace
+}   // namespace
 
 TFo_Mensaje::TFo_Mensaje(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFo_Mensaje>())
 {
     PreparaFuentes();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(317, 95);
     connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     instancia = this;

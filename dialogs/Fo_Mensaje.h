@@ -2,7 +2,6 @@
 // the OK result. Nothing in the wizard shows it.
 #pragma once
 
-
 #include <QDialog>
 
 #include <memory>

@@ -85,14 +85,14 @@ QRect PantallaDe(const QWidget *Ventana)
     return pantalla == nullptr ? QRect(0, 0, 1024, 768) : pantalla->geometry();
 }
 
-} // namespace
+}   // namespace
 
 TFo_MensajePer::TFo_MensajePer() : QDialog(nullptr), ui(std::make_unique<Ui::TFo_MensajePer>())
 {
     PreparaFuentes();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     PngIL_Botones = ImagenesBotonesMensaje();
     PngIL_iconos = IconosMensaje();
 
@@ -122,8 +122,7 @@ TFo_MensajePer::~TFo_MensajePer()
 int TFo_MensajePer::Ejecuta(const QString &Texto, const QString &Titulo, std::int32_t Tipo)
 {
     if (isVisible())
-        throw std::runtime_error("El diálogo de mensajes ya está abierto; no se puede mostrar: " +
-                                 Texto.toStdString());
+        throw std::runtime_error("El diálogo de mensajes ya está abierto; no se puede mostrar: " + Texto.toStdString());
     setWindowTitle(Titulo);
     ui->La_Texto->setText(LineasDe(Texto));
     Resultado = 7;
@@ -174,17 +173,10 @@ void TFo_MensajePer::AjustaBotones(int N)
 {
     int ancho = ui->P_Botones->width();
     switch (N) {
-    case 1:
-        ancho = ui->BB_Boton1->geometry().right() + 1;
-        break;
-    case 2:
-        ancho = ui->BB_Boton2->geometry().right() + 1 + kSeparacion;
-        break;
-    case 3:
-        ancho = ui->BB_Boton3->geometry().right() + 1 + 2 * kSeparacion;
-        break;
-    default:
-        break;
+    case 1: ancho = ui->BB_Boton1->geometry().right() + 1; break;
+    case 2: ancho = ui->BB_Boton2->geometry().right() + 1 + kSeparacion; break;
+    case 3: ancho = ui->BB_Boton3->geometry().right() + 1 + 2 * kSeparacion; break;
+    default: break;
     }
     ui->P_Botones->resize(ancho, ui->P_Botones->height());
     // A button past the row's edge is not shown, nor reachable from the keyboard.

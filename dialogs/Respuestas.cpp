@@ -6,7 +6,7 @@ namespace {
 
 GuionRespuestas *activo = nullptr;
 
-} // namespace
+}   // namespace
 
 GuionRespuestas::GuionRespuestas()
 {

@@ -14,12 +14,11 @@
 
 namespace {
 
-const char *const ContenidoInicial =
-    "[\\SYSTEM\\INIT]\n"
-    "LOCAL SHARE=FALSE\n"
-    "\n"
-    "[\\DRIVERS\\PARADOX\\TABLE CREATE]\n"
-    "BLOCK SIZE=2048\n";
+const char *const ContenidoInicial = "[\\SYSTEM\\INIT]\n"
+                                     "LOCAL SHARE=FALSE\n"
+                                     "\n"
+                                     "[\\DRIVERS\\PARADOX\\TABLE CREATE]\n"
+                                     "BLOCK SIZE=2048\n";
 
 [[noreturn]] void falla(const char *que, const QString &archivo)
 {
@@ -94,12 +93,10 @@ std::string ProblemaConfigMotor()
     if (!info.exists())
         return {};
     // QSaveFile replaces it: the folder must take a new file and the file must be writable
-    if (!info.isFile() || !info.isReadable() || !info.isWritable()
-        || !QFileInfo(info.absolutePath()).isWritable())
+    if (!info.isFile() || !info.isReadable() || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return "No se puede escribir la configuración del motor de datos: "
-               + QDir::toNativeSeparators(archivo).toStdString()
-               + (UbicacionArchivos().Instalado ? "\rLa pueden escribir root y los usuarios del grupo planteladmin."
-                                                : "");
+            + QDir::toNativeSeparators(archivo).toStdString()
+            + (UbicacionArchivos().Instalado ? "\rLa pueden escribir root y los usuarios del grupo planteladmin." : "");
     return {};
 }
 

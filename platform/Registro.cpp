@@ -53,19 +53,17 @@ void resuelveMayusculas(QSettings::Scope ambito, ClaveQt &k)
     Q_UNUSED(ambito);
     Q_UNUSED(k);
 #else
-    const QFileInfo archivo(
-        QSettings(QSettings::NativeFormat, ambito, k.organizacion, k.aplicacion).fileName());
+    const QFileInfo archivo(QSettings(QSettings::NativeFormat, ambito, k.organizacion, k.aplicacion).fileName());
     if (archivo.exists())
         return;
     QDir raiz = archivo.dir();
     raiz.cdUp();
-    const QString org = buscaSinMayusculas(raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                                           k.organizacion);
+    const QString org = buscaSinMayusculas(raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot), k.organizacion);
     if (org.isEmpty())
         return;
     const QString sufijo = QLatin1Char('.') + archivo.suffix();
-    const QString app = buscaSinMayusculas(QDir(raiz.filePath(org)).entryList({QLatin1String("*") + sufijo}, QDir::Files),
-                                           k.aplicacion + sufijo);
+    const QString app = buscaSinMayusculas(
+        QDir(raiz.filePath(org)).entryList({QLatin1String("*") + sufijo}, QDir::Files), k.aplicacion + sufijo);
     k.organizacion = org;
     if (!app.isEmpty())
         k.aplicacion = app.chopped(sufijo.size());
@@ -76,8 +74,7 @@ void resuelveMayusculas(QSettings::Scope ambito, ClaveQt &k)
 std::unique_ptr<QSettings> abre(RaizRegistro Raiz, ClaveQt &k)
 {
     resuelveMayusculas(alcance(Raiz), k);
-    auto s = std::make_unique<QSettings>(QSettings::NativeFormat, alcance(Raiz), k.organizacion,
-                                         k.aplicacion);
+    auto s = std::make_unique<QSettings>(QSettings::NativeFormat, alcance(Raiz), k.organizacion, k.aplicacion);
     s->setFallbacksEnabled(false);
     return s;
 }
@@ -137,8 +134,7 @@ std::vector<std::string> NombresRegistro(RaizRegistro Raiz, const std::string &C
     return nombres;
 }
 
-void EscribeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre,
-                     const std::string &Valor)
+void EscribeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre, const std::string &Valor)
 {
     const auto s = Nombre.empty() ? nullptr : abreClave(Raiz, Clave);
     if (!s || !s->isWritable())

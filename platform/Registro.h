@@ -15,8 +15,8 @@
 class QString;
 
 enum class RaizRegistro {
-    MaquinaLocal,     // HKEY_LOCAL_MACHINE
-    UsuarioActual,    // HKEY_CURRENT_USER
+    MaquinaLocal,    // HKEY_LOCAL_MACHINE
+    UsuarioActual,   // HKEY_CURRENT_USER
 };
 
 // The suite's own key under the local machine.
@@ -30,8 +30,7 @@ std::string LeeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::
 // list a key: it opens the store as the routines above do, whatever the letter case on disk.
 std::vector<std::string> NombresRegistro(RaizRegistro Raiz, const std::string &Clave);
 // Value Name := Valor, creating the key when missing; nothing when the store cannot be written.
-void EscribeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre,
-                     const std::string &Valor);
+void EscribeRegistro(RaizRegistro Raiz, const std::string &Clave, const std::string &Nombre, const std::string &Valor);
 
 // Redirects the settings stores of the local machine (native and INI format) to Carpeta and
 // those of the current user to Carpeta/usuario. QSettings objects made before keep their files.

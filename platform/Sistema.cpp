@@ -135,32 +135,31 @@ bool esSistemaNoFijo(unsigned long tipo)
 {
     switch (tipo) {
     // network
-    case 0x6969:        // NFS
-    case 0x517B:        // SMB
-    case 0xFF534D42:    // CIFS
-    case 0xFE534D42:    // SMB2
-    case 0x564C:        // NCP
-    case 0x73757245:    // CODA
-    case 0x5346414F:    // AFS
-    case 0x01021997:    // 9P
-    case 0x00C36400:    // CEPH
+    case 0x6969:       // NFS
+    case 0x517B:       // SMB
+    case 0xFF534D42:   // CIFS
+    case 0xFE534D42:   // SMB2
+    case 0x564C:       // NCP
+    case 0x73757245:   // CODA
+    case 0x5346414F:   // AFS
+    case 0x01021997:   // 9P
+    case 0x00C36400:   // CEPH
     // optical
-    case 0x9660:        // ISO 9660
-    case 0x15013346:    // UDF
+    case 0x9660:       // ISO 9660
+    case 0x15013346:   // UDF
     // in memory or kernel views
-    case 0x01021994:    // TMPFS
-    case 0x858458F6:    // RAMFS
-    case 0x9FA0:        // PROC
-    case 0x62656572:    // SYSFS
-    case 0x1CD1:        // DEVPTS
-    case 0x27E0EB:      // CGROUP
-    case 0x63677270:    // CGROUP2
-    case 0x64626720:    // DEBUGFS
-    case 0x74726163:    // TRACEFS
-    case 0x73636673:    // SECURITYFS
+    case 0x01021994:   // TMPFS
+    case 0x858458F6:   // RAMFS
+    case 0x9FA0:       // PROC
+    case 0x62656572:   // SYSFS
+    case 0x1CD1:       // DEVPTS
+    case 0x27E0EB:     // CGROUP
+    case 0x63677270:   // CGROUP2
+    case 0x64626720:   // DEBUGFS
+    case 0x74726163:   // TRACEFS
+    case 0x73636673:   // SECURITYFS
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -172,11 +171,9 @@ bool esDispositivoRemovible(const QByteArray &ruta)
     struct stat st {};
     if (::stat(ruta.constData(), &st) != 0)
         return false;
-    const QString dispositivo = QStringLiteral("/sys/dev/block/%1:%2")
-                                    .arg(major(st.st_dev))
-                                    .arg(minor(st.st_dev));
-    for (const QString &archivo : {dispositivo + QStringLiteral("/removable"),
-                                   dispositivo + QStringLiteral("/../removable")}) {
+    const QString dispositivo = QStringLiteral("/sys/dev/block/%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
+    for (const QString &archivo :
+         {dispositivo + QStringLiteral("/removable"), dispositivo + QStringLiteral("/../removable")}) {
         QFile f(archivo);
         if (f.open(QIODevice::ReadOnly))
             return f.readAll().trimmed() == "1";
@@ -195,8 +192,7 @@ bool EsDiscoFijo(const std::string &Unidad)
     const std::wstring raiz = DeCp1252(Unidad + "\\").toStdWString();
     return GetDriveTypeW(raiz.c_str()) == DRIVE_FIXED;
 #else
-    const QByteArray ruta =
-        Unidad.empty() ? QDir::currentPath().toLocal8Bit() : DeCp1252(Unidad).toLocal8Bit();
+    const QByteArray ruta = Unidad.empty() ? QDir::currentPath().toLocal8Bit() : DeCp1252(Unidad).toLocal8Bit();
     struct statfs sf {};
     if (::statfs(ruta.constData(), &sf) != 0)
         return false;
@@ -229,9 +225,9 @@ std::int64_t EjecutaPrograma(const std::string &Programa, const std::string &Arg
             ejecutable = QStandardPaths::findExecutable(programa);
     }
     qint64 pid = 0;
-    if (ejecutable.isEmpty() ||
-        !QProcess::startDetached(ejecutable, QProcess::splitCommand(DeCp1252(Argumentos)),
-                                 QDir::currentPath(), &pid))
+    if (ejecutable.isEmpty()
+        || !QProcess::startDetached(ejecutable, QProcess::splitCommand(DeCp1252(Argumentos)), QDir::currentPath(),
+                                    &pid))
         throw std::runtime_error("No se puede iniciar la aplicación");
     return pid;
 }

@@ -94,8 +94,8 @@ QString DestinoGuardado(const QString &Ruta)
     const Ubicaciones &u = UbicacionArchivos();
     if (!u.Instalado || !dentroDe(Ruta, u.Compartidos))
         return Ruta;
-    const QString relativo = QDir(QFileInfo(u.Compartidos).absoluteFilePath())
-                                 .relativeFilePath(QFileInfo(Ruta).absoluteFilePath());
+    const QString relativo =
+        QDir(QFileInfo(u.Compartidos).absoluteFilePath()).relativeFilePath(QFileInfo(Ruta).absoluteFilePath());
     return QDir::cleanPath(u.Estacion + QLatin1Char('/') + relativo);
 }
 
@@ -107,8 +107,8 @@ void CompartePermisos(const QString &Archivo)
         return;
     // The group of the folder gets what the folder gives it
     const QFileInfo carpeta(u.Estacion);
-    const QFileDevice::Permissions grupo =
-        carpeta.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    const QFileDevice::Permissions grupo = carpeta.permissions()
+        & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
     const QFileInfo archivo(Archivo);
     if (!archivo.exists() || archivo.isSymLink() || archivo.ownerId() != ::geteuid())
         return;

@@ -16,13 +16,13 @@ namespace reporte {
 
 namespace {
 
-constexpr double kTolerancia = 1e-6;  // mm; sums of decimal heights must not spill a band
+constexpr double kTolerancia = 1e-6;   // mm; sums of decimal heights must not spill a band
 
 // Widths are measured once per font at a fixed high resolution, so that the layout does not
 // depend on the screen.
 constexpr double kDpiMedida = 1200.0;
 
-const QFontMetricsF& MetricasDe(const Fuente& f)
+const QFontMetricsF &MetricasDe(const Fuente &f)
 {
     static QImage lienzo = [] {
         QImage img(1, 1, QImage::Format_ARGB32);
@@ -39,12 +39,12 @@ const QFontMetricsF& MetricasDe(const Fuente& f)
     return it->second;
 }
 
-QString TextoDe(const Etiqueta& e, const Reporte& rep, int pagina)
+QString TextoDe(const Etiqueta &e, const Reporte &rep, int pagina)
 {
     switch (e.funcion) {
     case FuncionEtiqueta::Ninguna: return e.texto;
     case FuncionEtiqueta::NumeroPagina: return e.texto + QString::number(pagina);
-    case FuncionEtiqueta::NumeroColumna: return e.texto + QStringLiteral("1");  // one column
+    case FuncionEtiqueta::NumeroColumna: return e.texto + QStringLiteral("1");   // one column
     case FuncionEtiqueta::TituloReporte: return e.texto + rep.titulo;
     }
     return e.texto;
@@ -52,9 +52,10 @@ QString TextoDe(const Etiqueta& e, const Reporte& rep, int pagina)
 
 class Compositor {
 public:
-    Compositor(const Reporte& plantilla, const ManejadorBanda& manejador,
-               const OpcionesComposicion& opciones)
-        : rep_(plantilla), manejador_(manejador), opciones_(opciones)
+    Compositor(const Reporte &plantilla, const ManejadorBanda &manejador, const OpcionesComposicion &opciones)
+        : rep_(plantilla)
+        , manejador_(manejador)
+        , opciones_(opciones)
     {
         doc_.titulo = NormalizaTexto(rep_.titulo);
         doc_.pagina = rep_.pagina;
@@ -101,7 +102,7 @@ private:
     }
 
     // Calls the handler; false when it says not to print.
-    bool Prepara(int indice, int registro, int vez, bool& nuevaPagina)
+    bool Prepara(int indice, int registro, int vez, bool &nuevaPagina)
     {
         if (!manejador_)
             return true;
@@ -178,7 +179,7 @@ private:
     // Places the band at y; what passes `fondo` is cut off. Advances y_.
     void Coloca(int indice, int registro, int vez, double y, double fondo)
     {
-        const Banda& b = rep_.bandas[indice];
+        const Banda &b = rep_.bandas[indice];
         const QRectF util = rep_.pagina.AreaUtil();
         const int numero = doc_.paginas.back().numero;
 
@@ -191,7 +192,7 @@ private:
         bc.recortada = visible + kTolerancia < b.alto;
         bc.caja = QRectF(util.left(), y, util.width(), visible);
 
-        for (const Etiqueta& e : b.etiquetas) {
+        for (const Etiqueta &e : b.etiquetas) {
             Trazo t;
             t.etiqueta = e.nombre;
             t.texto = NormalizaTexto(TextoDe(e, rep_, numero));
@@ -220,7 +221,7 @@ private:
     }
 
     Reporte rep_;
-    const ManejadorBanda& manejador_;
+    const ManejadorBanda &manejador_;
     OpcionesComposicion opciones_;
     Documento doc_;
     double y_ = 0, limite_ = 0;
@@ -234,7 +235,7 @@ QString Mm(double v)
     return QString::number(v, 'f', 2);
 }
 
-QString Entrecomillado(const QString& t)
+QString Entrecomillado(const QString &t)
 {
     QString r = t;
     r.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
@@ -244,28 +245,27 @@ QString Entrecomillado(const QString& t)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
-}  // namespace
+}   // namespace
 
 QPageLayout Documento::DisenoPagina() const
 {
     QPageLayout l(pagina.TamanoQt(),
-                  pagina.orientacion == Orientacion::Horizontal ? QPageLayout::Landscape
-                                                                : QPageLayout::Portrait,
+                  pagina.orientacion == Orientacion::Horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
                   QMarginsF(), QPageLayout::Millimeter);
     l.setMode(QPageLayout::FullPageMode);
     return l;
 }
 
-double AnchoTexto(const Fuente& fuente, const QString& texto)
+double AnchoTexto(const Fuente &fuente, const QString &texto)
 {
-    const QFontMetricsF& fm = MetricasDe(fuente);
+    const QFontMetricsF &fm = MetricasDe(fuente);
     double px = 0;
-    for (const QString& linea : NormalizaTexto(texto).split(QLatin1Char('\n')))
+    for (const QString &linea : NormalizaTexto(texto).split(QLatin1Char('\n')))
         px = std::max(px, fm.horizontalAdvance(linea));
     return px / kDpiMedida * 25.4;
 }
 
-QString NormalizaTexto(const QString& texto)
+QString NormalizaTexto(const QString &texto)
 {
     QString r;
     r.reserve(texto.size());
@@ -288,16 +288,19 @@ QString NormalizaTexto(const QString& texto)
     return r;
 }
 
-double AltoLinea(const Fuente& fuente) { return MetricasDe(fuente).height() / kDpiMedida * 25.4; }
-
-double PasoLinea(const Fuente& fuente)
+double AltoLinea(const Fuente &fuente)
 {
-    const QFontMetricsF& fm = MetricasDe(fuente);
+    return MetricasDe(fuente).height() / kDpiMedida * 25.4;
+}
+
+double PasoLinea(const Fuente &fuente)
+{
+    const QFontMetricsF &fm = MetricasDe(fuente);
     return std::max(fm.lineSpacing(), fm.height()) / kDpiMedida * 25.4;
 }
 
-QString RecortaLinea(const QString& linea, Alineacion alineacion, double ancho,
-                     const std::function<double(QStringView)>& mide)
+QString RecortaLinea(const QString &linea, Alineacion alineacion, double ancho,
+                     const std::function<double(QStringView)> &mide)
 {
     constexpr double kHolgura = 1e-3;
     const double total = mide(linea);
@@ -329,9 +332,8 @@ QString RecortaLinea(const QString& linea, Alineacion alineacion, double ancho,
         return linea.left(limites[fin - 1]);
     }
     case Alineacion::Derecha: {
-        const size_t ini = primero(0, k, [&](size_t i) {
-            return mide(QStringView(linea).mid(limites[i])) <= ancho + kHolgura;
-        });
+        const size_t ini = primero(
+            0, k, [&](size_t i) { return mide(QStringView(linea).mid(limites[i])) <= ancho + kHolgura; });
         return ini < k ? linea.mid(limites[ini]) : QString();
     }
     case Alineacion::Centro: {
@@ -351,11 +353,11 @@ namespace {
 
 // Sum of the characters' own advances in mm: above a line's shaped width in these fonts, whose
 // kerning brings letters closer.
-double SumaAvances(const Fuente& f, const QString& texto)
+double SumaAvances(const Fuente &f, const QString &texto)
 {
     static std::map<std::tuple<QString, double, bool, bool>, QHash<char16_t, double>> cache;
-    QHash<char16_t, double>& avances = cache[std::make_tuple(f.familia, f.tamano, f.negrita, f.cursiva)];
-    const QFontMetricsF* fm = nullptr;
+    QHash<char16_t, double> &avances = cache[std::make_tuple(f.familia, f.tamano, f.negrita, f.cursiva)];
+    const QFontMetricsF *fm = nullptr;
     double suma = 0;
     for (QChar c : texto) {
         auto it = avances.constFind(c.unicode());
@@ -369,9 +371,9 @@ double SumaAvances(const Fuente& f, const QString& texto)
     return suma;
 }
 
-}  // namespace
+}   // namespace
 
-QStringList LineasVisibles(const Trazo& t)
+QStringList LineasVisibles(const Trazo &t)
 {
     if (t.texto.isEmpty())
         return {};
@@ -387,52 +389,48 @@ QStringList LineasVisibles(const Trazo& t)
     if (t.ajusteAutomatico)
         return lineas;
     const double ancho = t.caja.width();
-    const QFontMetricsF* fm = nullptr;
-    for (QString& linea : lineas) {
+    const QFontMetricsF *fm = nullptr;
+    for (QString &linea : lineas) {
         // Most captions fit with room to spare; this settles them without shaping the line
         // (the painter calls this for every run of every page it draws).
         if (SumaAvances(t.fuente, linea) * 1.02 <= ancho)
             continue;
         if (!fm)
             fm = &MetricasDe(t.fuente);
-        linea = RecortaLinea(linea, t.alineacion, ancho, [&](QStringView s) {
-            return fm->horizontalAdvance(s.toString()) / kDpiMedida * 25.4;
-        });
+        linea = RecortaLinea(linea, t.alineacion, ancho,
+                             [&](QStringView s) { return fm->horizontalAdvance(s.toString()) / kDpiMedida * 25.4; });
     }
     return lineas;
 }
 
-QString TextoVisible(const Trazo& t)
+QString TextoVisible(const Trazo &t)
 {
     if (t.texto.isEmpty() || (t.ajusteAutomatico && !t.texto.contains(QLatin1Char('\n'))))
         return t.texto;
     return LineasVisibles(t).join(QLatin1Char('\n'));
 }
 
-Documento ComponeReporte(const Reporte& plantilla, const ManejadorBanda& manejador,
-                         const OpcionesComposicion& opciones)
+Documento ComponeReporte(const Reporte &plantilla, const ManejadorBanda &manejador, const OpcionesComposicion &opciones)
 {
     plantilla.Valida();
     return Compositor(plantilla, manejador, opciones).Compone();
 }
 
-QString DescribeDocumento(const Documento& doc)
+QString DescribeDocumento(const Documento &doc)
 {
     QStringList l;
     const QSizeF s = doc.pagina.TamanoMm();
     l << QStringLiteral("DOCUMENTO %1 papel=%2 %3x%4 %5 paginas=%6")
-             .arg(Entrecomillado(doc.titulo), NombrePapel(doc.pagina.papel), Mm(s.width()),
-                  Mm(s.height()),
+             .arg(Entrecomillado(doc.titulo), NombrePapel(doc.pagina.papel), Mm(s.width()), Mm(s.height()),
                   doc.pagina.orientacion == Orientacion::Vertical ? QStringLiteral("vertical")
                                                                   : QStringLiteral("horizontal"))
              .arg(doc.paginas.size());
-    for (const auto& p : doc.paginas) {
+    for (const auto &p : doc.paginas) {
         l << QStringLiteral("PAGINA %1").arg(p.numero);
-        for (const auto& b : p.bandas) {
+        for (const auto &b : p.bandas) {
             QString linea = QStringLiteral("  BANDA %1 %2 y=%3 alto=%4")
-                                .arg(b.nombre.isEmpty() ? QStringLiteral("-") : b.nombre,
-                                     NombreTipoBanda(b.tipo), Mm(b.caja.top()),
-                                     Mm(b.caja.height()));
+                                .arg(b.nombre.isEmpty() ? QStringLiteral("-") : b.nombre, NombreTipoBanda(b.tipo),
+                                     Mm(b.caja.top()), Mm(b.caja.height()));
             if (b.registro >= 0)
                 linea += QStringLiteral(" registro=%1").arg(b.registro);
             if (b.tipo == TipoBanda::Ciclo)
@@ -440,17 +438,14 @@ QString DescribeDocumento(const Documento& doc)
             if (b.recortada)
                 linea += QStringLiteral(" RECORTADA");
             l << linea;
-            for (const auto& t : b.trazos) {
+            for (const auto &t : b.trazos) {
                 // An auto-size run shows its designed left edge: its measured width depends on
                 // the installed fonts and is no business of a layout reference.
                 l << QStringLiteral("    %1 [%2,%3 %4x%5] %6 %7%8%9 %10 %11")
                          .arg(t.etiqueta.isEmpty() ? QStringLiteral("-") : t.etiqueta,
-                              t.ajusteAutomatico ? QStringLiteral("auto@") + Mm(t.xColumna)
-                                                 : Mm(t.caja.left()),
-                              Mm(t.caja.top()),
-                              t.ajusteAutomatico ? QStringLiteral("?") : Mm(t.caja.width()),
-                              Mm(t.caja.height()), t.fuente.familia,
-                              QString::number(t.fuente.tamano),
+                              t.ajusteAutomatico ? QStringLiteral("auto@") + Mm(t.xColumna) : Mm(t.caja.left()),
+                              Mm(t.caja.top()), t.ajusteAutomatico ? QStringLiteral("?") : Mm(t.caja.width()),
+                              Mm(t.caja.height()), t.fuente.familia, QString::number(t.fuente.tamano),
                               t.fuente.negrita ? QStringLiteral(" negrita") : QString(),
                               t.fuente.cursiva ? QStringLiteral(" cursiva") : QString())
                          .arg(NombreAlineacion(t.alineacion), Entrecomillado(t.texto));
@@ -460,4 +455,4 @@ QString DescribeDocumento(const Documento& doc)
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-}  // namespace reporte
+}   // namespace reporte

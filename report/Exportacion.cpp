@@ -32,15 +32,17 @@ namespace {
 
 const QString kSaltoLinea = QStringLiteral("\n");
 
-QString Nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
-
-[[noreturn]] void FallaEscritura(const QString& ruta, const QString& detalle)
+QString Nativa(const QString &ruta)
 {
-    throw ErrorReporte(
-        QStringLiteral("No se pudo exportar el reporte a \"%1\": %2.").arg(Nativa(ruta), detalle));
+    return QDir::toNativeSeparators(ruta);
 }
 
-void GrabaDatos(const QString& ruta, const QByteArray& datos)
+[[noreturn]] void FallaEscritura(const QString &ruta, const QString &detalle)
+{
+    throw ErrorReporte(QStringLiteral("No se pudo exportar el reporte a \"%1\": %2.").arg(Nativa(ruta), detalle));
+}
+
+void GrabaDatos(const QString &ruta, const QByteArray &datos)
 {
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
@@ -52,7 +54,7 @@ void GrabaDatos(const QString& ruta, const QByteArray& datos)
 // A plain number: optional minus, no leading zero, no thousands separator, "." as decimal
 // point, and few enough digits for a spreadsheet to keep them all. `decimales` gets the count
 // of digits after the point.
-bool EsNumeroSimple(const QString& s, int* decimales = nullptr)
+bool EsNumeroSimple(const QString &s, int *decimales = nullptr)
 {
     static const QRegularExpression numero(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
     const QRegularExpressionMatch m = numero.match(s);
@@ -66,18 +68,18 @@ bool EsNumeroSimple(const QString& s, int* decimales = nullptr)
 // The text of a piece in a table cell: what the page shows, except that a plain number is
 // never cut (a cut number would read as another number); the spreadsheet shows its own sign
 // when it does not fit.
-QString TextoCelda(const Pieza& p)
+QString TextoCelda(const Pieza &p)
 {
     return EsNumeroSimple(p.completo) ? p.completo : p.texto;
 }
 
 // Designed left edges of the labels that print something, 1 mm apart at least.
-std::vector<double> ColumnasDe(const Documento& doc)
+std::vector<double> ColumnasDe(const Documento &doc)
 {
     std::vector<double> xs;
-    for (const auto& p : doc.paginas)
-        for (const auto& b : p.bandas)
-            for (const auto& t : b.trazos)
+    for (const auto &p : doc.paginas)
+        for (const auto &b : p.bandas)
+            for (const auto &t : b.trazos)
                 if (!t.texto.isEmpty())
                     xs.push_back(t.xColumna);
     std::sort(xs.begin(), xs.end());
@@ -88,7 +90,7 @@ std::vector<double> ColumnasDe(const Documento& doc)
     return columnas;
 }
 
-int ColumnaDe(const std::vector<double>& columnas, double x)
+int ColumnaDe(const std::vector<double> &columnas, double x)
 {
     const auto it = std::upper_bound(columnas.begin(), columnas.end(), x + 1.0);
     return std::max(0, int(it - columnas.begin()) - 1);
@@ -97,21 +99,21 @@ int ColumnaDe(const std::vector<double>& columnas, double x)
 // The cells of one line of a table. Runs in the same column share the cell, joined with a
 // blank; a cell spans the columns its first run's box covers, up to the next cell.
 struct Celda {
-    int columna = 0, ultima = 0;  // first and last column covered
+    int columna = 0, ultima = 0;   // first and last column covered
     QString texto;
-    std::vector<const Trazo*> trazos;
+    std::vector<const Trazo *> trazos;
 };
 
-std::vector<Celda> CeldasDe(const Renglon& r, const std::vector<double>& columnas)
+std::vector<Celda> CeldasDe(const Renglon &r, const std::vector<double> &columnas)
 {
     std::vector<Celda> celdas;
-    for (const Pieza& p : r.piezas) {
+    for (const Pieza &p : r.piezas) {
         const QString texto = TextoCelda(p);
         if (texto.isEmpty())
             continue;
-        const Trazo* t = p.trazo;
+        const Trazo *t = p.trazo;
         const int c = ColumnaDe(columnas, t->xColumna);
-        auto it = std::find_if(celdas.begin(), celdas.end(), [&](const Celda& x) { return x.columna == c; });
+        auto it = std::find_if(celdas.begin(), celdas.end(), [&](const Celda &x) { return x.columna == c; });
         if (it == celdas.end()) {
             // Last column that starts inside the box (1 mm of tolerance, as for the columns).
             int ultima = c;
@@ -125,17 +127,17 @@ std::vector<Celda> CeldasDe(const Renglon& r, const std::vector<double>& columna
         it->texto += texto;
         it->trazos.push_back(t);
     }
-    std::sort(celdas.begin(), celdas.end(), [](const Celda& a, const Celda& b) { return a.columna < b.columna; });
+    std::sort(celdas.begin(), celdas.end(), [](const Celda &a, const Celda &b) { return a.columna < b.columna; });
     for (size_t i = 0; i + 1 < celdas.size(); ++i)
         celdas[i].ultima = std::min(celdas[i].ultima, celdas[i + 1].columna - 1);
     return celdas;
 }
 
 // The fields of one line: one per column, empty where no run is.
-QStringList CamposDe(const Renglon& r, const std::vector<double>& columnas)
+QStringList CamposDe(const Renglon &r, const std::vector<double> &columnas)
 {
     QStringList campos;
-    for (const Celda& c : CeldasDe(r, columnas)) {
+    for (const Celda &c : CeldasDe(r, columnas)) {
         while (campos.size() < c.columna)
             campos << QString();
         campos << c.texto;
@@ -145,14 +147,17 @@ QStringList CamposDe(const Renglon& r, const std::vector<double>& columnas)
 
 // ---- plain text -------------------------------------------------------------------------
 
-constexpr double kAnchoCaracter = 25.4 / 10;  // 10 characters per inch
-constexpr double kAltoLinea = 25.4 / 6;       // 6 lines per inch
+constexpr double kAnchoCaracter = 25.4 / 10;   // 10 characters per inch
+constexpr double kAltoLinea = 25.4 / 6;        // 6 lines per inch
 
 // ---- HTML -------------------------------------------------------------------------------
 
-QString Num(double v) { return QString::number(std::round(v * 100) / 100, 'f', 2); }
+QString Num(double v)
+{
+    return QString::number(std::round(v * 100) / 100, 'f', 2);
+}
 
-QString Familia(const QString& f)
+QString Familia(const QString &f)
 {
     QString s = f;
     s.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char(';'));
@@ -161,9 +166,12 @@ QString Familia(const QString& f)
 
 // ---- RTF --------------------------------------------------------------------------------
 
-int Twips(double mm) { return int(std::lround(mm * 1440.0 / 25.4)); }
+int Twips(double mm)
+{
+    return int(std::lround(mm * 1440.0 / 25.4));
+}
 
-QByteArray TextoRtf(const QString& s)
+QByteArray TextoRtf(const QString &s)
 {
     QByteArray r;
     for (QChar c : s) {
@@ -212,28 +220,28 @@ uint8_t PapelExcel(TamanoPapel p)
 
 // The spreadsheet library is opened at the first export, not linked: with the libraries it
 // pulls in it would cost every start of the program several milliseconds for a rare use.
-#define TZM_FUNCIONES_XLSX(F) \
-    F(workbook_new) \
-    F(workbook_add_worksheet) \
-    F(workbook_set_properties) \
-    F(workbook_add_format) \
-    F(workbook_close) \
-    F(worksheet_set_paper) \
-    F(worksheet_set_landscape) \
-    F(worksheet_set_margins) \
-    F(worksheet_merge_range) \
-    F(worksheet_write_number) \
-    F(worksheet_write_string) \
-    F(worksheet_set_row) \
-    F(worksheet_set_h_pagebreaks) \
-    F(worksheet_set_column_pixels) \
-    F(worksheet_set_print_scale) \
-    F(format_set_font_name) \
-    F(format_set_font_size) \
-    F(format_set_bold) \
-    F(format_set_italic) \
-    F(format_set_align) \
-    F(format_set_num_format) \
+#define TZM_FUNCIONES_XLSX(F)                                                                                          \
+    F(workbook_new)                                                                                                    \
+    F(workbook_add_worksheet)                                                                                          \
+    F(workbook_set_properties)                                                                                         \
+    F(workbook_add_format)                                                                                             \
+    F(workbook_close)                                                                                                  \
+    F(worksheet_set_paper)                                                                                             \
+    F(worksheet_set_landscape)                                                                                         \
+    F(worksheet_set_margins)                                                                                           \
+    F(worksheet_merge_range)                                                                                           \
+    F(worksheet_write_number)                                                                                          \
+    F(worksheet_write_string)                                                                                          \
+    F(worksheet_set_row)                                                                                               \
+    F(worksheet_set_h_pagebreaks)                                                                                      \
+    F(worksheet_set_column_pixels)                                                                                     \
+    F(worksheet_set_print_scale)                                                                                       \
+    F(format_set_font_name)                                                                                            \
+    F(format_set_font_size)                                                                                            \
+    F(format_set_bold)                                                                                                 \
+    F(format_set_italic)                                                                                               \
+    F(format_set_align)                                                                                                \
+    F(format_set_num_format)                                                                                           \
     F(lxw_strerror)
 
 struct Xlsx {
@@ -243,16 +251,16 @@ struct Xlsx {
 };
 
 // Null when the library or one of its functions is missing
-const Xlsx* BibliotecaXlsx()
+const Xlsx *BibliotecaXlsx()
 {
-    static const Xlsx* const x = []() -> const Xlsx* {
-        void* h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+    static const Xlsx *const x = []() -> const Xlsx * {
+        void *h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!h)
             return nullptr;
         static Xlsx r;
         bool completa = true;
-#define TZM_BUSCA(f) \
-    r.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f)); \
+#define TZM_BUSCA(f)                                                                                                   \
+    r.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));                                                              \
     completa = completa && r.f != nullptr;
         TZM_FUNCIONES_XLSX(TZM_BUSCA)
 #undef TZM_BUSCA
@@ -261,50 +269,49 @@ const Xlsx* BibliotecaXlsx()
     return x;
 }
 
-void ExportaExcel(const Documento& doc, const QString& ruta)
+void ExportaExcel(const Documento &doc, const QString &ruta)
 {
-    const Xlsx* const x = BibliotecaXlsx();
+    const Xlsx *const x = BibliotecaXlsx();
     if (!x)
         FallaEscritura(ruta, QStringLiteral("no se encontró la biblioteca de libros de Excel (libxlsxwriter.so.4)"));
     const QFileInfo info(ruta);
-    QTemporaryFile temporal(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                            + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temporal(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporal.open())
         FallaEscritura(ruta, temporal.errorString());
     temporal.close();
     const QByteArray nombreTemporal = QFile::encodeName(temporal.fileName());
 
-    lxw_workbook* libro = x->workbook_new(nombreTemporal.constData());
+    lxw_workbook *libro = x->workbook_new(nombreTemporal.constData());
     if (!libro)
         FallaEscritura(ruta, QStringLiteral("no se pudo crear el libro de Excel"));
-    lxw_worksheet* hoja = x->workbook_add_worksheet(libro, "Reporte");
+    lxw_worksheet *hoja = x->workbook_add_worksheet(libro, "Reporte");
 
     QByteArray titulo = doc.titulo.toUtf8();
     lxw_doc_properties propiedades{};
     propiedades.title = titulo.data();
     x->workbook_set_properties(libro, &propiedades);
 
-    const Pagina& pag = doc.pagina;
+    const Pagina &pag = doc.pagina;
     if (const uint8_t papel = PapelExcel(pag.papel))
         x->worksheet_set_paper(hoja, papel);
     if (pag.orientacion == Orientacion::Horizontal)
         x->worksheet_set_landscape(hoja);
     // The bottom margin is narrower than the report's, as in RTF: the rows fill the page down
     // to the footer, and a reader that rounds their heights up must not push it over.
-    x->worksheet_set_margins(hoja, pag.margenIzquierdo / 25.4, pag.margenDerecho / 25.4,
-                          pag.margenSuperior / 25.4, pag.margenInferior / 2 / 25.4);
+    x->worksheet_set_margins(hoja, pag.margenIzquierdo / 25.4, pag.margenDerecho / 25.4, pag.margenSuperior / 25.4,
+                             pag.margenInferior / 2 / 25.4);
 
     // One format per look; a number carries as many decimals as its text.
     using ClaveFormato = std::tuple<QString, double, bool, bool, Alineacion, int>;
-    std::map<ClaveFormato, lxw_format*> formatos;
-    std::vector<QByteArray> cadenas;  // the library keeps the pointers until the book closes
-    const auto formatoDe = [&](const Trazo& t, int decimales) {
+    std::map<ClaveFormato, lxw_format *> formatos;
+    std::vector<QByteArray> cadenas;   // the library keeps the pointers until the book closes
+    const auto formatoDe = [&](const Trazo &t, int decimales) {
         const ClaveFormato clave{t.fuente.familia, t.fuente.tamano, t.fuente.negrita,
-                                 t.fuente.cursiva, t.alineacion, decimales};
+                                 t.fuente.cursiva, t.alineacion,    decimales};
         auto it = formatos.find(clave);
         if (it != formatos.end())
             return it->second;
-        lxw_format* f = x->workbook_add_format(libro);
+        lxw_format *f = x->workbook_add_format(libro);
         cadenas.push_back(t.fuente.familia.toUtf8());
         x->format_set_font_name(f, cadenas.back().constData());
         x->format_set_font_size(f, t.fuente.tamano);
@@ -312,13 +319,13 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
             x->format_set_bold(f);
         if (t.fuente.cursiva)
             x->format_set_italic(f);
-        x->format_set_align(f, t.alineacion == Alineacion::Derecha  ? LXW_ALIGN_RIGHT
-                            : t.alineacion == Alineacion::Centro ? LXW_ALIGN_CENTER
-                                                                 : LXW_ALIGN_LEFT);
+        x->format_set_align(f,
+                            t.alineacion == Alineacion::Derecha      ? LXW_ALIGN_RIGHT
+                                : t.alineacion == Alineacion::Centro ? LXW_ALIGN_CENTER
+                                                                     : LXW_ALIGN_LEFT);
         x->format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         if (decimales >= 0) {
-            cadenas.push_back(decimales == 0 ? QByteArrayLiteral("0")
-                                             : "0." + QByteArray(decimales, '0'));
+            cadenas.push_back(decimales == 0 ? QByteArrayLiteral("0") : "0." + QByteArray(decimales, '0'));
             x->format_set_num_format(f, cadenas.back().constData());
         }
         formatos.emplace(clave, f);
@@ -330,33 +337,34 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     std::vector<lxw_row_t> saltos;
     lxw_row_t fila = 0;
     constexpr lxw_row_t kMaxFilas = 1048576;
-    for (const auto& p : doc.paginas) {
+    for (const auto &p : doc.paginas) {
         if (fila > 0 && saltos.size() < 1023)
             saltos.push_back(fila);
         // The lines of the page, and a band printed empty (the blank row between two blocks)
         // as an empty line of its height.
         std::vector<Renglon> renglones = RenglonesDe(p);
-        for (const auto& b : p.bandas) {
+        for (const auto &b : p.bandas) {
             const bool vacia = std::all_of(b.trazos.begin(), b.trazos.end(),
-                                           [](const Trazo& t) { return t.texto.isEmpty(); });
-            const bool ocupada = std::any_of(renglones.begin(), renglones.end(), [&](const Renglon& r) {
+                                           [](const Trazo &t) { return t.texto.isEmpty(); });
+            const bool ocupada = std::any_of(renglones.begin(), renglones.end(), [&](const Renglon &r) {
                 return b.caja.top() >= r.arriba - 1e-6 && b.caja.top() < r.abajo - 1e-6;
             });
             if (vacia && b.caja.height() > 0.5 && !ocupada)
                 renglones.push_back(Renglon{b.caja.top(), b.caja.bottom(), {}});
         }
         std::stable_sort(renglones.begin(), renglones.end(),
-                         [](const Renglon& a, const Renglon& b) { return a.arriba < b.arriba; });
+                         [](const Renglon &a, const Renglon &b) { return a.arriba < b.arriba; });
         for (size_t i = 0; i < renglones.size(); ++i) {
-            const Renglon& r = renglones[i];
+            const Renglon &r = renglones[i];
             if (fila >= kMaxFilas)
-                FallaEscritura(ruta, QStringLiteral("el reporte tiene más renglones de los que "
-                                                    "caben en una hoja de Excel"));
-            for (const Celda& c : CeldasDe(r, columnas)) {
-                const Trazo& t = *c.trazos.front();
+                FallaEscritura(ruta,
+                               QStringLiteral("el reporte tiene más renglones de los que "
+                                              "caben en una hoja de Excel"));
+            for (const Celda &c : CeldasDe(r, columnas)) {
+                const Trazo &t = *c.trazos.front();
                 int decimales = -1;
                 const bool numero = EsNumeroSimple(c.texto, &decimales);
-                lxw_format* formato = formatoDe(t, numero ? decimales : -1);
+                lxw_format *formato = formatoDe(t, numero ? decimales : -1);
                 const QByteArray texto = c.texto.left(32767).toUtf8();
                 const auto col = lxw_col_t(c.columna);
                 // A label wider than its column spans the cells it covers, so that its
@@ -367,13 +375,12 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
                     x->worksheet_write_number(hoja, fila, col, c.texto.toDouble(), formato);
                 else
                     x->worksheet_write_string(hoja, fila, col, texto.constData(), formato);
-                for (const Trazo* u : c.trazos)
+                for (const Trazo *u : c.trazos)
                     derechaUltima[c.ultima] = std::max(derechaUltima[c.ultima], u->caja.right());
             }
             // A row reaches down to the next one: the space between lines stays, and the
             // footer stays at the bottom of its page.
-            const double alto = i + 1 < renglones.size() ? renglones[i + 1].arriba - r.arriba
-                                                         : r.abajo - r.arriba;
+            const double alto = i + 1 < renglones.size() ? renglones[i + 1].arriba - r.arriba : r.abajo - r.arriba;
             x->worksheet_set_row(hoja, fila, std::max(alto, 0.1) * 72.0 / 25.4, nullptr);
             ++fila;
         }
@@ -386,8 +393,7 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
     // unit the reader turns back into millimetres).
     double totalMm = 0;
     for (size_t c = 0; c < columnas.size() && c < 16384; ++c) {
-        const double mm = c + 1 < columnas.size() ? columnas[c + 1] - columnas[c]
-                                                  : derechaUltima[c] - columnas[c];
+        const double mm = c + 1 < columnas.size() ? columnas[c + 1] - columnas[c] : derechaUltima[c] - columnas[c];
         const uint32_t px = uint32_t(std::max(2L, std::lround(mm * 96.0 / 25.4)));
         x->worksheet_set_column_pixels(hoja, lxw_col_t(c), lxw_col_t(c), px, nullptr);
         totalMm += px * 25.4 / 96.0;
@@ -423,7 +429,7 @@ void ExportaExcel(const Documento& doc, const QString& ruta)
 
 // ---- SVG and PDF ------------------------------------------------------------------------
 
-QStringList ExportaSvg(const Documento& doc, const QString& ruta)
+QStringList ExportaSvg(const Documento &doc, const QString &ruta)
 {
     const int total = int(doc.paginas.size());
     QString base = ruta;
@@ -431,15 +437,15 @@ QStringList ExportaSvg(const Documento& doc, const QString& ruta)
         base.chop(4);
     const int cifras = int(QString::number(total).size());
 
-    constexpr double kPxPorMm = 10;  // 254 dpi
+    constexpr double kPxPorMm = 10;   // 254 dpi
     const QSizeF mm = doc.pagina.TamanoMm();
     const QSize px(qRound(mm.width() * kPxPorMm), qRound(mm.height() * kPxPorMm));
 
     QStringList archivos;
     for (int i = 0; i < total; ++i) {
-        const QString nombre =
-            total == 1 ? base + QStringLiteral(".svg")
-                       : QStringLiteral("%1_%2.svg").arg(base).arg(i + 1, cifras, 10, QLatin1Char('0'));
+        const QString nombre = total == 1
+            ? base + QStringLiteral(".svg")
+            : QStringLiteral("%1_%2.svg").arg(base).arg(i + 1, cifras, 10, QLatin1Char('0'));
         QSaveFile f(nombre);
         if (!f.open(QIODevice::WriteOnly))
             FallaEscritura(nombre, f.errorString());
@@ -466,7 +472,7 @@ QStringList ExportaSvg(const Documento& doc, const QString& ruta)
     return archivos;
 }
 
-void ExportaPdf(const Documento& doc, const QString& ruta)
+void ExportaPdf(const Documento &doc, const QString &ruta)
 {
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
@@ -481,9 +487,9 @@ void ExportaPdf(const Documento& doc, const QString& ruta)
         FallaEscritura(ruta, f.errorString());
 }
 
-}  // namespace
+}   // namespace
 
-const std::vector<DescripcionFormato>& FormatosExportacion()
+const std::vector<DescripcionFormato> &FormatosExportacion()
 {
     static const std::vector<DescripcionFormato> formatos{
         {FormatoExportacion::Pdf, QStringLiteral("Documento PDF"), QStringLiteral("pdf")},
@@ -497,11 +503,11 @@ const std::vector<DescripcionFormato>& FormatosExportacion()
     return formatos;
 }
 
-std::vector<Renglon> RenglonesDe(const PaginaCompuesta& pagina)
+std::vector<Renglon> RenglonesDe(const PaginaCompuesta &pagina)
 {
     std::vector<Pieza> piezas;
-    for (const auto& b : pagina.bandas)
-        for (const auto& t : b.trazos) {
+    for (const auto &b : pagina.bandas)
+        for (const auto &t : b.trazos) {
             if (t.texto.isEmpty())
                 continue;
             const QStringList visibles = LineasVisibles(t);
@@ -520,27 +526,25 @@ std::vector<Renglon> RenglonesDe(const PaginaCompuesta& pagina)
                                        faltan && i + 1 == visibles.size()});
             }
         }
-    std::stable_sort(piezas.begin(), piezas.end(), [](const Pieza& a, const Pieza& b) {
-        return a.caja.top() < b.caja.top();
-    });
+    std::stable_sort(piezas.begin(), piezas.end(),
+                     [](const Pieza &a, const Pieza &b) { return a.caja.top() < b.caja.top(); });
 
     std::vector<Renglon> renglones;
     double altoMinimo = 0;
-    for (Pieza& p : piezas) {
+    for (Pieza &p : piezas) {
         const double alto = std::max(p.caja.height(), 0.5);
         if (renglones.empty() || p.caja.top() >= renglones.back().arriba + altoMinimo / 2) {
             renglones.push_back(Renglon{p.caja.top(), p.caja.bottom(), {}});
             altoMinimo = alto;
         }
-        Renglon& r = renglones.back();
+        Renglon &r = renglones.back();
         r.abajo = std::max(r.abajo, p.caja.bottom());
         r.piezas.push_back(std::move(p));
         altoMinimo = std::min(altoMinimo, alto);
     }
-    for (Renglon& r : renglones)
-        std::stable_sort(r.piezas.begin(), r.piezas.end(), [](const Pieza& a, const Pieza& b) {
-            return a.caja.left() < b.caja.left();
-        });
+    for (Renglon &r : renglones)
+        std::stable_sort(r.piezas.begin(), r.piezas.end(),
+                         [](const Pieza &a, const Pieza &b) { return a.caja.left() < b.caja.left(); });
     return renglones;
 }
 
@@ -548,7 +552,7 @@ namespace {
 
 // What the text shows of a piece: its line as the page shows it, with "…" where the page cut
 // it (and after the last line when lines below it do not fit the box).
-QString TextoMarcado(const Pieza& p)
+QString TextoMarcado(const Pieza &p)
 {
     static const QString kMarca = QStringLiteral("…");
     if (p.texto.isEmpty())
@@ -575,9 +579,9 @@ struct ColumnaTexto {
     int inicio = 0;   // start once the columns on its left have their room
 };
 
-}  // namespace
+}   // namespace
 
-QByteArray DocumentoComoTexto(const Documento& doc)
+QByteArray DocumentoComoTexto(const Documento &doc)
 {
     const double izquierda = doc.pagina.margenIzquierdo;
     const double arriba = doc.pagina.margenSuperior;
@@ -586,31 +590,31 @@ QByteArray DocumentoComoTexto(const Documento& doc)
     // The columns of every band, and the column of every run.
     using ClaveBanda = std::pair<QString, TipoBanda>;
     std::map<ClaveBanda, std::vector<double>> bordes;
-    for (const auto& p : doc.paginas)
-        for (const auto& b : p.bandas)
-            for (const auto& t : b.trazos)
+    for (const auto &p : doc.paginas)
+        for (const auto &b : p.bandas)
+            for (const auto &t : b.trazos)
                 bordes[{b.nombre, b.tipo}].push_back(t.xColumna);
-    std::map<ClaveBanda, std::vector<double>> inicios;  // left edge of each column of a band
+    std::map<ClaveBanda, std::vector<double>> inicios;   // left edge of each column of a band
     std::vector<ColumnaTexto> columnas;
-    std::map<ClaveBanda, int> primera;  // index of the band's first column in `columnas`
-    for (auto& [clave, xs] : bordes) {
+    std::map<ClaveBanda, int> primera;   // index of the band's first column in `columnas`
+    for (auto &[clave, xs] : bordes) {
         std::sort(xs.begin(), xs.end());
         primera[clave] = int(columnas.size());
-        std::vector<double>& propios = inicios[clave];
+        std::vector<double> &propios = inicios[clave];
         for (double x : xs)
             if (propios.empty() || x - propios.back() > 1.0) {
                 propios.push_back(x);
                 columnas.push_back(ColumnaTexto{std::max(0, caracteres(x - izquierda)), 0, 0});
             }
     }
-    std::map<const Trazo*, int> columnaDe;
-    for (const auto& p : doc.paginas)
-        for (const auto& b : p.bandas) {
+    std::map<const Trazo *, int> columnaDe;
+    for (const auto &p : doc.paginas)
+        for (const auto &b : p.bandas) {
             const ClaveBanda clave{b.nombre, b.tipo};
-            for (const auto& t : b.trazos) {
+            for (const auto &t : b.trazos) {
                 const int c = primera[clave] + ColumnaDe(inicios[clave], t.xColumna);
                 columnaDe[&t] = c;
-                ColumnaTexto& col = columnas[size_t(c)];
+                ColumnaTexto &col = columnas[size_t(c)];
                 col.ancho = std::max(col.ancho, caracteres(t.xColumna + t.anchoDisenado - izquierda) - col.diseno);
             }
         }
@@ -627,11 +631,11 @@ QByteArray DocumentoComoTexto(const Documento& doc)
         std::vector<PiezaTexto> piezas;
     };
     std::vector<std::vector<LineaTexto>> paginas;
-    for (const auto& p : doc.paginas) {
+    for (const auto &p : doc.paginas) {
         std::vector<LineaTexto> lineas;
-        for (const Renglon& r : RenglonesDe(p)) {
+        for (const Renglon &r : RenglonesDe(p)) {
             LineaTexto l{r.arriba, {}};
-            for (const Pieza& pz : r.piezas) {
+            for (const Pieza &pz : r.piezas) {
                 const QString texto = TextoMarcado(pz);
                 if (texto.isEmpty())
                     continue;
@@ -639,9 +643,9 @@ QByteArray DocumentoComoTexto(const Documento& doc)
                 columnas[size_t(c)].ancho = std::max(columnas[size_t(c)].ancho, int(texto.size()));
                 l.piezas.push_back(PiezaTexto{c, texto, pz.trazo->alineacion});
             }
-            std::stable_sort(l.piezas.begin(), l.piezas.end(), [&](const PiezaTexto& a, const PiezaTexto& b) {
-                return std::tie(columnas[size_t(a.columna)].diseno, a.columna) <
-                       std::tie(columnas[size_t(b.columna)].diseno, b.columna);
+            std::stable_sort(l.piezas.begin(), l.piezas.end(), [&](const PiezaTexto &a, const PiezaTexto &b) {
+                return std::tie(columnas[size_t(a.columna)].diseno, a.columna)
+                    < std::tie(columnas[size_t(b.columna)].diseno, b.columna);
             });
             if (!l.piezas.empty())
                 lineas.push_back(std::move(l));
@@ -650,7 +654,7 @@ QByteArray DocumentoComoTexto(const Documento& doc)
     }
 
     // Where a piece starts inside its column.
-    const auto desplazamiento = [&](const PiezaTexto& pz) {
+    const auto desplazamiento = [&](const PiezaTexto &pz) {
         const int libre = columnas[size_t(pz.columna)].ancho - int(pz.texto.size());
         switch (pz.alineacion) {
         case Alineacion::Izquierda: return 0;
@@ -662,16 +666,16 @@ QByteArray DocumentoComoTexto(const Documento& doc)
     // A piece must start one blank after the end of the piece on its left on the same line:
     // the columns are placed left to right (by designed start), each as far left as its own
     // design and every such rule allow.
-    std::map<std::pair<int, int>, int> reglas;  // (left column, right column) -> least distance
-    for (const auto& lineas : paginas)
-        for (const LineaTexto& l : lineas)
+    std::map<std::pair<int, int>, int> reglas;   // (left column, right column) -> least distance
+    for (const auto &lineas : paginas)
+        for (const LineaTexto &l : lineas)
             for (size_t i = 1; i < l.piezas.size(); ++i) {
-                const PiezaTexto& a = l.piezas[i - 1];
-                const PiezaTexto& b = l.piezas[i];
+                const PiezaTexto &a = l.piezas[i - 1];
+                const PiezaTexto &b = l.piezas[i];
                 if (a.columna == b.columna)
                     continue;
                 const int distancia = desplazamiento(a) + int(a.texto.size()) + 1 - desplazamiento(b);
-                int& d = reglas.try_emplace({a.columna, b.columna}, distancia).first->second;
+                int &d = reglas.try_emplace({a.columna, b.columna}, distancia).first->second;
                 d = std::max(d, distancia);
             }
     std::vector<int> orden(columnas.size());
@@ -681,12 +685,12 @@ QByteArray DocumentoComoTexto(const Documento& doc)
         return std::tie(columnas[size_t(a)].diseno, a) < std::tie(columnas[size_t(b)].diseno, b);
     });
     std::vector<std::vector<std::pair<int, int>>> antes(columnas.size());
-    for (const auto& [par, d] : reglas)
+    for (const auto &[par, d] : reglas)
         antes[size_t(par.second)].push_back({par.first, d});
     for (int c : orden) {
-        ColumnaTexto& col = columnas[size_t(c)];
+        ColumnaTexto &col = columnas[size_t(c)];
         col.inicio = col.diseno;
-        for (const auto& [izq, d] : antes[size_t(c)])
+        for (const auto &[izq, d] : antes[size_t(c)])
             col.inicio = std::max(col.inicio, columnas[size_t(izq)].inicio + d);
     }
 
@@ -696,18 +700,17 @@ QByteArray DocumentoComoTexto(const Documento& doc)
             salida += QLatin1Char('\f');
         QStringList lineas;
         double arribaPrevio = 0;
-        for (const LineaTexto& l : paginas[i]) {
+        for (const LineaTexto &l : paginas[i]) {
             // The first line from the top margin, every other one from the line above it: lines
             // the same distance apart in the report are the same number of lines apart here.
             const int fila = lineas.isEmpty()
-                                 ? std::max(0, int(std::lround((l.arriba - arriba) / kAltoLinea)))
-                                 : int(lineas.size()) - 1 +
-                                       std::max(1, int(std::lround((l.arriba - arribaPrevio) / kAltoLinea)));
+                ? std::max(0, int(std::lround((l.arriba - arriba) / kAltoLinea)))
+                : int(lineas.size()) - 1 + std::max(1, int(std::lround((l.arriba - arribaPrevio) / kAltoLinea)));
             arribaPrevio = l.arriba;
             while (lineas.size() < fila)
                 lineas << QString();
             QString linea;
-            for (const PiezaTexto& pz : l.piezas) {
+            for (const PiezaTexto &pz : l.piezas) {
                 int inicio = columnas[size_t(pz.columna)].inicio + desplazamiento(pz);
                 // Never over the piece before (two prints of one column on a line).
                 if (!linea.isEmpty())
@@ -716,13 +719,13 @@ QByteArray DocumentoComoTexto(const Documento& doc)
             }
             lineas << linea;
         }
-        for (const QString& l : lineas)
+        for (const QString &l : lineas)
             salida += l + kSaltoLinea;
     }
     return salida.toUtf8();
 }
 
-QByteArray DocumentoComoHtml(const Documento& doc)
+QByteArray DocumentoComoHtml(const Documento &doc)
 {
     QByteArray datos;
     QXmlStreamWriter xml(&datos);
@@ -736,53 +739,50 @@ QByteArray DocumentoComoHtml(const Documento& doc)
     xml.writeEmptyElement(QStringLiteral("meta"));
     xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
     xml.writeTextElement(QStringLiteral("title"), doc.titulo);
-    const Pagina& pag = doc.pagina;
+    const Pagina &pag = doc.pagina;
     const QSizeF tam = pag.TamanoMm();
     // Printed from a browser, every page is one sheet of the report's paper with its margins;
     // the page box then shows only what lies within them, as the report places nothing outside.
-    const QString pagina =
-        QStringLiteral("@page{size:%1mm %2mm;margin:%3mm %4mm %5mm %6mm}")
-            .arg(Num(tam.width()), Num(tam.height()), Num(pag.margenSuperior), Num(pag.margenDerecho),
-                 Num(pag.margenInferior), Num(pag.margenIzquierdo));
-    const QString impresa =
-        QStringLiteral("@media print{body{background:none;padding:0}"
-                       ".pagina{margin:0;box-shadow:none;overflow:visible;break-after:page;"
-                       "width:%1mm !important;height:%2mm !important}"
-                       ".pagina:last-child{break-after:auto}"
-                       ".t{transform:translate(-%3mm,-%4mm)}}")
-            .arg(Num(tam.width() - pag.margenIzquierdo - pag.margenDerecho),
-                 Num(tam.height() - pag.margenSuperior - pag.margenInferior),
-                 Num(pag.margenIzquierdo), Num(pag.margenSuperior));
-    xml.writeTextElement(
-        QStringLiteral("style"),
-        pagina +
-            QStringLiteral("body{background:#e8e8e8;margin:0;padding:6mm 0}"
-                           ".pagina{position:relative;background:#fff;margin:0 auto 6mm auto;"
-                           "overflow:hidden;box-shadow:0 1px 4px rgba(0,0,0,.35)}"
-                           // The box clips sideways only: the padding above and below gives
-                           // accents, tildes and descenders room at any zoom.
-                           ".t{position:absolute;white-space:pre;overflow:hidden;line-height:1.15;"
-                           "padding:.6em 0;margin-top:-.6em}"
-                           ".a{overflow:visible}") +
-            impresa);
-    xml.writeEndElement();  // head
+    const QString pagina = QStringLiteral("@page{size:%1mm %2mm;margin:%3mm %4mm %5mm %6mm}")
+                               .arg(Num(tam.width()), Num(tam.height()), Num(pag.margenSuperior),
+                                    Num(pag.margenDerecho), Num(pag.margenInferior), Num(pag.margenIzquierdo));
+    const QString impresa = QStringLiteral("@media print{body{background:none;padding:0}"
+                                           ".pagina{margin:0;box-shadow:none;overflow:visible;break-after:page;"
+                                           "width:%1mm !important;height:%2mm !important}"
+                                           ".pagina:last-child{break-after:auto}"
+                                           ".t{transform:translate(-%3mm,-%4mm)}}")
+                                .arg(Num(tam.width() - pag.margenIzquierdo - pag.margenDerecho),
+                                     Num(tam.height() - pag.margenSuperior - pag.margenInferior),
+                                     Num(pag.margenIzquierdo), Num(pag.margenSuperior));
+    xml.writeTextElement(QStringLiteral("style"),
+                         pagina
+                             + QStringLiteral("body{background:#e8e8e8;margin:0;padding:6mm 0}"
+                                              ".pagina{position:relative;background:#fff;margin:0 auto 6mm auto;"
+                                              "overflow:hidden;box-shadow:0 1px 4px rgba(0,0,0,.35)}"
+                                              // The box clips sideways only: the padding above and below gives
+                                              // accents, tildes and descenders room at any zoom.
+                                              ".t{position:absolute;white-space:pre;overflow:hidden;line-height:1.15;"
+                                              "padding:.6em 0;margin-top:-.6em}"
+                                              ".a{overflow:visible}")
+                             + impresa);
+    xml.writeEndElement();   // head
     xml.writeStartElement(QStringLiteral("body"));
 
-    for (const auto& p : doc.paginas) {
+    for (const auto &p : doc.paginas) {
         xml.writeStartElement(QStringLiteral("div"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("pagina"));
         xml.writeAttribute(QStringLiteral("id"), QStringLiteral("pagina-%1").arg(p.numero));
-        xml.writeAttribute(QStringLiteral("style"), QStringLiteral("width:%1mm;height:%2mm")
-                                                        .arg(Num(tam.width()), Num(tam.height())));
-        for (const auto& b : p.bandas)
-            for (const auto& t : b.trazos) {
+        xml.writeAttribute(QStringLiteral("style"),
+                           QStringLiteral("width:%1mm;height:%2mm").arg(Num(tam.width()), Num(tam.height())));
+        for (const auto &b : p.bandas)
+            for (const auto &t : b.trazos) {
                 if (t.texto.isEmpty())
                     continue;
                 QString estilo = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm;"
                                                 "font-family:'%5';font-size:%6pt")
-                                     .arg(Num(t.caja.left()), Num(t.caja.top()),
-                                          Num(t.caja.width()), Num(t.caja.height()),
-                                          Familia(t.fuente.familia), QString::number(t.fuente.tamano));
+                                     .arg(Num(t.caja.left()), Num(t.caja.top()), Num(t.caja.width()),
+                                          Num(t.caja.height()), Familia(t.fuente.familia),
+                                          QString::number(t.fuente.tamano));
                 if (t.fuente.negrita)
                     estilo += QStringLiteral(";font-weight:bold");
                 if (t.fuente.cursiva)
@@ -792,21 +792,20 @@ QByteArray DocumentoComoHtml(const Documento& doc)
                     // Lines as far apart as on the page.
                     estilo += QStringLiteral(";line-height:%1mm").arg(Num(PasoLinea(t.fuente)));
                 if (t.alineacion != Alineacion::Izquierda)
-                    estilo += QStringLiteral(";text-align:") +
-                              (t.alineacion == Alineacion::Derecha ? QStringLiteral("right")
-                                                                   : QStringLiteral("center"));
+                    estilo += QStringLiteral(";text-align:")
+                        + (t.alineacion == Alineacion::Derecha ? QStringLiteral("right") : QStringLiteral("center"));
                 xml.writeStartElement(QStringLiteral("div"));
-                xml.writeAttribute(QStringLiteral("class"), t.ajusteAutomatico ? QStringLiteral("t a")
-                                                                               : QStringLiteral("t"));
+                xml.writeAttribute(QStringLiteral("class"),
+                                   t.ajusteAutomatico ? QStringLiteral("t a") : QStringLiteral("t"));
                 xml.writeAttribute(QStringLiteral("style"), estilo);
                 // The lines the box holds, one below the other (white-space:pre).
                 xml.writeCharacters(texto);
                 xml.writeEndElement();
             }
-        xml.writeEndElement();  // div.pagina
+        xml.writeEndElement();   // div.pagina
     }
-    xml.writeEndElement();  // body
-    xml.writeEndElement();  // html
+    xml.writeEndElement();   // body
+    xml.writeEndElement();   // html
     xml.writeEndDocument();
     // The writer puts a line break before the document type; a page starts with it.
     while (datos.startsWith('\n'))
@@ -814,15 +813,15 @@ QByteArray DocumentoComoHtml(const Documento& doc)
     return datos;
 }
 
-QByteArray DocumentoComoRtf(const Documento& doc)
+QByteArray DocumentoComoRtf(const Documento &doc)
 {
-    const Pagina& pag = doc.pagina;
+    const Pagina &pag = doc.pagina;
     const QSizeF tam = pag.TamanoMm();
 
     QStringList familias;
-    for (const auto& p : doc.paginas)
-        for (const auto& b : p.bandas)
-            for (const auto& t : b.trazos)
+    for (const auto &p : doc.paginas)
+        for (const auto &b : p.bandas)
+            for (const auto &t : b.trazos)
                 if (!familias.contains(t.fuente.familia))
                     familias << t.fuente.familia;
     if (familias.isEmpty())
@@ -834,12 +833,10 @@ QByteArray DocumentoComoRtf(const Documento& doc)
     r += "}\n{\\info{\\title " + TextoRtf(doc.titulo) + "}}\n";
     // The bottom margin is narrower than the report's: the page breaks are the report's own
     // (\\pagebb), and a reader that rounds line heights up must not push the footer over.
-    r += "\\paperw" + QByteArray::number(Twips(tam.width())) + "\\paperh"
-         + QByteArray::number(Twips(tam.height())) + "\\margl"
-         + QByteArray::number(Twips(pag.margenIzquierdo)) + "\\margr"
-         + QByteArray::number(Twips(pag.margenDerecho)) + "\\margt"
-         + QByteArray::number(Twips(pag.margenSuperior)) + "\\margb"
-         + QByteArray::number(Twips(pag.margenInferior / 2));
+    r += "\\paperw" + QByteArray::number(Twips(tam.width())) + "\\paperh" + QByteArray::number(Twips(tam.height()))
+        + "\\margl" + QByteArray::number(Twips(pag.margenIzquierdo)) + "\\margr"
+        + QByteArray::number(Twips(pag.margenDerecho)) + "\\margt" + QByteArray::number(Twips(pag.margenSuperior))
+        + "\\margb" + QByteArray::number(Twips(pag.margenInferior / 2));
     if (pag.orientacion == Orientacion::Horizontal)
         r += "\\landscape";
     r += "\n";
@@ -851,9 +848,9 @@ QByteArray DocumentoComoRtf(const Documento& doc)
         // up down the page.
         int fondo = Twips(pag.margenSuperior);
         bool primero = true;
-        for (const Renglon& ren : RenglonesDe(doc.paginas[i])) {
+        for (const Renglon &ren : RenglonesDe(doc.paginas[i])) {
             double tamanoMayor = 0;
-            for (const Pieza& pz : ren.piezas)
+            for (const Pieza &pz : ren.piezas)
                 tamanoMayor = std::max(tamanoMayor, pz.trazo->fuente.tamano);
             const int alto = Twips(std::max(ren.abajo - ren.arriba, tamanoMayor * 1.15 * 25.4 / 72));
             const int arriba = Twips(ren.arriba);
@@ -866,34 +863,32 @@ QByteArray DocumentoComoRtf(const Documento& doc)
             primero = false;
             // A negative right indent: a line that a reader measures a little wider than we
             // do runs into the margin instead of wrapping.
-            r += "\\sb" + QByteArray::number(antes) + "\\sa0\\sl-" + QByteArray::number(alto)
-                 + "\\slmult0\\ri-" + QByteArray::number(Twips(pag.margenDerecho));
+            r += "\\sb" + QByteArray::number(antes) + "\\sa0\\sl-" + QByteArray::number(alto) + "\\slmult0\\ri-"
+                + QByteArray::number(Twips(pag.margenDerecho));
             QByteArray texto;
-            for (const Pieza& pz : ren.piezas) {
+            for (const Pieza &pz : ren.piezas) {
                 if (pz.texto.isEmpty())
                     continue;
-                const Trazo* t = pz.trazo;
+                const Trazo *t = pz.trazo;
                 const double rel = t->caja.left() - pag.margenIzquierdo;
                 if (t->alineacion == Alineacion::Izquierda && rel < 0.5 && texto.isEmpty()) {
                     // at the margin: no tab
                 } else {
                     switch (t->alineacion) {
-                    case Alineacion::Izquierda:
-                        r += "\\tx" + QByteArray::number(Twips(std::max(0.0, rel)));
-                        break;
+                    case Alineacion::Izquierda: r += "\\tx" + QByteArray::number(Twips(std::max(0.0, rel))); break;
                     case Alineacion::Centro:
                         r += "\\tqc\\tx"
-                             + QByteArray::number(Twips(std::max(0.0, t->caja.center().x() - pag.margenIzquierdo)));
+                            + QByteArray::number(Twips(std::max(0.0, t->caja.center().x() - pag.margenIzquierdo)));
                         break;
                     case Alineacion::Derecha:
                         r += "\\tqr\\tx"
-                             + QByteArray::number(Twips(std::max(0.0, t->caja.right() - pag.margenIzquierdo)));
+                            + QByteArray::number(Twips(std::max(0.0, t->caja.right() - pag.margenIzquierdo)));
                         break;
                     }
                     texto += "\\tab";
                 }
                 texto += "{\\f" + QByteArray::number(familias.indexOf(t->fuente.familia)) + "\\fs"
-                         + QByteArray::number(qRound(t->fuente.tamano * 2));
+                    + QByteArray::number(qRound(t->fuente.tamano * 2));
                 if (t->fuente.negrita)
                     texto += "\\b";
                 if (t->fuente.cursiva)
@@ -903,35 +898,35 @@ QByteArray DocumentoComoRtf(const Documento& doc)
             r += ' ' + texto + "\\par\n";
         }
         if (primero && i > 0)
-            r += "\\pard\\plain\\pagebb\\par\n";  // an empty page keeps its place
+            r += "\\pard\\plain\\pagebb\\par\n";   // an empty page keeps its place
     }
     r += "}\n";
     return r;
 }
 
-QByteArray DocumentoComoCsv(const Documento& doc)
+QByteArray DocumentoComoCsv(const Documento &doc)
 {
     const std::vector<double> columnas = ColumnasDe(doc);
     std::vector<QStringList> filas;
     qsizetype campos = 0;
-    for (const auto& p : doc.paginas)
-        for (const Renglon& r : RenglonesDe(p)) {
+    for (const auto &p : doc.paginas)
+        for (const Renglon &r : RenglonesDe(p)) {
             filas.push_back(CamposDe(r, columnas));
             campos = std::max(campos, filas.back().size());
         }
     QString salida = QString(QChar(0xFEFF));
-    for (QStringList& fila : filas) {
+    for (QStringList &fila : filas) {
         // Every row as many fields as the widest: readers that take the first row as the
         // shape of the table lose nothing.
         while (fila.size() < campos)
             fila << QString();
-        for (QString& c : fila) {
+        for (QString &c : fila) {
             // A spreadsheet runs a cell that starts like a formula: such a cell is text.
             static const QString kFormula = QStringLiteral("=+-@\t\r");
             if (!c.isEmpty() && kFormula.contains(c[0]) && !EsNumeroSimple(c))
                 c.prepend(QLatin1Char('\''));
-            if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n')) ||
-                c.contains(QLatin1Char('\r'))) {
+            if (c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n'))
+                || c.contains(QLatin1Char('\r'))) {
                 c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
                 c = QLatin1Char('"') + c + QLatin1Char('"');
             }
@@ -941,7 +936,7 @@ QByteArray DocumentoComoCsv(const Documento& doc)
     return salida.toUtf8();
 }
 
-QStringList ExportaDocumento(const Documento& doc, FormatoExportacion formato, const QString& ruta)
+QStringList ExportaDocumento(const Documento &doc, FormatoExportacion formato, const QString &ruta)
 {
     if (doc.paginas.empty())
         throw ErrorReporte(QStringLiteral("El reporte no tiene páginas que exportar."));
@@ -957,4 +952,4 @@ QStringList ExportaDocumento(const Documento& doc, FormatoExportacion formato, c
     return {ruta};
 }
 
-}  // namespace reporte
+}   // namespace reporte

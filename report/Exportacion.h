@@ -19,17 +19,17 @@ enum class FormatoExportacion { Texto, Html, Rtf, Csv, Excel, Svg, Pdf };
 
 struct DescripcionFormato {
     FormatoExportacion formato;
-    QString nombre;     // as offered to the user
-    QString extension;  // without the dot
+    QString nombre;      // as offered to the user
+    QString extension;   // without the dot
 };
 
 // In the order the preview window offers them.
-const std::vector<DescripcionFormato>& FormatosExportacion();
+const std::vector<DescripcionFormato> &FormatosExportacion();
 
 // Writes the document in that format and returns the files written: one, or one per page for
 // SVG ("nombre_1.svg", "nombre_2.svg", ... with the number padded to the page count; a one-page
 // document is written under the given name). Raises ErrorReporte with a Spanish text.
-QStringList ExportaDocumento(const Documento& doc, FormatoExportacion formato, const QString& ruta);
+QStringList ExportaDocumento(const Documento &doc, FormatoExportacion formato, const QString &ruta);
 
 // The bytes of the text formats, for callers that do not want a file.
 // Text: UTF-8, pages separated by a form feed; 6 lines per inch, each line placed from the
@@ -38,21 +38,21 @@ QStringList ExportaDocumento(const Documento& doc, FormatoExportacion formato, c
 // room: every label gets the characters its text needs, and the labels of a band at one left
 // edge share their start on every print, so a band's rows keep their columns. A text the page
 // cuts is cut there too and marked with "…" where it was cut. Lines may pass 80 characters.
-QByteArray DocumentoComoTexto(const Documento& doc);
-QByteArray DocumentoComoHtml(const Documento& doc);   // XHTML-compatible HTML5, UTF-8
-QByteArray DocumentoComoRtf(const Documento& doc);    // RTF 1.x, Windows-1252 with \u escapes
+QByteArray DocumentoComoTexto(const Documento &doc);
+QByteArray DocumentoComoHtml(const Documento &doc);   // XHTML-compatible HTML5, UTF-8
+QByteArray DocumentoComoRtf(const Documento &doc);    // RTF 1.x, Windows-1252 with \u escapes
 // "," separator, UTF-8 with BOM, CRLF; every row as many fields as the widest. A cell a
 // spreadsheet would take for a formula (first character "=", "+", "-", "@", tab or carriage
 // return) starts with an apostrophe, unless it is a plain number ("-3.50").
-QByteArray DocumentoComoCsv(const Documento& doc);
+QByteArray DocumentoComoCsv(const Documento &doc);
 
 // One line of a run as the page shows it.
 struct Pieza {
-    const Trazo* trazo = nullptr;
-    QString texto;     // what the box shows of the line (may be empty: cut away)
-    QString completo;  // the caption's whole line
-    QRectF caja;       // the line's part of the run's box
-    bool siguenLineas = false;  // the last line the box holds, of a caption with more
+    const Trazo *trazo = nullptr;
+    QString texto;               // what the box shows of the line (may be empty: cut away)
+    QString completo;            // the caption's whole line
+    QRectF caja;                 // the line's part of the run's box
+    bool siguenLineas = false;   // the last line the box holds, of a caption with more
 };
 
 // A line of pieces of one page, left to right.
@@ -60,6 +60,6 @@ struct Renglon {
     double arriba = 0, abajo = 0;
     std::vector<Pieza> piezas;
 };
-std::vector<Renglon> RenglonesDe(const PaginaCompuesta& pagina);
+std::vector<Renglon> RenglonesDe(const PaginaCompuesta &pagina);
 
-}  // namespace reporte
+}   // namespace reporte

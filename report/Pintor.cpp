@@ -8,7 +8,7 @@ namespace reporte {
 
 namespace {
 
-int FlagsDe(const Trazo& t)
+int FlagsDe(const Trazo &t)
 {
     int f = Qt::AlignTop;
     switch (t.alineacion) {
@@ -25,7 +25,7 @@ int FlagsDe(const Trazo& t)
 
 // The font of a run; a family name with markup characters (a damaged template) loses them,
 // for the SVG generator writes the name into an attribute as it is.
-QFont FuenteDe(const Trazo& t)
+QFont FuenteDe(const Trazo &t)
 {
     QFont f = t.fuente.QFontDe();
     static const QRegularExpression marcas(QStringLiteral("[\"&<>']"));
@@ -34,20 +34,19 @@ QFont FuenteDe(const Trazo& t)
     return f;
 }
 
-}  // namespace
+}   // namespace
 
-void PintaPagina(QPainter& p, const PaginaCompuesta& pagina, double pxPorMmX, double pxPorMmY)
+void PintaPagina(QPainter &p, const PaginaCompuesta &pagina, double pxPorMmX, double pxPorMmY)
 {
-    const auto px = [&](const QRectF& r) {
-        return QRectF(r.left() * pxPorMmX, r.top() * pxPorMmY, r.width() * pxPorMmX,
-                      r.height() * pxPorMmY);
+    const auto px = [&](const QRectF &r) {
+        return QRectF(r.left() * pxPorMmX, r.top() * pxPorMmY, r.width() * pxPorMmX, r.height() * pxPorMmY);
     };
     p.save();
     p.setPen(Qt::black);
-    for (const auto& b : pagina.bandas) {
+    for (const auto &b : pagina.bandas) {
         if (b.recortada)
             p.setClipRect(px(b.caja));
-        for (const auto& t : b.trazos) {
+        for (const auto &t : b.trazos) {
             if (t.texto.isEmpty())
                 continue;
             p.setFont(FuenteDe(t));
@@ -61,7 +60,7 @@ void PintaPagina(QPainter& p, const PaginaCompuesta& pagina, double pxPorMmX, do
     p.restore();
 }
 
-void ImprimeDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, int desde, int hasta)
+void ImprimeDocumento(const Documento &doc, QPagedPaintDevice &dispositivo, int desde, int hasta)
 {
     const int total = int(doc.paginas.size());
     if (hasta <= 0 || hasta > total)
@@ -82,4 +81,4 @@ void ImprimeDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, int 
     p.end();
 }
 
-}  // namespace reporte
+}   // namespace reporte

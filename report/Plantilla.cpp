@@ -18,7 +18,7 @@ namespace reporte {
 namespace {
 
 constexpr int kFormato = 1;
-constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;  // a template is a few kilobytes
+constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;   // a template is a few kilobytes
 
 const QString kSi = QStringLiteral("si");
 const QString kNo = QStringLiteral("no");
@@ -49,7 +49,7 @@ QString NombreUnidades(Unidades u)
 }
 
 template <typename E, size_t N>
-std::optional<E> BuscaNombre(const QString& texto, const E (&valores)[N], QString (*nombre)(E))
+std::optional<E> BuscaNombre(const QString &texto, const E (&valores)[N], QString (*nombre)(E))
 {
     for (E v : valores)
         if (nombre(v) == texto)
@@ -57,16 +57,13 @@ std::optional<E> BuscaNombre(const QString& texto, const E (&valores)[N], QStrin
     return std::nullopt;
 }
 
-constexpr TipoBanda kTipos[] = {TipoBanda::Titulo, TipoBanda::Encabezado, TipoBanda::PiePagina,
-                                TipoBanda::Detalle, TipoBanda::Ciclo, TipoBanda::Resumen};
-constexpr FuncionEtiqueta kFunciones[] = {FuncionEtiqueta::NumeroPagina,
-                                          FuncionEtiqueta::NumeroColumna,
+constexpr TipoBanda kTipos[] = {TipoBanda::Titulo,  TipoBanda::Encabezado, TipoBanda::PiePagina,
+                                TipoBanda::Detalle, TipoBanda::Ciclo,      TipoBanda::Resumen};
+constexpr FuncionEtiqueta kFunciones[] = {FuncionEtiqueta::NumeroPagina, FuncionEtiqueta::NumeroColumna,
                                           FuncionEtiqueta::TituloReporte};
-constexpr Alineacion kAlineaciones[] = {Alineacion::Izquierda, Alineacion::Centro,
-                                        Alineacion::Derecha};
-constexpr TamanoPapel kPapeles[] = {TamanoPapel::Carta, TamanoPapel::Oficio,
-                                    TamanoPapel::Ejecutivo, TamanoPapel::A3, TamanoPapel::A4,
-                                    TamanoPapel::A5, TamanoPapel::Personalizado};
+constexpr Alineacion kAlineaciones[] = {Alineacion::Izquierda, Alineacion::Centro, Alineacion::Derecha};
+constexpr TamanoPapel kPapeles[] = {TamanoPapel::Carta, TamanoPapel::Oficio, TamanoPapel::Ejecutivo,    TamanoPapel::A3,
+                                    TamanoPapel::A4,    TamanoPapel::A5,     TamanoPapel::Personalizado};
 constexpr Unidades kUnidades[] = {Unidades::Milimetros, Unidades::Pulgadas, Unidades::Puntos};
 
 QString NombreOrientacion(Orientacion o)
@@ -76,12 +73,12 @@ QString NombreOrientacion(Orientacion o)
 // Millimetres of a length written in a unit of mmPorUnidad millimetres. The product is taken in
 // long double from the text itself: in double, some millimetres (215.9 in points) are the product
 // of no number at all, and the writer could not give them back exactly.
-double Milimetros(const std::string& texto, double v, double mmPorUnidad)
+double Milimetros(const std::string &texto, double v, double mmPorUnidad)
 {
     if (mmPorUnidad == 1.0)
         return v;
-    const char* inicio = texto.data();
-    const char* fin = inicio + texto.size();
+    const char *inicio = texto.data();
+    const char *fin = inicio + texto.size();
     if (inicio != fin && *inicio == '+')
         ++inicio;
     long double largo = 0;
@@ -96,14 +93,13 @@ constexpr Orientacion kOrientaciones[] = {Orientacion::Vertical, Orientacion::Ho
 // The attributes of one element, each taken once; what is left over is an unknown attribute.
 class Atributos {
 public:
-    Atributos(const QXmlStreamReader& xml, double mmPorUnidad)
-        : elemento_(xml.name().toString()), mm_(mmPorUnidad)
+    Atributos(const QXmlStreamReader &xml, double mmPorUnidad) : elemento_(xml.name().toString()), mm_(mmPorUnidad)
     {
-        for (const auto& a : xml.attributes())
+        for (const auto &a : xml.attributes())
             lista_.append({a.qualifiedName().toString(), a.value().toString()});
     }
 
-    std::optional<QString> Texto(const QString& nombre)
+    std::optional<QString> Texto(const QString &nombre)
     {
         for (qsizetype i = 0; i < lista_.size(); ++i)
             if (lista_[i].first == nombre)
@@ -111,12 +107,9 @@ public:
         return std::nullopt;
     }
 
-    QString Texto(const QString& nombre, const QString& omision)
-    {
-        return Texto(nombre).value_or(omision);
-    }
+    QString Texto(const QString &nombre, const QString &omision) { return Texto(nombre).value_or(omision); }
 
-    double Numero(const QString& nombre, double omision, bool esLongitud = true)
+    double Numero(const QString &nombre, double omision, bool esLongitud = true)
     {
         const auto t = Texto(nombre);
         if (!t)
@@ -129,7 +122,7 @@ public:
         return esLongitud ? Milimetros(limpio.toLatin1().toStdString(), v, mm_) : v;
     }
 
-    int Entero(const QString& nombre, int omision)
+    int Entero(const QString &nombre, int omision)
     {
         const auto t = Texto(nombre);
         if (!t)
@@ -141,7 +134,7 @@ public:
         return v;
     }
 
-    bool SiNo(const QString& nombre, bool omision)
+    bool SiNo(const QString &nombre, bool omision)
     {
         const auto t = Texto(nombre);
         if (!t)
@@ -155,7 +148,7 @@ public:
     }
 
     template <typename E, size_t N>
-    E Opcion(const QString& nombre, E omision, const E (&valores)[N], QString (*nombreDe)(E))
+    E Opcion(const QString &nombre, E omision, const E (&valores)[N], QString (*nombreDe)(E))
     {
         const auto t = Texto(nombre);
         if (!t)
@@ -169,7 +162,7 @@ public:
                   .arg(nombre, *t, validos.join(QStringLiteral(", "))));
     }
 
-    void Fuente(reporte::Fuente& f)
+    void Fuente(reporte::Fuente &f)
     {
         f.familia = Texto(QStringLiteral("fuente"), f.familia);
         f.tamano = Numero(QStringLiteral("tamano"), f.tamano, false);
@@ -181,11 +174,10 @@ public:
     void Termina() const
     {
         if (!lista_.isEmpty())
-            Falla(QStringLiteral("el elemento <%1> no admite el atributo \"%2\"")
-                      .arg(elemento_, lista_.first().first));
+            Falla(QStringLiteral("el elemento <%1> no admite el atributo \"%2\"").arg(elemento_, lista_.first().first));
     }
 
-    [[noreturn]] static void Falla(const QString& texto) { throw ErrorLectura{texto}; }
+    [[noreturn]] static void Falla(const QString &texto) { throw ErrorLectura{texto}; }
 
 private:
     QString elemento_;
@@ -194,7 +186,7 @@ private:
 };
 
 // Skips whitespace and comments; returns false at the end of the current element.
-bool SiguienteHijo(QXmlStreamReader& xml)
+bool SiguienteHijo(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -202,8 +194,8 @@ bool SiguienteHijo(QXmlStreamReader& xml)
         case QXmlStreamReader::EndElement: return false;
         case QXmlStreamReader::Characters:
             if (!xml.isWhitespace())
-                Atributos::Falla(QStringLiteral("texto fuera de lugar: \"%1\"")
-                                     .arg(xml.text().toString().trimmed().left(40)));
+                Atributos::Falla(
+                    QStringLiteral("texto fuera de lugar: \"%1\"").arg(xml.text().toString().trimmed().left(40)));
             break;
         default: break;
         }
@@ -211,13 +203,12 @@ bool SiguienteHijo(QXmlStreamReader& xml)
     return false;
 }
 
-[[noreturn]] void ElementoDesconocido(const QXmlStreamReader& xml, const QString& dentro)
+[[noreturn]] void ElementoDesconocido(const QXmlStreamReader &xml, const QString &dentro)
 {
-    Atributos::Falla(QStringLiteral("elemento <%1> desconocido dentro de <%2>")
-                         .arg(xml.name().toString(), dentro));
+    Atributos::Falla(QStringLiteral("elemento <%1> desconocido dentro de <%2>").arg(xml.name().toString(), dentro));
 }
 
-Etiqueta LeeEtiqueta(QXmlStreamReader& xml, const Pagina& pagina, double mm)
+Etiqueta LeeEtiqueta(QXmlStreamReader &xml, const Pagina &pagina, double mm)
 {
     Etiqueta e;
     e.fuente = pagina.fuente;
@@ -227,8 +218,7 @@ Etiqueta LeeEtiqueta(QXmlStreamReader& xml, const Pagina& pagina, double mm)
     e.y = a.Numero(QStringLiteral("y"), 0);
     e.ancho = a.Numero(QStringLiteral("ancho"), e.ancho);
     e.alto = a.Numero(QStringLiteral("alto"), e.alto);
-    e.alineacion = a.Opcion(QStringLiteral("alineacion"), e.alineacion, kAlineaciones,
-                            NombreAlineacion);
+    e.alineacion = a.Opcion(QStringLiteral("alineacion"), e.alineacion, kAlineaciones, NombreAlineacion);
     e.ajusteAutomatico = a.SiNo(QStringLiteral("ajuste-automatico"), e.ajusteAutomatico);
     const auto funcion = a.Texto(QStringLiteral("funcion"));
     if (funcion) {
@@ -247,7 +237,7 @@ Etiqueta LeeEtiqueta(QXmlStreamReader& xml, const Pagina& pagina, double mm)
     return e;
 }
 
-Banda LeeBanda(QXmlStreamReader& xml, const Pagina& pagina, double mm)
+Banda LeeBanda(QXmlStreamReader &xml, const Pagina &pagina, double mm)
 {
     Banda b;
     Atributos a(xml, mm);
@@ -276,7 +266,7 @@ Banda LeeBanda(QXmlStreamReader& xml, const Pagina& pagina, double mm)
     return b;
 }
 
-void LeePagina(QXmlStreamReader& xml, Pagina& p)
+void LeePagina(QXmlStreamReader &xml, Pagina &p)
 {
     // The unit has to be known before any length of the same element is read.
     Atributos previo(xml, 1.0);
@@ -292,13 +282,12 @@ void LeePagina(QXmlStreamReader& xml, Pagina& p)
         p.anchoPapel = a.Numero(QStringLiteral("ancho-papel"), p.anchoPapel);
         p.altoPapel = a.Numero(QStringLiteral("alto-papel"), p.altoPapel);
     } else {
-        for (const QString& n : {QStringLiteral("ancho-papel"), QStringLiteral("alto-papel")})
+        for (const QString &n : {QStringLiteral("ancho-papel"), QStringLiteral("alto-papel")})
             if (a.Texto(n))
                 Atributos::Falla(QStringLiteral("el atributo %1 sólo vale con papel=\"%2\"")
                                      .arg(n, NombrePapel(TamanoPapel::Personalizado)));
     }
-    p.orientacion = a.Opcion(QStringLiteral("orientacion"), p.orientacion, kOrientaciones,
-                             NombreOrientacion);
+    p.orientacion = a.Opcion(QStringLiteral("orientacion"), p.orientacion, kOrientaciones, NombreOrientacion);
     p.margenIzquierdo = a.Numero(QStringLiteral("margen-izquierdo"), p.margenIzquierdo);
     p.margenDerecho = a.Numero(QStringLiteral("margen-derecho"), p.margenDerecho);
     p.margenSuperior = a.Numero(QStringLiteral("margen-superior"), p.margenSuperior);
@@ -309,7 +298,7 @@ void LeePagina(QXmlStreamReader& xml, Pagina& p)
         ElementoDesconocido(xml, QStringLiteral("pagina"));
 }
 
-Reporte LeeReporte(QXmlStreamReader& xml)
+Reporte LeeReporte(QXmlStreamReader &xml)
 {
     if (!SiguienteHijo(xml)) {
         if (xml.hasError())
@@ -330,8 +319,7 @@ Reporte LeeReporte(QXmlStreamReader& xml)
                              .arg(formato)
                              .arg(kFormato));
     rep.titulo = a.Texto(QStringLiteral("titulo"), QString());
-    rep.encabezadoPrimeraPagina =
-        a.SiNo(QStringLiteral("encabezado-primera-pagina"), rep.encabezadoPrimeraPagina);
+    rep.encabezadoPrimeraPagina = a.SiNo(QStringLiteral("encabezado-primera-pagina"), rep.encabezadoPrimeraPagina);
     rep.piePaginaUltima = a.SiNo(QStringLiteral("pie-ultima-pagina"), rep.piePaginaUltima);
     rep.imprimeSiVacio = a.SiNo(QStringLiteral("imprimir-si-vacio"), rep.imprimeSiVacio);
     a.Termina();
@@ -360,7 +348,7 @@ Reporte LeeReporte(QXmlStreamReader& xml)
 }
 
 // A reader folds a carriage return of the text into a line feed: it is written as a reference.
-void EscribeTexto(QXmlStreamWriter& xml, const QString& texto)
+void EscribeTexto(QXmlStreamWriter &xml, const QString &texto)
 {
     const QStringList partes = texto.split(QLatin1Char('\r'));
     for (qsizetype i = 0; i < partes.size(); ++i) {
@@ -375,7 +363,7 @@ void EscribeTexto(QXmlStreamWriter& xml, const QString& texto)
 QString TextoCorto(double v)
 {
     if (v == 0)
-        v = 0;  // no "-0"
+        v = 0;   // no "-0"
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return QString::fromLatin1(buf, r.ptr - buf);
@@ -395,18 +383,18 @@ QString TextoLongitud(double mm, double mmPorUnidad)
         const std::string texto(buf, r.ptr);
         if (Milimetros(texto, QString::fromLatin1(texto).toDouble(), mmPorUnidad) == mm) {
             if (mm == 0)
-                return QStringLiteral("0");  // no "-0"
+                return QStringLiteral("0");   // no "-0"
             return QString::fromStdString(texto);
         }
     }
     return TextoCorto(v);
 }
 
-}  // namespace
+}   // namespace
 
-Reporte LeePlantillaDeDatos(const QByteArray& datos, const QString& nombre)
+Reporte LeePlantillaDeDatos(const QByteArray &datos, const QString &nombre)
 {
-    const auto danada = [&](const QString& texto, qint64 linea, qint64 columna) {
+    const auto danada = [&](const QString &texto, qint64 linea, qint64 columna) {
         return ErrorReporte(QStringLiteral("La plantilla de reporte \"%1\" está dañada: %2 "
                                            "(línea %3, columna %4).")
                                 .arg(nombre, texto)
@@ -414,14 +402,13 @@ Reporte LeePlantillaDeDatos(const QByteArray& datos, const QString& nombre)
                                 .arg(columna));
     };
     if (datos.trimmed().isEmpty())
-        throw ErrorReporte(
-            QStringLiteral("La plantilla de reporte \"%1\" está vacía.").arg(nombre));
+        throw ErrorReporte(QStringLiteral("La plantilla de reporte \"%1\" está vacía.").arg(nombre));
 
     QXmlStreamReader xml(datos);
     Reporte rep;
     try {
         rep = LeeReporte(xml);
-    } catch (const ErrorLectura& e) {
+    } catch (const ErrorLectura &e) {
         if (!xml.hasError())
             throw danada(e.texto, xml.lineNumber(), xml.columnNumber());
     }
@@ -434,35 +421,31 @@ Reporte LeePlantillaDeDatos(const QByteArray& datos, const QString& nombre)
         case QXmlStreamReader::UnexpectedElementError:
             texto = QStringLiteral("una etiqueta no puede contener elementos");
             break;
-        default:
-            texto = QStringLiteral("no es un documento XML bien formado");
-            break;
+        default: texto = QStringLiteral("no es un documento XML bien formado"); break;
         }
         throw danada(texto, xml.lineNumber(), xml.columnNumber());
     }
     try {
         rep.Valida();
-    } catch (const ErrorReporte& e) {
-        throw ErrorReporte(QStringLiteral("La plantilla de reporte \"%1\" no es válida: %2")
-                               .arg(nombre, e.Mensaje()));
+    } catch (const ErrorReporte &e) {
+        throw ErrorReporte(QStringLiteral("La plantilla de reporte \"%1\" no es válida: %2").arg(nombre, e.Mensaje()));
     }
     return rep;
 }
 
-Reporte LeePlantilla(const QString& ruta)
+Reporte LeePlantilla(const QString &ruta)
 {
     const QFileInfo info(ruta);
     if (!info.exists())
-        throw ErrorReporte(QStringLiteral("No se encontró la plantilla de reporte \"%1\".")
-                               .arg(QDir::toNativeSeparators(ruta)));
-    if (!info.isFile())
-        throw ErrorReporte(QStringLiteral("\"%1\" no es un archivo de plantilla de reporte.")
-                               .arg(QDir::toNativeSeparators(ruta)));
-    if (info.size() > kTamanoMaximo)
         throw ErrorReporte(
-            QStringLiteral("La plantilla de reporte \"%1\" es demasiado grande para ser una "
-                           "plantilla.")
-                .arg(QDir::toNativeSeparators(ruta)));
+            QStringLiteral("No se encontró la plantilla de reporte \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+    if (!info.isFile())
+        throw ErrorReporte(
+            QStringLiteral("\"%1\" no es un archivo de plantilla de reporte.").arg(QDir::toNativeSeparators(ruta)));
+    if (info.size() > kTamanoMaximo)
+        throw ErrorReporte(QStringLiteral("La plantilla de reporte \"%1\" es demasiado grande para ser una "
+                                          "plantilla.")
+                               .arg(QDir::toNativeSeparators(ruta)));
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorReporte(QStringLiteral("No se pudo abrir la plantilla de reporte \"%1\": %2.")
@@ -470,7 +453,7 @@ Reporte LeePlantilla(const QString& ruta)
     return LeePlantillaDeDatos(f.readAll(), info.fileName());
 }
 
-QByteArray PlantillaComoDatos(const Reporte& rep)
+QByteArray PlantillaComoDatos(const Reporte &rep)
 {
     QByteArray datos;
     QXmlStreamWriter xml(&datos);
@@ -479,7 +462,7 @@ QByteArray PlantillaComoDatos(const Reporte& rep)
     xml.writeStartDocument();
 
     const auto siNo = [](bool v) { return v ? kSi : kNo; };
-    const Pagina& p = rep.pagina;
+    const Pagina &p = rep.pagina;
     const double mm = MmPorUnidad(p.unidades);
     const auto num = [mm](double v) { return TextoLongitud(v, mm); };
 
@@ -509,14 +492,14 @@ QByteArray PlantillaComoDatos(const Reporte& rep)
     if (p.fuente.cursiva)
         xml.writeAttribute(QStringLiteral("cursiva"), kSi);
 
-    for (const Banda& b : rep.bandas) {
+    for (const Banda &b : rep.bandas) {
         xml.writeStartElement(QStringLiteral("banda"));
         xml.writeAttribute(QStringLiteral("nombre"), b.nombre);
         xml.writeAttribute(QStringLiteral("tipo"), NombreTipoBanda(b.tipo));
         xml.writeAttribute(QStringLiteral("alto"), num(b.alto));
         if (b.tipo == TipoBanda::Ciclo || b.vecesImprime != 1)
             xml.writeAttribute(QStringLiteral("veces"), QString::number(b.vecesImprime));
-        for (const Etiqueta& e : b.etiquetas) {
+        for (const Etiqueta &e : b.etiquetas) {
             xml.writeStartElement(QStringLiteral("etiqueta"));
             if (!e.nombre.isEmpty())
                 xml.writeAttribute(QStringLiteral("nombre"), e.nombre);
@@ -549,7 +532,7 @@ QByteArray PlantillaComoDatos(const Reporte& rep)
     return datos;
 }
 
-void GrabaPlantilla(const Reporte& rep, const QString& ruta)
+void GrabaPlantilla(const Reporte &rep, const QString &ruta)
 {
     rep.Valida();
     QSaveFile f(ruta);
@@ -558,4 +541,4 @@ void GrabaPlantilla(const Reporte& rep, const QString& ruta)
                                .arg(QDir::toNativeSeparators(ruta), f.errorString()));
 }
 
-}  // namespace reporte
+}   // namespace reporte

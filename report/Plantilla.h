@@ -32,15 +32,15 @@ namespace reporte {
 
 // Reads a template file. Raises ErrorReporte with a Spanish text naming the file (and the line
 // for a damaged one) when the file is missing, unreadable or not a valid template.
-Reporte LeePlantilla(const QString& ruta);
+Reporte LeePlantilla(const QString &ruta);
 
 // The same from bytes; nombre only appears in the error texts.
-Reporte LeePlantillaDeDatos(const QByteArray& datos, const QString& nombre);
+Reporte LeePlantillaDeDatos(const QByteArray &datos, const QString &nombre);
 
 // The template as file bytes. Reading them back gives the same model.
-QByteArray PlantillaComoDatos(const Reporte& rep);
+QByteArray PlantillaComoDatos(const Reporte &rep);
 
 // Writes the template through a temporary file renamed over the old one; raises ErrorReporte.
-void GrabaPlantilla(const Reporte& rep, const QString& ruta);
+void GrabaPlantilla(const Reporte &rep, const QString &ruta);
 
-}  // namespace reporte
+}   // namespace reporte

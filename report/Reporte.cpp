@@ -26,41 +26,50 @@ bool MismoNombre(QStringView a, QStringView b)
 namespace {
 
 template <typename B>
-auto BuscaPorNombre(B& lista, QStringView nombre) -> decltype(&lista[0])
+auto BuscaPorNombre(B &lista, QStringView nombre) -> decltype(&lista[0])
 {
     if (nombre.isEmpty())
         return nullptr;
-    for (auto& e : lista)
+    for (auto &e : lista)
         if (MismoNombre(e.nombre, nombre))
             return &e;
     return nullptr;
 }
 
-bool Positivo(double v) { return std::isfinite(v) && v > 0; }
-bool NoNegativo(double v) { return std::isfinite(v) && v >= 0; }
+bool Positivo(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+bool NoNegativo(double v)
+{
+    return std::isfinite(v) && v >= 0;
+}
 
-}  // namespace
+}   // namespace
 
-Etiqueta* Banda::BuscaEtiqueta(QStringView nombreEtiqueta)
+Etiqueta *Banda::BuscaEtiqueta(QStringView nombreEtiqueta)
 {
     return BuscaPorNombre(etiquetas, nombreEtiqueta);
 }
 
-const Etiqueta* Banda::BuscaEtiqueta(QStringView nombreEtiqueta) const
+const Etiqueta *Banda::BuscaEtiqueta(QStringView nombreEtiqueta) const
 {
     return BuscaPorNombre(etiquetas, nombreEtiqueta);
 }
 
-Banda* Reporte::BuscaBanda(QStringView nombreBanda) { return BuscaPorNombre(bandas, nombreBanda); }
-
-const Banda* Reporte::BuscaBanda(QStringView nombreBanda) const
+Banda *Reporte::BuscaBanda(QStringView nombreBanda)
 {
     return BuscaPorNombre(bandas, nombreBanda);
 }
 
-const Banda* Reporte::BandaDeTipo(TipoBanda tipo) const
+const Banda *Reporte::BuscaBanda(QStringView nombreBanda) const
 {
-    for (const auto& b : bandas)
+    return BuscaPorNombre(bandas, nombreBanda);
+}
+
+const Banda *Reporte::BandaDeTipo(TipoBanda tipo) const
+{
+    for (const auto &b : bandas)
         if (b.tipo == tipo)
             return &b;
     return nullptr;
@@ -77,8 +86,7 @@ QPageSize Pagina::TamanoQt() const
     case TamanoPapel::A5: return QPageSize(QPageSize::A5);
     case TamanoPapel::Personalizado: break;
     }
-    return QPageSize(QSizeF(anchoPapel, altoPapel), QPageSize::Millimeter, QString(),
-                     QPageSize::ExactMatch);
+    return QPageSize(QSizeF(anchoPapel, altoPapel), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
 QSizeF Pagina::TamanoMm() const
@@ -98,19 +106,17 @@ QRectF Pagina::AreaUtil() const
 
 void Reporte::Valida() const
 {
-    const auto falla = [](const QString& t) { throw ErrorReporte(t); };
-    const auto validaFuente = [&](const Fuente& f, const QString& donde) {
+    const auto falla = [](const QString &t) { throw ErrorReporte(t); };
+    const auto validaFuente = [&](const Fuente &f, const QString &donde) {
         if (f.familia.trimmed().isEmpty())
             falla(QStringLiteral("%1 no tiene nombre de fuente.").arg(donde));
         if (!Positivo(f.tamano) || f.tamano > 500)
             falla(QStringLiteral("%1 tiene un tamaño de fuente inválido.").arg(donde));
     };
 
-    if (pagina.papel == TamanoPapel::Personalizado
-        && (!Positivo(pagina.anchoPapel) || !Positivo(pagina.altoPapel)))
+    if (pagina.papel == TamanoPapel::Personalizado && (!Positivo(pagina.anchoPapel) || !Positivo(pagina.altoPapel)))
         falla(QStringLiteral("El tamaño de papel personalizado debe ser mayor que cero."));
-    for (double m : {pagina.margenIzquierdo, pagina.margenDerecho, pagina.margenSuperior,
-                     pagina.margenInferior})
+    for (double m : {pagina.margenIzquierdo, pagina.margenDerecho, pagina.margenSuperior, pagina.margenInferior})
         if (!NoNegativo(m))
             falla(QStringLiteral("Los márgenes de la página deben ser cero o mayores."));
     const QRectF util = pagina.AreaUtil();
@@ -120,7 +126,7 @@ void Reporte::Valida() const
 
     QSet<QString> nombresBanda;
     std::set<TipoBanda> unicas;
-    for (const auto& b : bandas) {
+    for (const auto &b : bandas) {
         const QString cual = b.nombre.isEmpty() ? QStringLiteral("Una banda sin nombre")
                                                 : QStringLiteral("La banda \"%1\"").arg(b.nombre);
         if (!b.nombre.isEmpty()) {
@@ -130,8 +136,7 @@ void Reporte::Valida() const
         }
         if (b.tipo != TipoBanda::Detalle && b.tipo != TipoBanda::Ciclo) {
             if (unicas.count(b.tipo))
-                falla(QStringLiteral("El reporte tiene más de una banda de tipo \"%1\".")
-                          .arg(NombreTipoBanda(b.tipo)));
+                falla(QStringLiteral("El reporte tiene más de una banda de tipo \"%1\".").arg(NombreTipoBanda(b.tipo)));
             unicas.insert(b.tipo);
         }
         if (!NoNegativo(b.alto))
@@ -140,35 +145,32 @@ void Reporte::Valida() const
             falla(QStringLiteral("%1 tiene un número de repeticiones negativo.").arg(cual));
 
         QSet<QString> nombresEtiqueta;
-        for (const auto& e : b.etiquetas) {
-            const QString ec = e.nombre.isEmpty()
-                                   ? QStringLiteral("Una etiqueta sin nombre de %1").arg(cual.toLower())
-                                   : QStringLiteral("La etiqueta \"%1\"").arg(e.nombre);
+        for (const auto &e : b.etiquetas) {
+            const QString ec = e.nombre.isEmpty() ? QStringLiteral("Una etiqueta sin nombre de %1").arg(cual.toLower())
+                                                  : QStringLiteral("La etiqueta \"%1\"").arg(e.nombre);
             if (!e.nombre.isEmpty()) {
                 if (nombresEtiqueta.contains(e.nombre.toCaseFolded()))
                     falla(QStringLiteral("%1 tiene dos etiquetas llamadas \"%2\".").arg(cual, e.nombre));
                 nombresEtiqueta.insert(e.nombre.toCaseFolded());
             }
-            if (!std::isfinite(e.x) || !std::isfinite(e.y) || !NoNegativo(e.ancho)
-                || !NoNegativo(e.alto))
+            if (!std::isfinite(e.x) || !std::isfinite(e.y) || !NoNegativo(e.ancho) || !NoNegativo(e.alto))
                 falla(QStringLiteral("%1 tiene una posición o un tamaño inválido.").arg(ec));
             validaFuente(e.fuente, ec);
         }
     }
 }
 
-QStringList ElementosFaltantes(const Reporte& rep, const std::vector<ElementoRequerido>& requeridos)
+QStringList ElementosFaltantes(const Reporte &rep, const std::vector<ElementoRequerido> &requeridos)
 {
     QStringList faltan;
-    for (const auto& r : requeridos) {
-        const Banda* b = rep.BuscaBanda(r.banda);
+    for (const auto &r : requeridos) {
+        const Banda *b = rep.BuscaBanda(r.banda);
         if (!b) {
             const QString linea = QStringLiteral("falta la banda \"%1\"").arg(r.banda);
             if (!faltan.contains(linea))
                 faltan << linea;
         } else if (!r.etiqueta.isEmpty() && !b->BuscaEtiqueta(r.etiqueta)) {
-            faltan << QStringLiteral("falta la etiqueta \"%1\" en la banda \"%2\"")
-                          .arg(r.etiqueta, r.banda);
+            faltan << QStringLiteral("falta la etiqueta \"%1\" en la banda \"%2\"").arg(r.etiqueta, r.banda);
         }
     }
     return faltan;
@@ -222,4 +224,4 @@ QString NombrePapel(TamanoPapel papel)
     return {};
 }
 
-}  // namespace reporte
+}   // namespace reporte

@@ -42,7 +42,7 @@ namespace {
 constexpr double kZoomMinimo = 0.1, kZoomMaximo = 8.0, kPasoZoom = 1.25;
 const int kZooms[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 
-QPixmap PixmapDe(const QString& nombre, int lado, const QColor& color)
+QPixmap PixmapDe(const QString &nombre, int lado, const QColor &color)
 {
     QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -55,7 +55,7 @@ QPixmap PixmapDe(const QString& nombre, int lado, const QColor& color)
 
 // Normal pictures in one colour, the ones under the mouse in another; the disabled ones are
 // left to the style, as the colour scheme leaves them untinted.
-QIcon IconoDe(const QString& nombre, const QColor& normal, const QColor& activo)
+QIcon IconoDe(const QString &nombre, const QColor &normal, const QColor &activo)
 {
     QIcon icono;
     for (int lado : {16, 24, 32, 48, 64}) {
@@ -65,18 +65,24 @@ QIcon IconoDe(const QString& nombre, const QColor& normal, const QColor& activo)
     return icono;
 }
 
-QString Css(const QColor& c) { return c.name(QColor::HexRgb); }
+QString Css(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
 
-QString TextoZoom(double factor) { return QStringLiteral("%1 %").arg(qRound(factor * 100)); }
+QString TextoZoom(double factor)
+{
+    return QStringLiteral("%1 %").arg(qRound(factor * 100));
+}
 
-}  // namespace
+}   // namespace
 
-QImage TineImagen(const QImage& imagen, const QColor& color)
+QImage TineImagen(const QImage &imagen, const QColor &color)
 {
     QImage img = imagen.convertToFormat(QImage::Format_ARGB32);
     const QRgb rgb = color.rgb() & 0x00FFFFFF;
     for (int y = 0; y < img.height(); ++y) {
-        auto* linea = reinterpret_cast<QRgb*>(img.scanLine(y));
+        auto *linea = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
             linea[x] = (linea[x] & 0xFF000000) | rgb;
     }
@@ -118,23 +124,25 @@ ColoresVista ColoresVista::Omision()
 }
 
 struct VistaPrevia::Acciones {
-    QAction* imprimir;
-    QAction* exportar;
-    QAction* primera;
-    QAction* anterior;
-    QAction* siguiente;
-    QAction* ultima;
-    QAction* acercar;
-    QAction* alejar;
-    QAction* ancho;
-    QAction* pagina;
-    QAction* cerrar;
-    QMenu* menuExportar;
+    QAction *imprimir;
+    QAction *exportar;
+    QAction *primera;
+    QAction *anterior;
+    QAction *siguiente;
+    QAction *ultima;
+    QAction *acercar;
+    QAction *alejar;
+    QAction *ancho;
+    QAction *pagina;
+    QAction *cerrar;
+    QMenu *menuExportar;
 };
 
-VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista& colores,
-                         QWidget* parent)
-    : QMainWindow(parent), doc_(std::move(documento)), conEstilo_(conEstilo), colores_(colores)
+VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista &colores, QWidget *parent)
+    : QMainWindow(parent)
+    , doc_(std::move(documento))
+    , conEstilo_(conEstilo)
+    , colores_(colores)
 {
     setObjectName(QStringLiteral("VistaPrevia"));
     setWindowTitle(doc_.titulo.isEmpty() ? QStringLiteral("Vista previa")
@@ -148,10 +156,10 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
     vista_ = new QPrintPreviewWidget(impresoraVista_.get(), this);
     vista_->setObjectName(QStringLiteral("Paginas"));
     vista_->setViewMode(QPrintPreviewWidget::SinglePageView);
-    connect(vista_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* impresora) {
+    connect(vista_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *impresora) {
         try {
             ImprimeDocumento(doc_, *impresora);
-        } catch (const ErrorReporte&) {
+        } catch (const ErrorReporte &) {
             // The preview then shows blank pages; printing and exporting report the error.
         }
     });
@@ -161,8 +169,8 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
     barraSimple_ = CreaBarraSimple();
     addToolBar(Qt::TopToolBarArea, barraSimple_);
 
-    QWidget* centro = new QWidget(this);
-    auto* capas = new QVBoxLayout(centro);
+    QWidget *centro = new QWidget(this);
+    auto *capas = new QVBoxLayout(centro);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
     if (conEstilo_) {
@@ -186,7 +194,7 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
         pal.setColor(QPalette::WindowText, colores_.texto);
         setPalette(pal);
         // The pages lie on a darker shade of the window colour.
-        if (auto* v = vista_->findChild<QGraphicsView*>())
+        if (auto *v = vista_->findChild<QGraphicsView *>())
             v->setBackgroundBrush(colores_.fondo.darker(130));
     }
     capas->addWidget(vista_, 1);
@@ -198,16 +206,14 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
     if (conEstilo_)
         statusBar()->setStyleSheet(QStringLiteral("QStatusBar{background:%1;color:%2;"
                                                   "border-top:1px solid %3}")
-                                       .arg(Css(colores_.barraVista), Css(colores_.texto),
-                                            Css(colores_.borde)));
+                                       .arg(Css(colores_.barraVista), Css(colores_.texto), Css(colores_.borde)));
 
-    pideArchivo = [this](const DescripcionFormato& f) {
+    pideArchivo = [this](const DescripcionFormato &f) {
         QString sugerido = doc_.titulo.isEmpty() ? QStringLiteral("reporte") : doc_.titulo;
         sugerido.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
         const QString filtro = QStringLiteral("%1 (*.%2)").arg(f.nombre, f.extension);
         QFileDialog dialogo(this, QStringLiteral("Exportar reporte"),
-                            QDir(CarpetaExportacion()).filePath(sugerido + QLatin1Char('.') + f.extension),
-                            filtro);
+                            QDir(CarpetaExportacion()).filePath(sugerido + QLatin1Char('.') + f.extension), filtro);
         dialogo.setObjectName(QStringLiteral("DialogoExportar"));
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setFileMode(QFileDialog::AnyFile);
@@ -218,12 +224,8 @@ VistaPrevia::VistaPrevia(Documento documento, bool conEstilo, const ColoresVista
             ruta += QLatin1Char('.') + f.extension;
         return ruta;
     };
-    avisa = [this](const QString& titulo, const QString& texto) {
-        QMessageBox::warning(this, titulo, texto);
-    };
-    informa = [this](const QString& titulo, const QString& texto) {
-        QMessageBox::information(this, titulo, texto);
-    };
+    avisa = [this](const QString &titulo, const QString &texto) { QMessageBox::warning(this, titulo, texto); };
+    informa = [this](const QString &titulo, const QString &texto) { QMessageBox::information(this, titulo, texto); };
 
     vista_->updatePreview();
     vista_->fitToWidth();
@@ -235,89 +237,84 @@ VistaPrevia::~VistaPrevia() = default;
 void VistaPrevia::CreaAcciones()
 {
     acciones_ = std::make_unique<Acciones>();
-    Acciones& a = *acciones_;
-    const auto accion = [this](const QString& texto, const QString& ayuda, QKeySequence tecla,
-                               auto slot) {
-        auto* ac = new QAction(texto, this);
-        ac->setToolTip(tecla.isEmpty() ? ayuda
-                                       : QStringLiteral("%1 (%2)").arg(
-                                             ayuda, tecla.toString(QKeySequence::NativeText)));
+    Acciones &a = *acciones_;
+    const auto accion = [this](const QString &texto, const QString &ayuda, QKeySequence tecla, auto slot) {
+        auto *ac = new QAction(texto, this);
+        ac->setToolTip(
+            tecla.isEmpty() ? ayuda : QStringLiteral("%1 (%2)").arg(ayuda, tecla.toString(QKeySequence::NativeText)));
         if (!tecla.isEmpty())
             ac->setShortcut(tecla);
         connect(ac, &QAction::triggered, this, slot);
         addAction(ac);
         return ac;
     };
-    a.imprimir = accion(QStringLiteral("Imprimir"), QStringLiteral("Imprimir el reporte"),
-                        QKeySequence::Print, &VistaPrevia::Imprime);
+    a.imprimir = accion(QStringLiteral("Imprimir"), QStringLiteral("Imprimir el reporte"), QKeySequence::Print,
+                        &VistaPrevia::Imprime);
     a.exportar = new QAction(QStringLiteral("Exportar"), this);
     a.exportar->setToolTip(QStringLiteral("Guardar el reporte en otro formato"));
     a.menuExportar = new QMenu(this);
-    for (const DescripcionFormato& f : FormatosExportacion()) {
-        QAction* ac = a.menuExportar->addAction(
-            QStringLiteral("%1 (*.%2)...").arg(f.nombre, f.extension));
+    for (const DescripcionFormato &f : FormatosExportacion()) {
+        QAction *ac = a.menuExportar->addAction(QStringLiteral("%1 (*.%2)...").arg(f.nombre, f.extension));
         connect(ac, &QAction::triggered, this, [this, f] { PreguntaYExporta(f); });
     }
     a.exportar->setMenu(a.menuExportar);
     addAction(a.exportar);
     a.primera = accion(QStringLiteral("Primera"), QStringLiteral("Primera página"),
                        QKeySequence(Qt::CTRL | Qt::Key_Home), &VistaPrevia::PrimeraPagina);
-    a.anterior = accion(QStringLiteral("Anterior"), QStringLiteral("Página anterior"),
-                        QKeySequence(Qt::Key_PageUp), &VistaPrevia::PaginaAnterior);
+    a.anterior = accion(QStringLiteral("Anterior"), QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp),
+                        &VistaPrevia::PaginaAnterior);
     a.siguiente = accion(QStringLiteral("Siguiente"), QStringLiteral("Página siguiente"),
                          QKeySequence(Qt::Key_PageDown), &VistaPrevia::PaginaSiguiente);
-    a.ultima = accion(QStringLiteral("Última"), QStringLiteral("Última página"),
-                      QKeySequence(Qt::CTRL | Qt::Key_End), &VistaPrevia::UltimaPagina);
-    a.acercar = accion(QStringLiteral("Acercar"), QStringLiteral("Acercar"),
-                       QKeySequence::ZoomIn, &VistaPrevia::Acerca);
-    a.alejar = accion(QStringLiteral("Alejar"), QStringLiteral("Alejar"), QKeySequence::ZoomOut,
-                      &VistaPrevia::Aleja);
-    a.ancho = accion(QStringLiteral("Ancho"), QStringLiteral("Ajustar al ancho de la ventana"),
-                     QKeySequence(), &VistaPrevia::AjustaAncho);
-    a.pagina = accion(QStringLiteral("Página"), QStringLiteral("Mostrar la página completa"),
-                      QKeySequence(), &VistaPrevia::AjustaPagina);
-    a.cerrar = accion(QStringLiteral("Cerrar"), QStringLiteral("Cerrar la vista previa"),
-                      QKeySequence(Qt::Key_Escape), &VistaPrevia::close);
+    a.ultima = accion(QStringLiteral("Última"), QStringLiteral("Última página"), QKeySequence(Qt::CTRL | Qt::Key_End),
+                      &VistaPrevia::UltimaPagina);
+    a.acercar = accion(QStringLiteral("Acercar"), QStringLiteral("Acercar"), QKeySequence::ZoomIn,
+                       &VistaPrevia::Acerca);
+    a.alejar = accion(QStringLiteral("Alejar"), QStringLiteral("Alejar"), QKeySequence::ZoomOut, &VistaPrevia::Aleja);
+    a.ancho = accion(QStringLiteral("Ancho"), QStringLiteral("Ajustar al ancho de la ventana"), QKeySequence(),
+                     &VistaPrevia::AjustaAncho);
+    a.pagina = accion(QStringLiteral("Página"), QStringLiteral("Mostrar la página completa"), QKeySequence(),
+                      &VistaPrevia::AjustaPagina);
+    a.cerrar = accion(QStringLiteral("Cerrar"), QStringLiteral("Cerrar la vista previa"), QKeySequence(Qt::Key_Escape),
+                      &VistaPrevia::close);
 
     const QColor tinta = palette().color(QPalette::ButtonText);
     const QColor tintaActiva = palette().color(QPalette::Highlight);
-    const std::pair<QAction*, const char*> iconos[] = {
-        {a.imprimir, "imprimir"}, {a.exportar, "exportar"}, {a.primera, "primera"},
-        {a.anterior, "anterior"}, {a.siguiente, "siguiente"}, {a.ultima, "ultima"},
-        {a.acercar, "acercar"},   {a.alejar, "alejar"},     {a.ancho, "ancho"},
-        {a.pagina, "pagina"},     {a.cerrar, "cerrar"}};
-    for (const auto& [ac, nombre] : iconos)
+    const std::pair<QAction *, const char *> iconos[] = {
+        {a.imprimir, "imprimir"},   {a.exportar, "exportar"}, {a.primera, "primera"}, {a.anterior, "anterior"},
+        {a.siguiente, "siguiente"}, {a.ultima, "ultima"},     {a.acercar, "acercar"}, {a.alejar, "alejar"},
+        {a.ancho, "ancho"},         {a.pagina, "pagina"},     {a.cerrar, "cerrar"}};
+    for (const auto &[ac, nombre] : iconos)
         ac->setIcon(IconoDe(QLatin1String(nombre), tinta, tintaActiva));
 }
 
-QToolBar* VistaPrevia::CreaBarraSimple()
+QToolBar *VistaPrevia::CreaBarraSimple()
 {
-    Acciones& a = *acciones_;
-    auto* barra = new QToolBar(QStringLiteral("Vista previa"), this);
+    Acciones &a = *acciones_;
+    auto *barra = new QToolBar(QStringLiteral("Vista previa"), this);
     barra->setObjectName(QStringLiteral("BarraSimple"));
     barra->setMovable(false);
     barra->setIconSize(QSize(22, 22));
     barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    const auto conTexto = [barra](QAction* ac) {
+    const auto conTexto = [barra](QAction *ac) {
         barra->addAction(ac);
-        if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(ac)))
+        if (auto *b = qobject_cast<QToolButton *>(barra->widgetForAction(ac)))
             b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     };
     conTexto(a.imprimir);
     conTexto(a.exportar);
-    if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a.exportar)))
+    if (auto *b = qobject_cast<QToolButton *>(barra->widgetForAction(a.exportar)))
         b->setPopupMode(QToolButton::InstantPopup);
     barra->addSeparator();
 
     barra->addAction(a.primera);
     barra->addAction(a.anterior);
-    auto* pagina = new QSpinBox(barra);
+    auto *pagina = new QSpinBox(barra);
     pagina->setObjectName(QStringLiteral("Ed_Pagina"));
     pagina->setToolTip(QStringLiteral("Página mostrada"));
     pagina->setAlignment(Qt::AlignRight);
     pagina->setMinimumWidth(56);
-    auto* total = new QLabel(barra);
+    auto *total = new QLabel(barra);
     total->setContentsMargins(4, 0, 4, 0);
     barra->addWidget(pagina);
     barra->addWidget(total);
@@ -326,14 +323,14 @@ QToolBar* VistaPrevia::CreaBarraSimple()
     barra->addSeparator();
 
     barra->addAction(a.alejar);
-    QComboBox* zoom = CreaZoom(barra);
+    QComboBox *zoom = CreaZoom(barra);
     zoom->setObjectName(QStringLiteral("Co_Zoom"));
     barra->addWidget(zoom);
     barra->addAction(a.acercar);
     barra->addAction(a.ancho);
     barra->addAction(a.pagina);
 
-    auto* relleno = new QWidget(barra);
+    auto *relleno = new QWidget(barra);
     relleno->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     barra->addWidget(relleno);
     conTexto(a.cerrar);
@@ -348,18 +345,16 @@ QToolBar* VistaPrevia::CreaBarraSimple()
     return barra;
 }
 
-QComboBox* VistaPrevia::CreaZoom(QWidget* padre)
+QComboBox *VistaPrevia::CreaZoom(QWidget *padre)
 {
-    auto* zoom = new QComboBox(padre);
+    auto *zoom = new QComboBox(padre);
     zoom->setToolTip(QStringLiteral("Tamaño de la página en pantalla"));
     zoom->setEditable(true);
     zoom->setInsertPolicy(QComboBox::NoInsert);
     zoom->setMinimumContentsLength(6);
     for (int z : kZooms)
         zoom->addItem(TextoZoom(z / 100.0), z / 100.0);
-    connect(zoom, &QComboBox::activated, this, [this, zoom](int i) {
-        AsignaZoom(zoom->itemData(i).toDouble());
-    });
+    connect(zoom, &QComboBox::activated, this, [this, zoom](int i) { AsignaZoom(zoom->itemData(i).toDouble()); });
     connect(zoom->lineEdit(), &QLineEdit::editingFinished, this, [this, zoom] {
         QString t = zoom->currentText();
         t.remove(QLatin1Char('%'));
@@ -374,85 +369,83 @@ QComboBox* VistaPrevia::CreaZoom(QWidget* padre)
     return zoom;
 }
 
-QWidget* VistaPrevia::CreaCinta()
+QWidget *VistaPrevia::CreaCinta()
 {
-    const ColoresVista& c = colores_;
-    Acciones& a = *acciones_;
+    const ColoresVista &c = colores_;
+    Acciones &a = *acciones_;
 
-    auto* cinta = new QWidget(this);
+    auto *cinta = new QWidget(this);
     cinta->setObjectName(QStringLiteral("Cinta"));
     cinta->setAttribute(Qt::WA_StyledBackground);
     QFont letra = cinta->font();
     letra.setFamily(QStringLiteral("Segoe UI"));
     cinta->setFont(letra);
-    cinta->setStyleSheet(
-        QStringLiteral(
-            "#Cinta{background:%1}"
-            "#CintaPestanas{background:%2}"
-            "#CintaPestana{background:%1;color:%3;padding:4px 16px 5px 16px;"
-            " border-top-left-radius:3px;border-top-right-radius:3px}"
-            "#CintaTitulo{color:%4;padding-right:10px}"
-            "#CintaPanel{background:%1;border-bottom:1px solid %5}"
-            "#CintaGrupo{background:transparent;border:none;border-right:1px solid %6}"
-            "#CintaGrupoTitulo{color:%3;background:transparent}"
-            "#CintaGrupo QLabel{color:%3;background:transparent}"
-            "QToolButton{color:%3;background:transparent;border:1px solid transparent;"
-            " border-radius:2px;padding:3px 5px}"
-            "QToolButton:hover{background:%7;color:%4;border-color:%7}"
-            "QToolButton:pressed{background:%8;color:%4;border-color:%8}"
-            "QToolButton:disabled{color:%6}"
-            "QToolButton::menu-indicator{image:none;width:0}")
-            .arg(Css(c.barraVista), Css(c.barra), Css(c.texto), Css(c.textoActivo),
-                 Css(c.borde), Css(c.borde.lighter(130)), Css(c.activo), Css(c.activo.darker(120))));
+    cinta->setStyleSheet(QStringLiteral("#Cinta{background:%1}"
+                                        "#CintaPestanas{background:%2}"
+                                        "#CintaPestana{background:%1;color:%3;padding:4px 16px 5px 16px;"
+                                        " border-top-left-radius:3px;border-top-right-radius:3px}"
+                                        "#CintaTitulo{color:%4;padding-right:10px}"
+                                        "#CintaPanel{background:%1;border-bottom:1px solid %5}"
+                                        "#CintaGrupo{background:transparent;border:none;border-right:1px solid %6}"
+                                        "#CintaGrupoTitulo{color:%3;background:transparent}"
+                                        "#CintaGrupo QLabel{color:%3;background:transparent}"
+                                        "QToolButton{color:%3;background:transparent;border:1px solid transparent;"
+                                        " border-radius:2px;padding:3px 5px}"
+                                        "QToolButton:hover{background:%7;color:%4;border-color:%7}"
+                                        "QToolButton:pressed{background:%8;color:%4;border-color:%8}"
+                                        "QToolButton:disabled{color:%6}"
+                                        "QToolButton::menu-indicator{image:none;width:0}")
+                             .arg(Css(c.barraVista), Css(c.barra), Css(c.texto), Css(c.textoActivo), Css(c.borde),
+                                  Css(c.borde.lighter(130)), Css(c.activo), Css(c.activo.darker(120))));
 
-    auto* capas = new QVBoxLayout(cinta);
+    auto *capas = new QVBoxLayout(cinta);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
 
     // The strip with the one tab, in the colour of the bar.
-    auto* pestanas = new QWidget(cinta);
+    auto *pestanas = new QWidget(cinta);
     pestanas->setObjectName(QStringLiteral("CintaPestanas"));
     pestanas->setAttribute(Qt::WA_StyledBackground);
-    auto* filaPestanas = new QHBoxLayout(pestanas);
+    auto *filaPestanas = new QHBoxLayout(pestanas);
     filaPestanas->setContentsMargins(8, 4, 0, 0);
-    auto* pestana = new QLabel(QStringLiteral("Vista previa"), pestanas);
+    auto *pestana = new QLabel(QStringLiteral("Vista previa"), pestanas);
     pestana->setObjectName(QStringLiteral("CintaPestana"));
     QFont negrita = letra;
     negrita.setBold(true);
     pestana->setFont(negrita);
     filaPestanas->addWidget(pestana, 0, Qt::AlignBottom);
     filaPestanas->addStretch(1);
-    auto* titulo = new QLabel(doc_.titulo, pestanas);
+    auto *titulo = new QLabel(doc_.titulo, pestanas);
     titulo->setObjectName(QStringLiteral("CintaTitulo"));
     filaPestanas->addWidget(titulo, 0, Qt::AlignVCenter);
     capas->addWidget(pestanas);
 
-    auto* panel = new QWidget(cinta);
+    auto *panel = new QWidget(cinta);
     panel->setObjectName(QStringLiteral("CintaPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    auto* filaGrupos = new QHBoxLayout(panel);
+    auto *filaGrupos = new QHBoxLayout(panel);
     filaGrupos->setContentsMargins(4, 3, 4, 2);
     filaGrupos->setSpacing(0);
     capas->addWidget(panel);
 
-    const auto grupo = [&](const QString& nombre) {
-        auto* g = new QFrame(panel);
+    const auto grupo = [&](const QString &nombre) {
+        auto *g = new QFrame(panel);
         g->setObjectName(QStringLiteral("CintaGrupo"));
-        auto* v = new QVBoxLayout(g);
+        auto *v = new QVBoxLayout(g);
         v->setContentsMargins(4, 0, 6, 0);
         v->setSpacing(1);
-        auto* fila = new QHBoxLayout;
+        auto *fila = new QHBoxLayout;
         fila->setSpacing(2);
         v->addLayout(fila, 1);
-        auto* t = new QLabel(nombre, g);
+        auto *t = new QLabel(nombre, g);
         t->setObjectName(QStringLiteral("CintaGrupoTitulo"));
         t->setAlignment(Qt::AlignHCenter);
         v->addWidget(t);
         filaGrupos->addWidget(g);
         return fila;
     };
-    const auto boton = [&](QHBoxLayout* fila, QAction* ac, const char* icono, bool grande) {
-        auto* b = new QToolButton(panel);
+    const auto boton = [&](QHBoxLayout *fila, QAction *ac, const char *icono, bool grande) {
+        auto *b = new QToolButton(panel);
         b->setAutoRaise(true);
         b->setText(ac->text());
         b->setToolTip(ac->toolTip());
@@ -471,12 +464,12 @@ QWidget* VistaPrevia::CreaCinta()
         return b;
     };
     // Two small buttons stacked, as a ribbon shows its secondary commands.
-    const auto pila = [&](QHBoxLayout* fila, QAction* arriba, const char* iconoArriba,
-                          QAction* abajo, const char* iconoAbajo) {
-        auto* col = new QVBoxLayout;
+    const auto pila = [&](QHBoxLayout *fila, QAction *arriba, const char *iconoArriba, QAction *abajo,
+                          const char *iconoAbajo) {
+        auto *col = new QVBoxLayout;
         col->setSpacing(1);
-        auto* f1 = new QHBoxLayout;
-        auto* f2 = new QHBoxLayout;
+        auto *f1 = new QHBoxLayout;
+        auto *f2 = new QHBoxLayout;
         col->addLayout(f1);
         col->addLayout(f2);
         boton(f1, arriba, iconoArriba, false)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -484,7 +477,7 @@ QWidget* VistaPrevia::CreaCinta()
         fila->addLayout(col);
     };
 
-    QHBoxLayout* g = grupo(QStringLiteral("Reporte"));
+    QHBoxLayout *g = grupo(QStringLiteral("Reporte"));
     boton(g, a.imprimir, "imprimir", true);
     boton(g, a.exportar, "exportar", true);
 
@@ -492,10 +485,10 @@ QWidget* VistaPrevia::CreaCinta()
     boton(g, a.primera, "primera", true);
     boton(g, a.anterior, "anterior", true);
     {
-        auto* col = new QVBoxLayout;
+        auto *col = new QVBoxLayout;
         col->setSpacing(2);
         col->addStretch(1);
-        auto* pagina = new QSpinBox(panel);
+        auto *pagina = new QSpinBox(panel);
         pagina->setObjectName(QStringLiteral("Ed_PaginaCinta"));
         pagina->setToolTip(QStringLiteral("Página mostrada"));
         pagina->setAlignment(Qt::AlignRight);
@@ -505,7 +498,7 @@ QWidget* VistaPrevia::CreaCinta()
             if (!actualizando_)
                 IrAPagina(v);
         });
-        auto* total = new QLabel(panel);
+        auto *total = new QLabel(panel);
         total->setAlignment(Qt::AlignHCenter);
         col->addWidget(pagina);
         col->addWidget(total);
@@ -521,10 +514,10 @@ QWidget* VistaPrevia::CreaCinta()
 
     g = grupo(QStringLiteral("Zoom"));
     {
-        auto* col = new QVBoxLayout;
+        auto *col = new QVBoxLayout;
         col->setSpacing(2);
         col->addStretch(1);
-        QComboBox* zoom = CreaZoom(panel);
+        QComboBox *zoom = CreaZoom(panel);
         zoom->setObjectName(QStringLiteral("Co_ZoomCinta"));
         col->addWidget(zoom);
         col->addStretch(1);
@@ -535,7 +528,7 @@ QWidget* VistaPrevia::CreaCinta()
     pila(g, a.ancho, "ancho", a.pagina, "pagina");
 
     filaGrupos->addStretch(1);
-    QHBoxLayout* fin = new QHBoxLayout;
+    QHBoxLayout *fin = new QHBoxLayout;
     filaGrupos->addLayout(fin);
     boton(fin, a.cerrar, "cerrar", true);
     return cinta;
@@ -548,17 +541,17 @@ void VistaPrevia::ActualizaEstado()
     actualizando_ = true;
     const int total = TotalPaginas();
     const int actual = PaginaActual();
-    for (QSpinBox* s : paginas_) {
+    for (QSpinBox *s : paginas_) {
         s->setRange(total > 0 ? 1 : 0, std::max(total, 0));
         s->setValue(actual);
         s->setEnabled(total > 1);
     }
-    for (QLabel* l : totales_)
+    for (QLabel *l : totales_)
         l->setText(QStringLiteral("de %1").arg(total));
     const QString zoom = TextoZoom(Zoom());
-    for (QComboBox* z : zooms_)
+    for (QComboBox *z : zooms_)
         z->setEditText(zoom);
-    Acciones& a = *acciones_;
+    Acciones &a = *acciones_;
     a.primera->setEnabled(actual > 1);
     a.anterior->setEnabled(actual > 1);
     a.siguiente->setEnabled(actual < total);
@@ -572,11 +565,20 @@ void VistaPrevia::ActualizaEstado()
     actualizando_ = false;
 }
 
-int VistaPrevia::PaginaActual() const { return doc_.paginas.empty() ? 0 : vista_->currentPage(); }
+int VistaPrevia::PaginaActual() const
+{
+    return doc_.paginas.empty() ? 0 : vista_->currentPage();
+}
 
-int VistaPrevia::TotalPaginas() const { return int(doc_.paginas.size()); }
+int VistaPrevia::TotalPaginas() const
+{
+    return int(doc_.paginas.size());
+}
 
-double VistaPrevia::Zoom() const { return vista_->zoomFactor(); }
+double VistaPrevia::Zoom() const
+{
+    return vista_->zoomFactor();
+}
 
 void VistaPrevia::IrAPagina(int numero)
 {
@@ -586,12 +588,30 @@ void VistaPrevia::IrAPagina(int numero)
     ActualizaEstado();
 }
 
-void VistaPrevia::PrimeraPagina() { IrAPagina(1); }
-void VistaPrevia::PaginaAnterior() { IrAPagina(PaginaActual() - 1); }
-void VistaPrevia::PaginaSiguiente() { IrAPagina(PaginaActual() + 1); }
-void VistaPrevia::UltimaPagina() { IrAPagina(TotalPaginas()); }
-void VistaPrevia::Acerca() { AsignaZoom(Zoom() * kPasoZoom); }
-void VistaPrevia::Aleja() { AsignaZoom(Zoom() / kPasoZoom); }
+void VistaPrevia::PrimeraPagina()
+{
+    IrAPagina(1);
+}
+void VistaPrevia::PaginaAnterior()
+{
+    IrAPagina(PaginaActual() - 1);
+}
+void VistaPrevia::PaginaSiguiente()
+{
+    IrAPagina(PaginaActual() + 1);
+}
+void VistaPrevia::UltimaPagina()
+{
+    IrAPagina(TotalPaginas());
+}
+void VistaPrevia::Acerca()
+{
+    AsignaZoom(Zoom() * kPasoZoom);
+}
+void VistaPrevia::Aleja()
+{
+    AsignaZoom(Zoom() / kPasoZoom);
+}
 
 void VistaPrevia::AjustaAncho()
 {
@@ -638,7 +658,7 @@ void VistaPrevia::Imprime()
     try {
         ImprimeDocumento(doc_, impresora, desde, hasta);
         QApplication::restoreOverrideCursor();
-    } catch (const ErrorReporte& e) {
+    } catch (const ErrorReporte &e) {
         QApplication::restoreOverrideCursor();
         avisa(QStringLiteral("Imprimir"), e.Mensaje());
     }
@@ -646,13 +666,13 @@ void VistaPrevia::Imprime()
 
 namespace {
 
-QString& UltimaCarpeta()
+QString &UltimaCarpeta()
 {
-    static QString carpeta;  // of this run only
+    static QString carpeta;   // of this run only
     return carpeta;
 }
 
-}  // namespace
+}   // namespace
 
 QString CarpetaExportacion()
 {
@@ -662,7 +682,7 @@ QString CarpetaExportacion()
     return !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
 }
 
-QString AvisoExportacion(const QStringList& archivos)
+QString AvisoExportacion(const QStringList &archivos)
 {
     if (archivos.isEmpty())
         return {};
@@ -675,7 +695,7 @@ QString AvisoExportacion(const QStringList& archivos)
              QFileInfo(archivos.front()).fileName(), QFileInfo(archivos.back()).fileName());
 }
 
-QStringList VistaPrevia::ExportaArchivos(FormatoExportacion formato, const QString& ruta)
+QStringList VistaPrevia::ExportaArchivos(FormatoExportacion formato, const QString &ruta)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -683,19 +703,19 @@ QStringList VistaPrevia::ExportaArchivos(FormatoExportacion formato, const QStri
         QApplication::restoreOverrideCursor();
         UltimaCarpeta() = QFileInfo(ruta).absolutePath();
         return archivos;
-    } catch (const ErrorReporte& e) {
+    } catch (const ErrorReporte &e) {
         QApplication::restoreOverrideCursor();
         avisa(QStringLiteral("Exportar"), e.Mensaje());
         return {};
     }
 }
 
-bool VistaPrevia::Exporta(FormatoExportacion formato, const QString& ruta)
+bool VistaPrevia::Exporta(FormatoExportacion formato, const QString &ruta)
 {
     return !ExportaArchivos(formato, ruta).isEmpty();
 }
 
-void VistaPrevia::PreguntaYExporta(const DescripcionFormato& formato)
+void VistaPrevia::PreguntaYExporta(const DescripcionFormato &formato)
 {
     const QString ruta = pideArchivo ? pideArchivo(formato) : QString();
     if (ruta.isEmpty())
@@ -707,7 +727,7 @@ void VistaPrevia::PreguntaYExporta(const DescripcionFormato& formato)
 
 void VistaPrevia::ColocaEnPantalla()
 {
-    QScreen* pantalla = parentWidget() ? parentWidget()->screen() : screen();
+    QScreen *pantalla = parentWidget() ? parentWidget()->screen() : screen();
     if (!pantalla)
         pantalla = QGuiApplication::primaryScreen();
     if (!pantalla)
@@ -718,7 +738,8 @@ void VistaPrevia::ColocaEnPantalla()
     QSize marco = frameGeometry().size() - geometry().size();
     if (marco.isEmpty() && !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")))
         marco = QSize(2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth),
-                      style()->pixelMetric(QStyle::PM_TitleBarHeight) + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+                      style()->pixelMetric(QStyle::PM_TitleBarHeight)
+                          + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     const QSize tam = size().boundedTo(zona.size() - marco).expandedTo(QSize(1, 1));
     resize(tam);
     const QSize total = size() + marco;
@@ -726,18 +747,18 @@ void VistaPrevia::ColocaEnPantalla()
          zona.top() + std::max(0, (zona.height() - total.height()) / 2));
 }
 
-void VistaPrevia::resizeEvent(QResizeEvent* e)
+void VistaPrevia::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     // Room for the ribbon's scroll bar only while the ribbon does not fit.
     if (deslizaCinta_) {
         const bool cabe = deslizaCinta_->width() >= cinta_->minimumSizeHint().width();
-        deslizaCinta_->setFixedHeight(cinta_->sizeHint().height() +
-                                      (cabe ? 0 : deslizaCinta_->horizontalScrollBar()->sizeHint().height()));
+        deslizaCinta_->setFixedHeight(cinta_->sizeHint().height()
+                                      + (cabe ? 0 : deslizaCinta_->horizontalScrollBar()->sizeHint().height()));
     }
 }
 
-void VistaPrevia::showEvent(QShowEvent* e)
+void VistaPrevia::showEvent(QShowEvent *e)
 {
     // The first time: centred on the screen the caller is on, never larger than its free area.
     if (!colocada_ && !e->spontaneous()) {
@@ -748,4 +769,4 @@ void VistaPrevia::showEvent(QShowEvent* e)
     emit mostrada();
 }
 
-}  // namespace reporte
+}   // namespace reporte

@@ -28,15 +28,15 @@ namespace reporte {
 
 // The colours the ribbon takes from the colour scheme.
 struct ColoresVista {
-    QColor barraVista;     // ribbon panel
-    QColor activo;         // face of a button under the mouse
-    QColor textoActivo;    // caption of a button under the mouse or pressed
-    QColor barra;          // strip of the ribbon's tab
-    QColor texto;          // captions
-    QColor borde;          // borders and group separators
-    QColor fondo;          // the window
-    QColor iconos;         // tint of the pictures
-    QColor iconosActivos;  // tint of the pictures under the mouse
+    QColor barraVista;      // ribbon panel
+    QColor activo;          // face of a button under the mouse
+    QColor textoActivo;     // caption of a button under the mouse or pressed
+    QColor barra;           // strip of the ribbon's tab
+    QColor texto;           // captions
+    QColor borde;           // borders and group separators
+    QColor fondo;           // the window
+    QColor iconos;          // tint of the pictures
+    QColor iconosActivos;   // tint of the pictures under the mouse
 
     // A Windows colour value: red in the low byte, then green, then blue.
     static QColor DesdeWindows(qint32 valor);
@@ -48,27 +48,26 @@ class VistaPrevia : public QMainWindow {
     Q_OBJECT
 public:
     explicit VistaPrevia(Documento documento, bool conEstilo = false,
-                         const ColoresVista& colores = ColoresVista::Omision(),
-                         QWidget* parent = nullptr);
+                         const ColoresVista &colores = ColoresVista::Omision(), QWidget *parent = nullptr);
     ~VistaPrevia() override;
 
-    const Documento& documento() const { return doc_; }
+    const Documento &documento() const { return doc_; }
     bool conEstilo() const { return conEstilo_; }
 
     int PaginaActual() const;
     int TotalPaginas() const;
-    double Zoom() const;  // 1.0 = actual size
+    double Zoom() const;   // 1.0 = actual size
 
     // Exports to a file chosen by the caller; false (and a notice through `avisa`) on failure.
-    bool Exporta(FormatoExportacion formato, const QString& ruta);
+    bool Exporta(FormatoExportacion formato, const QString &ruta);
 
     // Seams. pideArchivo asks for the file to export to (empty: cancelled); the default shows
     // a file dialog that starts in CarpetaExportacion(). avisa shows a failure, informa where
     // an export chosen from the window wrote its files; the defaults are message boxes. The
     // program plugs its own message service here.
-    std::function<QString(const DescripcionFormato&)> pideArchivo;
-    std::function<void(const QString& titulo, const QString& texto)> avisa;
-    std::function<void(const QString& titulo, const QString& texto)> informa;
+    std::function<QString(const DescripcionFormato &)> pideArchivo;
+    std::function<void(const QString &titulo, const QString &texto)> avisa;
+    std::function<void(const QString &titulo, const QString &texto)> informa;
 
 public slots:
     void IrAPagina(int numero);
@@ -88,17 +87,17 @@ signals:
     void mostrada();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     struct Acciones;
     void CreaAcciones();
-    QToolBar* CreaBarraSimple();
-    QWidget* CreaCinta();
-    QComboBox* CreaZoom(QWidget* padre);
-    void PreguntaYExporta(const DescripcionFormato& formato);
-    QStringList ExportaArchivos(FormatoExportacion formato, const QString& ruta);
+    QToolBar *CreaBarraSimple();
+    QWidget *CreaCinta();
+    QComboBox *CreaZoom(QWidget *padre);
+    void PreguntaYExporta(const DescripcionFormato &formato);
+    QStringList ExportaArchivos(FormatoExportacion formato, const QString &ruta);
     void ActualizaEstado();
     void ColocaEnPantalla();
 
@@ -106,15 +105,15 @@ private:
     bool conEstilo_;
     ColoresVista colores_;
     std::unique_ptr<QPrinter> impresoraVista_;
-    QPrintPreviewWidget* vista_ = nullptr;
+    QPrintPreviewWidget *vista_ = nullptr;
     std::unique_ptr<Acciones> acciones_;
-    QToolBar* barraSimple_ = nullptr;
-    QWidget* cinta_ = nullptr;
-    QScrollArea* deslizaCinta_ = nullptr;
-    QList<QSpinBox*> paginas_;
-    QList<QLabel*> totales_;
-    QList<QComboBox*> zooms_;
-    QLabel* estado_ = nullptr;
+    QToolBar *barraSimple_ = nullptr;
+    QWidget *cinta_ = nullptr;
+    QScrollArea *deslizaCinta_ = nullptr;
+    QList<QSpinBox *> paginas_;
+    QList<QLabel *> totales_;
+    QList<QComboBox *> zooms_;
+    QLabel *estado_ = nullptr;
     bool actualizando_ = false;
     bool colocada_ = false;
 };
@@ -124,9 +123,9 @@ private:
 QString CarpetaExportacion();
 
 // What the window says after an export wrote these files.
-QString AvisoExportacion(const QStringList& archivos);
+QString AvisoExportacion(const QStringList &archivos);
 
 // Recolours every pixel of the picture with the colour, keeping its transparency.
-QImage TineImagen(const QImage& imagen, const QColor& color);
+QImage TineImagen(const QImage &imagen, const QColor &color);
 
-}  // namespace reporte
+}   // namespace reporte

@@ -52,7 +52,8 @@ bool Resuelve(const QString &Host, int Puerto, addrinfo **Direcciones, QString &
         return false;
     char texto[NI_MAXHOST] = {};
     if (::getnameinfo((*Direcciones)->ai_addr, (*Direcciones)->ai_addrlen, texto, sizeof texto, nullptr, 0,
-                      NI_NUMERICHOST) == 0)
+                      NI_NUMERICHOST)
+        == 0)
         Texto = QString::fromLatin1(texto);
     return true;
 }
@@ -86,8 +87,8 @@ QString EsPlantelTexto()
 }
 
 // The attachment in the child: its answer, or what became of it.
-PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const ProgramaPrueba &Programa,
-                   bool &EsPlantel, PasoPrueba &Plantel)
+PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const ProgramaPrueba &Programa, bool &EsPlantel,
+                   PasoPrueba &Plantel)
 {
     EsPlantel = false;
     QProcess hijo;
@@ -107,12 +108,14 @@ PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const Prog
     if (!hijo.waitForFinished(Programa.limiteMs)) {
         hijo.kill();
         hijo.waitForFinished(2000);
-        return {false, QStringLiteral("La base de datos no respondió en %1 segundos: el archivo parece dañado.")
-                           .arg(segundos)};
+        return {
+            false,
+            QStringLiteral("La base de datos no respondió en %1 segundos: el archivo parece dañado.").arg(segundos)};
     }
     const QByteArray errores = hijo.readAllStandardError().trimmed();
     if (hijo.exitStatus() == QProcess::CrashExit) {
-        QString t = QStringLiteral("El motor de la base de datos se detuvo al abrir el archivo: el archivo parece dañado.");
+        QString t = QStringLiteral(
+            "El motor de la base de datos se detuvo al abrir el archivo: el archivo parece dañado.");
         if (!errores.isEmpty())
             t += QLatin1Char('\r') + TextoMotor(errores);
         return {false, t};
@@ -120,8 +123,9 @@ PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const Prog
     const QList<QByteArray> lineas = hijo.readAllStandardOutput().split('\n');
     const QList<QByteArray> abre = lineas.value(0).split(' ');
     if (abre.value(0) != "ABRE" || (abre.value(1) != "1" && abre.value(1) != "0"))
-        return {false, QStringLiteral("La prueba de la base de datos terminó sin respuesta (código %1).")
-                           .arg(hijo.exitCode())};
+        return {
+            false,
+            QStringLiteral("La prueba de la base de datos terminó sin respuesta (código %1).").arg(hijo.exitCode())};
     if (abre.value(1) == "0") {
         const auto causa = static_cast<bd::Causa>(abre.value(2).toInt());
         QString t = causa == bd::Causa::Danada ? QStringLiteral("La base de datos no abre: el archivo parece dañado:\r")
@@ -136,8 +140,10 @@ PasoPrueba Adjunta(const QString &Servidor, const std::string &Clave, const Prog
     EsPlantel = lineas.value(1) == "PLANTEL 1";
     Plantel = EsPlantel
         ? PasoPrueba{true, EsPlantelTexto()}
-        : PasoPrueba{false, QStringLiteral("No es la base de datos de un Plantel: le faltan sus procedimientos de configuración.\r")
-                                + PistaConexion(bd::Causa::NoEsPlantel, Servidor)};
+        : PasoPrueba{
+            false,
+            QStringLiteral("No es la base de datos de un Plantel: le faltan sus procedimientos de configuración.\r")
+                + PistaConexion(bd::Causa::NoEsPlantel, Servidor)};
     return {true, QStringLiteral("La base de datos abre y se cierra sin errores")};
 }
 
@@ -150,7 +156,8 @@ DestinoBase SeparaDestino(const QString &Servidor)
     const qsizetype dosPuntos = Servidor.indexOf(QLatin1Char(':'));
     // "/ruta", "./ruta" and "C:\ruta" are local; "host:ruta" and "host/puerto:ruta" are not
     if (dosPuntos <= 0 || Servidor.startsWith(QLatin1Char('/')) || Servidor.startsWith(QLatin1Char('.'))
-        || (dosPuntos == 1 && Servidor.size() > 2 && (Servidor[2] == QLatin1Char('\\') || Servidor[2] == QLatin1Char('/'))))
+        || (dosPuntos == 1 && Servidor.size() > 2
+            && (Servidor[2] == QLatin1Char('\\') || Servidor[2] == QLatin1Char('/'))))
         return d;
     QString host = Servidor.left(dosPuntos);
     d.remoto = true;
@@ -174,29 +181,36 @@ QString PistaConexion(bd::Causa Causa, const QString &Servidor)
     QString t;
     switch (Causa) {
     case bd::Causa::NoEncontrado:
-        t = d.remoto ? QStringLiteral("el archivo no existe en el servidor %1. Revise la ruta tal como se ve en el servidor.").arg(host)
-                     : QStringLiteral("el archivo no existe. Revise la ruta (las mayúsculas cuentan) o búsquelo con el botón «...».");
+        t = d.remoto
+            ? QStringLiteral("el archivo no existe en el servidor %1. Revise la ruta tal como se ve en el servidor.")
+                  .arg(host)
+            : QStringLiteral(
+                "el archivo no existe. Revise la ruta (las mayúsculas cuentan) o búsquelo con el botón «...».");
         break;
     case bd::Causa::NoEsBase:
         t = QStringLiteral("la ruta no lleva a una base de datos Firebird (es una carpeta o un archivo de otro tipo). "
                            "Indique el archivo de la base de datos del Plantel.");
         break;
     case bd::Causa::SinPermiso:
-        t = d.remoto ? QStringLiteral("el usuario con el que corre el servidor Firebird de %1 («firebird» en Debian) no puede "
-                                      "leer y escribir el archivo. Dele permiso de lectura y escritura sobre el archivo y su carpeta.")
-                           .arg(host)
-                     : QStringLiteral("el usuario «%1», con el que corre este programa, no puede leer y escribir el archivo. "
-                                      "Dele permiso de lectura y escritura sobre el archivo y su carpeta.")
-                           .arg(UsuarioActual());
+        t = d.remoto
+            ? QStringLiteral(
+                  "el usuario con el que corre el servidor Firebird de %1 («firebird» en Debian) no puede "
+                  "leer y escribir el archivo. Dele permiso de lectura y escritura sobre el archivo y su carpeta.")
+                  .arg(host)
+            : QStringLiteral("el usuario «%1», con el que corre este programa, no puede leer y escribir el archivo. "
+                             "Dele permiso de lectura y escritura sobre el archivo y su carpeta.")
+                  .arg(UsuarioActual());
         break;
     case bd::Causa::NoAbre:
-        t = QStringLiteral("el servidor %1 no pudo abrir el archivo: compruebe que la ruta exista en el servidor y que el "
-                           "usuario con el que corre el servidor Firebird («firebird» en Debian) pueda leerlo y escribirlo.")
+        t = QStringLiteral(
+                "el servidor %1 no pudo abrir el archivo: compruebe que la ruta exista en el servidor y que el "
+                "usuario con el que corre el servidor Firebird («firebird» en Debian) pueda leerlo y escribirlo.")
                 .arg(host);
         break;
     case bd::Causa::SinServidor:
-        t = QStringLiteral("no se pudo llegar al servidor %1 por el puerto %2. Compruebe que el servidor Firebird esté en "
-                           "marcha, que el nombre del equipo sea correcto y que ningún cortafuegos cierre ese puerto.")
+        t = QStringLiteral(
+                "no se pudo llegar al servidor %1 por el puerto %2. Compruebe que el servidor Firebird esté en "
+                "marcha, que el nombre del equipo sea correcto y que ningún cortafuegos cierre ese puerto.")
                 .arg(host)
                 .arg(d.puerto);
         break;
@@ -206,19 +220,22 @@ QString PistaConexion(bd::Causa Causa, const QString &Servidor)
                 .arg(LugarDeLaClave());
         break;
     case bd::Causa::NoEsPlantel:
-        t = QStringLiteral("es una base de datos Firebird, pero no la de un Plantel: le faltan sus tablas o procedimientos de "
-                           "configuración. Elija la base de datos del Plantel.");
+        t = QStringLiteral(
+            "es una base de datos Firebird, pero no la de un Plantel: le faltan sus tablas o procedimientos de "
+            "configuración. Elija la base de datos del Plantel.");
         break;
     case bd::Causa::Danada:
         t = QStringLiteral("el archivo parece dañado. No lo use: recupere una copia de seguridad o revíselo con gfix.");
         break;
     case bd::Causa::VersionDisco:
-        t = QStringLiteral("la base de datos es de otra versión de Firebird (otra estructura en disco). Pásela a esta versión "
-                           "con una copia de seguridad y su restauración (gbak).");
+        t = QStringLiteral(
+            "la base de datos es de otra versión de Firebird (otra estructura en disco). Pásela a esta versión "
+            "con una copia de seguridad y su restauración (gbak).");
         break;
     case bd::Causa::Bloqueada:
-        t = QStringLiteral("otro programa tiene abierta la base de datos con el motor integrado. Ciérrelo, o sirva la base "
-                           "de datos con un servidor Firebird y conéctese como servidor:/ruta.");
+        t = QStringLiteral(
+            "otro programa tiene abierta la base de datos con el motor integrado. Ciérrelo, o sirva la base "
+            "de datos con un servidor Firebird y conéctese como servidor:/ruta.");
         break;
     case bd::Causa::Ninguna:
     case bd::Causa::Otra: return {};
@@ -272,38 +289,42 @@ std::vector<PasoPrueba> PruebaConexion(const QString &Servidor, const std::strin
         addrinfo *direcciones = nullptr;
         QString ip;
         const bool resuelto = Resuelve(d.host, d.puerto, &direcciones, ip);
-        if (!sigue(resuelto, resuelto ? QStringLiteral("El servidor «%1» se encuentra (%2)").arg(d.host, ip)
-                                      : QStringLiteral("No se encuentra el servidor «%1»: revise su nombre.").arg(d.host)))
+        if (!sigue(resuelto,
+                   resuelto ? QStringLiteral("El servidor «%1» se encuentra (%2)").arg(d.host, ip)
+                            : QStringLiteral("No se encuentra el servidor «%1»: revise su nombre.").arg(d.host)))
             return pasos;
         const bool responde = Responde(direcciones, Programa.limitePuertoMs);
         ::freeaddrinfo(direcciones);
         if (!sigue(responde,
                    responde ? QStringLiteral("El servidor responde en el puerto %1").arg(d.puerto)
                             : QStringLiteral("El servidor no responde en el puerto %1 en %2 segundos.\r")
-                                      .arg(d.puerto)
-                                      .arg((Programa.limitePuertoMs + 999) / 1000)
-                                  + PistaConexion(bd::Causa::SinServidor, Servidor)))
+                                  .arg(d.puerto)
+                                  .arg((Programa.limitePuertoMs + 999) / 1000)
+                           + PistaConexion(bd::Causa::SinServidor, Servidor)))
             return pasos;
     } else {
         const QFileInfo archivo(d.ruta);
         // Only a file is called one: a folder is a path that exists, and the next line says what it is
-        const QString existe = archivo.isFile() ? QStringLiteral("El archivo existe: %1") : QStringLiteral("La ruta existe: %1");
-        if (!sigue(archivo.exists(), archivo.exists() ? existe.arg(d.ruta)
-                                                      : QStringLiteral("El archivo no existe: %1").arg(d.ruta)))
+        const QString existe = archivo.isFile() ? QStringLiteral("El archivo existe: %1")
+                                                : QStringLiteral("La ruta existe: %1");
+        if (!sigue(archivo.exists(),
+                   archivo.exists() ? existe.arg(d.ruta) : QStringLiteral("El archivo no existe: %1").arg(d.ruta)))
             return pasos;
-        if (!sigue(archivo.isFile(), archivo.isFile() ? QStringLiteral("Es un archivo normal")
-                                     : archivo.isDir() ? QStringLiteral("No es un archivo: es una carpeta.")
-                                                       : QStringLiteral("No es un archivo normal.")))
+        if (!sigue(archivo.isFile(),
+                   archivo.isFile()      ? QStringLiteral("Es un archivo normal")
+                       : archivo.isDir() ? QStringLiteral("No es un archivo: es una carpeta.")
+                                         : QStringLiteral("No es un archivo normal.")))
             return pasos;
         const bool accesible = ::access(QFile::encodeName(d.ruta).constData(), R_OK | W_OK) == 0;
-        if (!sigue(accesible, accesible
-                                  ? QStringLiteral("El usuario «%1» puede leerlo y escribirlo").arg(UsuarioActual())
-                                  : QStringLiteral("El usuario «%1» no puede leerlo y escribirlo.\r").arg(UsuarioActual())
-                                        + PistaConexion(bd::Causa::SinPermiso, Servidor)))
+        if (!sigue(accesible,
+                   accesible ? QStringLiteral("El usuario «%1» puede leerlo y escribirlo").arg(UsuarioActual())
+                             : QStringLiteral("El usuario «%1» no puede leerlo y escribirlo.\r").arg(UsuarioActual())
+                           + PistaConexion(bd::Causa::SinPermiso, Servidor)))
             return pasos;
     }
     if (AbiertaAqui && !d.remoto) {
-        pasos.push_back({true, QStringLiteral("La base de datos está abierta en este asistente (conectada con «Conectar»)")});
+        pasos.push_back(
+            {true, QStringLiteral("La base de datos está abierta en este asistente (conectada con «Conectar»)")});
         pasos.push_back({true, EsPlantelTexto()});
         return pasos;
     }

@@ -47,10 +47,10 @@ struct PasoPrueba {
 
 // How the check starts its child and how long it waits for it.
 struct ProgramaPrueba {
-    QString programa;                 // the program file
-    QStringList argumentos;           // ending with ArgumentoPrueba
-    int limiteMs = 15000;             // the attachment's time limit
-    int limitePuertoMs = 3000;        // the server's port must answer within this
+    QString programa;            // the program file
+    QStringList argumentos;      // ending with ArgumentoPrueba
+    int limiteMs = 15000;        // the attachment's time limit
+    int limitePuertoMs = 3000;   // the server's port must answer within this
 };
 
 inline constexpr const char *ArgumentoPrueba = "--tzm-prueba-conexion";

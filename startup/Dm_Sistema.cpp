@@ -48,10 +48,9 @@ std::mt19937 &generador()
 
 void siembraDelReloj()
 {
-    generador().seed(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    generador().seed(
+        static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
-
 
 // The text of DirTemp.txt: UTF-8 when it reads as such, else CP1252.
 QString decodifica(const QByteArray &datos)
@@ -82,8 +81,8 @@ ListaImagenes ImagenesDeHoja(const QString &hoja, int cuantas, int lado)
     // boundaries QImage wants (the resource compiler does not promise them), is copied instead.
     const QResource recurso(hoja);
     const qsizetype ancho = qsizetype(cuantas) * lado;
-    const bool enSitio = recurso.compressionAlgorithm() == QResource::NoCompression && recurso.data() != nullptr &&
-                         reinterpret_cast<quintptr>(recurso.data()) % 4 == 0;
+    const bool enSitio = recurso.compressionAlgorithm() == QResource::NoCompression && recurso.data() != nullptr
+        && reinterpret_cast<quintptr>(recurso.data()) % 4 == 0;
     const QByteArray copia = enSitio ? QByteArray() : recurso.uncompressedData();
     const auto *pixeles = enSitio ? recurso.data() : reinterpret_cast<const uchar *>(copia.constData());
     const bool completa = (enSitio ? recurso.size() : copia.size()) == ancho * lado * 4;
@@ -133,13 +132,13 @@ QDateTime TiempoCreacion(const QString &Ruta)
 }
 
 TDm_Sistema::TDm_Sistema()
-    : DB_Datos(datos_.DB_Datos),
-      DB_DatosFotos(datos_.DB_DatosFotos),
-      Qu_Configuracion(datos_.Qu_Configuracion),
-      Qu_Variables(datos_.Qu_Variables),
-      Qu_UsuariosCombo(datos_.Qu_UsuariosCombo),
-      SP_Ejecuta(datos_.SP_Ejecuta),
-      Conectado(datos_.Conectado)
+    : DB_Datos(datos_.DB_Datos)
+    , DB_DatosFotos(datos_.DB_DatosFotos)
+    , Qu_Configuracion(datos_.Qu_Configuracion)
+    , Qu_Variables(datos_.Qu_Variables)
+    , Qu_UsuariosCombo(datos_.Qu_UsuariosCombo)
+    , SP_Ejecuta(datos_.SP_Ejecuta)
+    , Conectado(datos_.Conectado)
 {
     Dm_Sistema = this;
     bd::registraDatosSistema(&datos_);
@@ -172,8 +171,8 @@ void TDm_Sistema::Dm_SistemaCreate()
     // The program's folder of old: installed, the workstation's folder (Ubicacion.h)
     const QString carpeta = UbicacionArchivos().Estacion;
     if (carpeta.isEmpty() || !QDir::setCurrent(carpeta))
-        throw std::runtime_error("Error de entrada/salida: no se puede cambiar al directorio " +
-                                 QDir::toNativeSeparators(carpeta).toStdString());
+        throw std::runtime_error("Error de entrada/salida: no se puede cambiar al directorio "
+                                 + QDir::toNativeSeparators(carpeta).toStdString());
     ColorFijoRejilla = 0x995700;
     VistaPreviaConEstilo = true;
     Png_IconosIntegradasHot.append(Png_IconosIntegradas);
@@ -194,8 +193,8 @@ void TDm_Sistema::ObtenDirectoriosTrabajo()
         // Something of that name that cannot be read as a file is an error, not a missing file.
         QFile f(archivo.filePath());
         if (!archivo.isFile() || !f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("No se puede leer el archivo " +
-                                     QDir::toNativeSeparators(archivo.absoluteFilePath()).toStdString());
+            throw std::runtime_error("No se puede leer el archivo "
+                                     + QDir::toNativeSeparators(archivo.absoluteFilePath()).toStdString());
         QStringList lineas = decodifica(f.readAll()).split(QLatin1Char('\n'));
         for (QString &l : lineas)
             if (l.endsWith(QLatin1Char('\r')))
@@ -240,8 +239,8 @@ void TDm_Sistema::LimpiaDirectorio(const std::string &Dir)
     const QDateTime limite = Reloj().addSecs(-24 * 60 * 60);
     const QDir dir(deRuta(Dir));
     // Symbolic links are left alone: their targets are not ours to empty.
-    const auto subdirectorios = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System |
-                                                  QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const auto subdirectorios = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot
+                                                  | QDir::NoSymLinks);
     for (const QFileInfo &sub : subdirectorios) {
         const QDateTime creado = TiempoCreacion(sub.filePath());
         if (!creado.isValid() || creado > limite)

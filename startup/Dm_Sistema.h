@@ -109,8 +109,8 @@ public:
     bool ArchivoSigueConectado();
     // The engine session's directories as the last Conecta set them (the embedded engine does
     // not use them; they are kept for the suite's other engines and for tests).
-    std::string DirectorioRed;       // network control directory; empty when not set
-    std::string DirectorioSesion;    // DirTrabajo2 / DirPrivado
+    std::string DirectorioRed;      // network control directory; empty when not set
+    std::string DirectorioSesion;   // DirTrabajo2 / DirPrivado
 
     // Seams for tests: the current time, and the drawing of private-directory names.
     std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };

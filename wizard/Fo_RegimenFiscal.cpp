@@ -59,8 +59,7 @@ const char *const kOtraEstacionRegimenes =
     "Otra estación modificó los regímenes de este RFC después de que usted los abrió; no se guardó nada. "
     "Se muestran los guardados.";
 
-TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFo_RegimenFiscal>())
+TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFo_RegimenFiscal>())
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -115,10 +114,9 @@ void TFo_RegimenFiscal::GrabaRegimenes()
             for (int nr : cambiados)
                 if (nr >= 1 && nr <= static_cast<int>(kRegimenesFiscales.size()))
                     nombres << Nombre(static_cast<std::size_t>(nr - 1));
-            throw RegimenesCambiados(
-                (QString::fromUtf8(kOtraEstacionRegimenes) + QStringLiteral("\rCambiaron: ") + nombres.join(QStringLiteral(", "))
-                 + QLatin1Char('.'))
-                    .toStdString());
+            throw RegimenesCambiados((QString::fromUtf8(kOtraEstacionRegimenes) + QStringLiteral("\rCambiaron: ")
+                                      + nombres.join(QStringLiteral(", ")) + QLatin1Char('.'))
+                                         .toStdString());
         }
     }
     bd::Consulta borra(con, "DELETE FROM REGIMENFISCAL WHERE RFC = :P_RFC");
@@ -162,7 +160,7 @@ void TFo_RegimenFiscal::OKBtnClick()
         const bool cambiados = dynamic_cast<const RegimenesCambiados *>(&e) != nullptr;
         const bool ajena = cambiados || (motor != nullptr && bd::EsConcurrencia(*motor));
         QString causa = cambiados ? QString::fromUtf8(e.what())
-                        : ajena   ? QString::fromUtf8(kOtraEstacionRegimenes)
+            : ajena               ? QString::fromUtf8(kOtraEstacionRegimenes)
                                   : TextoDeError(e);
         if (motor != nullptr && bd::EsConexionPerdida(*motor))
             causa += QLatin1Char('\r') + QString::fromUtf8(bd::kAvisoConexionPerdida);

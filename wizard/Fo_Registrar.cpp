@@ -82,8 +82,9 @@ bool MotorGuardable(QObject *Origen)
 }   // namespace
 
 TFo_Registrar::TFo_Registrar(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint)
     , ui_(std::make_unique<UiRegistrar>())
 {
     ui_->Ui::TFo_Registrar::setupUi(this);
@@ -119,8 +120,7 @@ void TFo_Registrar::FormCreate()
 
     if (Dm_Sistema) {
         for (BotonGlow *b : {ui_->BB_Anterior, ui_->BB_Siguiente, ui_->BB_Cancelar, ui_->BB_Conectar})
-            b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot,
-                              &Dm_Sistema->Png_EjecutaDisabled);
+            b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
         if (Dm_Sistema->Png_IconosIntegradas.size() > 1)
             ui_->Image1->setPixmap(QPixmap::fromImage(Dm_Sistema->Png_IconosIntegradas[1]));
     }
@@ -132,7 +132,8 @@ void TFo_Registrar::FormCreate()
     CreaBotonProbar();
     CreaBotonesRespaldo();
     connect(ui_->Button1, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::Button1Click));
-    connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this, Protegido(this, &TFo_Registrar::CB_DirDatSelect));
+    connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this,
+            Protegido(this, &TFo_Registrar::CB_DirDatSelect));
     connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, Protegido(this, &TFo_Registrar::CB_DirDatChange));
     // Upper-case input. No ";" in a server name: SERVER.TXT separates the path with it.
     ui_->Ed_AliasServer->setValidator(
@@ -365,8 +366,7 @@ void TFo_Registrar::SiguienteLineal()
         if (Reg_Parametros.CONTEOALU == 'N')
             TerminaAsistente();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -400,18 +400,13 @@ void TFo_Registrar::TerminaAsistente()
 void TFo_Registrar::AnteriorLineal()
 {
     switch (Paso) {
-    case 2:
-        MuestraDirectorioDatos();
-        break;
-    case 3:
-        MuestraPaginaPlantel();
-        break;
+    case 2: MuestraDirectorioDatos(); break;
+    case 3: MuestraPaginaPlantel(); break;
     case 5:
         Paso = 4;
         MuestraDatosInstalacion();
         break;
-    default:
-        break;
+    default: break;
     }
     --Paso;
 }
@@ -456,8 +451,7 @@ void TFo_Registrar::SiguienteConteo()
         Paso = 2;
         MuestraOpciones();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

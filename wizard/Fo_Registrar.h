@@ -54,8 +54,8 @@ public:
     void AnteriorLineal();
     void SiguienteConteo();
     void AnteriorConteo();
-    void TerminaAsistente();       // end of the linear flow
-    bool GuardaConteo();           // save sequence of the counting flow
+    void TerminaAsistente();   // end of the linear flow
+    bool GuardaConteo();       // save sequence of the counting flow
     void AjustaLocalShare();
     void AjustaTamanoBloque();
     void ImprimeReporteEstado();
@@ -191,7 +191,7 @@ private:
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;
     bool eligiendoRuta_ = false;   // an entry of the path list is being picked
-    QString rutaConectada_;   // the path of the last "Conectar" that succeeded
+    QString rutaConectada_;        // the path of the last "Conectar" that succeeded
     // The path box has shown another path since: the campus pages wait for "Conectar"
     bool rutaCambiada_ = false;
 };

@@ -104,8 +104,7 @@ void TFo_Registrar::CreaPaginaPeriodos()
     if (Dm_Sistema) {
         for (BotonGlow *b : {p.BB_Agregar, p.BB_Eliminar, p.BB_Modificar, p.BB_Grabar, p.BB_Cancel, p.BB_Buscar,
                              p.BB_Derecha, p.BB_TodosDerecha, p.BB_Izquierda, p.BB_TodosIzquierda})
-            b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot,
-                              &Dm_Sistema->Png_EjecutaDisabled);
+            b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
     }
     // Grey boxes: shown, never edited
     for (QLineEdit *e : {p.Ed_Status, p.Ed_FechaStatus, p.Ed_HoraStatus}) {
@@ -132,7 +131,8 @@ void TFo_Registrar::CreaPaginaPeriodos()
     connect(p.BB_TodosIzquierda, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_TodosIzquierdaClick));
     connect(p.LB_Ciclos, &QListWidget::doubleClicked, this, Protegido(this, &TFo_Registrar::LB_CiclosDblClick));
     connect(p.LB_Periodo, &QListWidget::doubleClicked, this, Protegido(this, &TFo_Registrar::LB_PeriodoDblClick));
-    connect(p.BB_GenerarPeriodos, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_GenerarPeriodosClick));
+    connect(p.BB_GenerarPeriodos, &QPushButton::clicked, this,
+            Protegido(this, &TFo_Registrar::BB_GenerarPeriodosClick));
 
     auto *filtro = new FiltroPagina(this, [this](QObject *Objeto, QEvent *Evento) {
         Ui::Pa_Periodos &q = *uiPeriodos_;

@@ -76,12 +76,9 @@ void PonPais(QComboBox *Co, int Pos)
 std::vector<std::string> FilasDe(const CampoPagina &C, const std::string &Texto)
 {
     switch (C.Como) {
-    case Forma::Piezas:
-        return PiezasDeCampo(Texto.substr(0, C.Ancho), C.Ancho);
-    case Forma::Numero:
-        return {QuitaBlancosDer(Texto).empty() ? std::string() : Texto};
-    case Forma::Simple:
-        break;
+    case Forma::Piezas: return PiezasDeCampo(Texto.substr(0, C.Ancho), C.Ancho);
+    case Forma::Numero: return {QuitaBlancosDer(Texto).empty() ? std::string() : Texto};
+    case Forma::Simple: break;
     }
     return {Texto.substr(0, C.Ancho)};
 }
@@ -167,29 +164,19 @@ std::vector<CampoPagina> TFo_Registrar::CamposDe(bool Contacto) const
     UiRegistrar *u = ui_.get();
     if (!Contacto)
         return {
-            {u->Ed_Nombre1, u->La_1, 120, Forma::Piezas},
-            {u->Ed_Nombre2, u->La_2, 120, Forma::Piezas},
-            {u->Ed_Domicilio, u->La_3, 80, Forma::Piezas},
-            {u->Ed_NoExt, u->La_4, 0, Forma::Numero},
-            {u->Ed_NoInt, u->La_5, 0, Forma::Numero},
-            {u->Ed_RefDom, u->La_6, 60, Forma::Simple},
-            {u->Ed_CP, u->La_7, 5, Forma::Simple},
-            {u->Ed_Colonia, u->La_8, 50, Forma::Simple},
-            {u->Ed_Municipio, u->La_9, 40, Forma::Simple},
-            {u->Ed_Ciudad, u->La_10, 50, Forma::Simple},
+            {u->Ed_Nombre1, u->La_1, 120, Forma::Piezas},  {u->Ed_Nombre2, u->La_2, 120, Forma::Piezas},
+            {u->Ed_Domicilio, u->La_3, 80, Forma::Piezas}, {u->Ed_NoExt, u->La_4, 0, Forma::Numero},
+            {u->Ed_NoInt, u->La_5, 0, Forma::Numero},      {u->Ed_RefDom, u->La_6, 60, Forma::Simple},
+            {u->Ed_CP, u->La_7, 5, Forma::Simple},         {u->Ed_Colonia, u->La_8, 50, Forma::Simple},
+            {u->Ed_Municipio, u->La_9, 40, Forma::Simple}, {u->Ed_Ciudad, u->La_10, 50, Forma::Simple},
             {u->Ed_Estado, u->La_11, 30, Forma::Simple},
         };
     return {
-        {u->Ed_Pais, u->La_22, 50, Forma::Simple},
-        {u->Ed_Lada, u->La_23, 5, Forma::Simple},
-        {u->Ed_Telefonos, u->La_24, 50, Forma::Simple},
-        {u->Ed_Fax, u->La_25, 20, Forma::Simple},
-        {u->Ed_Email, u->La_26, 60, Forma::Simple},
-        {u->Ed_WebSite, u->La_27, 60, Forma::Simple},
-        {u->Ed_Registro1, u->La_28, 25, Forma::Simple},
-        {u->Ed_Registro2, u->La_29, 25, Forma::Simple},
-        {u->Ed_Registro3, u->La_30, 25, Forma::Simple},
-        {u->Ed_Representante, u->La_31, 40, Forma::Simple},
+        {u->Ed_Pais, u->La_22, 50, Forma::Simple},      {u->Ed_Lada, u->La_23, 5, Forma::Simple},
+        {u->Ed_Telefonos, u->La_24, 50, Forma::Simple}, {u->Ed_Fax, u->La_25, 20, Forma::Simple},
+        {u->Ed_Email, u->La_26, 60, Forma::Simple},     {u->Ed_WebSite, u->La_27, 60, Forma::Simple},
+        {u->Ed_Registro1, u->La_28, 25, Forma::Simple}, {u->Ed_Registro2, u->La_29, 25, Forma::Simple},
+        {u->Ed_Registro3, u->La_30, 25, Forma::Simple}, {u->Ed_Representante, u->La_31, 40, Forma::Simple},
         {u->Ed_Puesto, u->La_32, 30, Forma::Simple},
     };
 }
@@ -202,11 +189,16 @@ void TFo_Registrar::AsignaLargos()
             if (c.Ancho > 0)
                 c.Control->setMaxLength(static_cast<int>(c.Ancho));
     const std::pair<QLineEdit *, QLineEdit *> copias[] = {
-        {ui_->Ed_Nombre_1, ui_->Ed_Nombre1}, {ui_->Ed_Nombre_2, ui_->Ed_Nombre2},
-        {ui_->Ed_Domicilio_, ui_->Ed_Domicilio}, {ui_->Ed_RefDom2, ui_->Ed_RefDom},
-        {ui_->Ed_CP2, ui_->Ed_CP}, {ui_->Ed_Colonia2, ui_->Ed_Colonia},
-        {ui_->Ed_Municipio2, ui_->Ed_Municipio}, {ui_->Ed_Ciudad2, ui_->Ed_Ciudad},
-        {ui_->Ed_Estado2, ui_->Ed_Estado}, {ui_->Ed_Nombre_3, ui_->Ed_Nombre1},
+        {ui_->Ed_Nombre_1, ui_->Ed_Nombre1},
+        {ui_->Ed_Nombre_2, ui_->Ed_Nombre2},
+        {ui_->Ed_Domicilio_, ui_->Ed_Domicilio},
+        {ui_->Ed_RefDom2, ui_->Ed_RefDom},
+        {ui_->Ed_CP2, ui_->Ed_CP},
+        {ui_->Ed_Colonia2, ui_->Ed_Colonia},
+        {ui_->Ed_Municipio2, ui_->Ed_Municipio},
+        {ui_->Ed_Ciudad2, ui_->Ed_Ciudad},
+        {ui_->Ed_Estado2, ui_->Ed_Estado},
+        {ui_->Ed_Nombre_3, ui_->Ed_Nombre1},
     };
     for (const auto &[copia, original] : copias)
         copia->setMaxLength(original->maxLength());

@@ -108,7 +108,8 @@ void TFo_Registrar::CreaBotonesRespaldo()
     } botones[] = {
         {"BB_Respaldar", "Respaldar", "Respaldo comprobado de la base de datos conectada, con el servicio del motor",
          &TFo_Registrar::BB_RespaldarClick},
-        {"BB_Restaurar", "Restaurar", "Restaurar un respaldo en una base de datos nueva", &TFo_Registrar::BB_RestaurarClick},
+        {"BB_Restaurar", "Restaurar", "Restaurar un respaldo en una base de datos nueva",
+         &TFo_Registrar::BB_RestaurarClick},
     };
     for (const auto &b : botones) {
         auto *boton = new BotonGlow(ui_->Pa_Datos1);
@@ -169,11 +170,12 @@ void TFo_Registrar::BB_RespaldarClick()
     }
     std::string respaldo;
     QString error;
-    const Fin fin = CorreConAvance(this, QStringLiteral("Respaldando la base de datos..."), ruta,
-                                   [&](const bd::Conexion::Parametros &P, const bd::AvisoServicio &Aviso) {
-                                       respaldo = bd::RespaldaComprobado(P, QFile::encodeName(carpeta).toStdString(), Aviso);
-                                   },
-                                   error);
+    const Fin fin = CorreConAvance(
+        this, QStringLiteral("Respaldando la base de datos..."), ruta,
+        [&](const bd::Conexion::Parametros &P, const bd::AvisoServicio &Aviso) {
+            respaldo = bd::RespaldaComprobado(P, QFile::encodeName(carpeta).toStdString(), Aviso);
+        },
+        error);
     if (fin == Fin::Cancelado) {
         MensajeInfo(destino.remoto ? QStringLiteral("Respaldo cancelado. Revise la carpeta del servidor: el respaldo "
                                                     "a medias pudo quedar en ella.")
@@ -185,10 +187,11 @@ void TFo_Registrar::BB_RespaldarClick()
         return;
     }
     const QString archivo = QFile::decodeName(QByteArray::fromStdString(respaldo));
-    MensajeInfo(destino.remoto ? QStringLiteral("Respaldo comprobado, en el servidor %1:\r%2").arg(destino.host, archivo)
-                               : QStringLiteral("Respaldo comprobado:\r%1\r(%2)")
-                                     .arg(QDir::toNativeSeparators(archivo),
-                                          QLocale(QLocale::Spanish).formattedDataSize(QFileInfo(archivo).size())));
+    MensajeInfo(destino.remoto
+                    ? QStringLiteral("Respaldo comprobado, en el servidor %1:\r%2").arg(destino.host, archivo)
+                    : QStringLiteral("Respaldo comprobado:\r%1\r(%2)")
+                          .arg(QDir::toNativeSeparators(archivo),
+                               QLocale(QLocale::Spanish).formattedDataSize(QFileInfo(archivo).size())));
 }
 
 void TFo_Registrar::BB_RestaurarClick()
@@ -197,7 +200,8 @@ void TFo_Registrar::BB_RestaurarClick()
     abre.setObjectName(QStringLiteral("Fo_AbrirRespaldo"));
     abre.setOption(QFileDialog::DontUseNativeDialog);
     abre.setFileMode(QFileDialog::ExistingFile);
-    abre.setNameFilters({QStringLiteral("Respaldo de Firebird (*.fbk *.FBK)"), QStringLiteral("Todos los archivos (*)")});
+    abre.setNameFilters(
+        {QStringLiteral("Respaldo de Firebird (*.fbk *.FBK)"), QStringLiteral("Todos los archivos (*)")});
     const QString recordada = Recordada(kCarpetaRespaldos);
     if (QFileInfo(recordada).isDir())
         abre.setDirectory(recordada);
@@ -224,11 +228,12 @@ void TFo_Registrar::BB_RestaurarClick()
         return;
     }
     QString error;
-    const Fin fin = CorreConAvance(this, QStringLiteral("Restaurando el respaldo..."), nueva,
-                                   [&](const bd::Conexion::Parametros &P, const bd::AvisoServicio &Aviso) {
-                                       bd::RestauraNueva(QFile::encodeName(respaldo).toStdString(), P, Aviso);
-                                   },
-                                   error);
+    const Fin fin = CorreConAvance(
+        this, QStringLiteral("Restaurando el respaldo..."), nueva,
+        [&](const bd::Conexion::Parametros &P, const bd::AvisoServicio &Aviso) {
+            bd::RestauraNueva(QFile::encodeName(respaldo).toStdString(), P, Aviso);
+        },
+        error);
     if (fin == Fin::Cancelado) {
         MensajeInfo(QStringLiteral("Restauración cancelada; no quedó ningún archivo."));
         return;

@@ -21,11 +21,10 @@ namespace {
 // NOT EXISTS on the expression index of PERIODOSCONTEO_DET keeps the cycle-number comparison
 // without reading every period cycle per cycle. Within one administrative cycle the cycles go
 // in ascending order, so a generated period lists them as the calendar does.
-const char *const kCiclosPorGenerar =
-    "SELECT D.CICLOA, D.SUBCICLOA, D.CICLO, D.SUBCICLO FROM DTZ010D1 D "
-    "WHERE NOT EXISTS (SELECT 1 FROM PERIODOSCONTEO_DET T "
-    "WHERE T.CICLO * 1000 + T.SUBCICLO = D.CICLO * 1000 + D.SUBCICLO) "
-    "ORDER BY D.CICLOA, D.SUBCICLOA, D.CICLO, D.SUBCICLO";
+const char *const kCiclosPorGenerar = "SELECT D.CICLOA, D.SUBCICLOA, D.CICLO, D.SUBCICLO FROM DTZ010D1 D "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM PERIODOSCONTEO_DET T "
+                                      "WHERE T.CICLO * 1000 + T.SUBCICLO = D.CICLO * 1000 + D.SUBCICLO) "
+                                      "ORDER BY D.CICLOA, D.SUBCICLOA, D.CICLO, D.SUBCICLO";
 
 // Periods that already hold a key this run will generate, with their last position.
 const char *const kPeriodosExistentes =
@@ -79,8 +78,8 @@ ResumenGeneracion Genera(bd::DatosSistema &Dm)
         q.abre();
         for (q.primero(); !q.fin(); q.siguiente())
             // Keyed as the database compares keys: a user's "2012-1 " is the period 2012-1
-            existentes[ClaveComparable(q.campo("CLAVE").comoTexto())] = {q.campo("DESCRIPCION"), q.campo("STATUS"),
-                                                         q.campo("MOTIVO"), q.campo("ULTIMO").comoEntero()};
+            existentes[ClaveComparable(q.campo("CLAVE").comoTexto())] = {
+                q.campo("DESCRIPCION"), q.campo("STATUS"), q.campo("MOTIVO"), q.campo("ULTIMO").comoEntero()};
     }
 
     const bd::FechaHora ahora = Ahora();
@@ -211,7 +210,8 @@ void GeneraPeriodosConfirmando(const std::function<void()> &NuevoPeriodo)
             bd::DatosSistema *dm = bd::datosSistema();
             if (!dm)
                 throw bd::Error("La base de datos no está conectada");
-            previo = QFile::decodeName(QByteArray::fromStdString(bd::RespaldaComprobado(dm->DB_Datos.parametros(), carpeta)));
+            previo = QFile::decodeName(
+                QByteArray::fromStdString(bd::RespaldaComprobado(dm->DB_Datos.parametros(), carpeta)));
         } catch (const std::exception &e) {
             reloj.reset();
             MensajeInfo(QStringLiteral("No se generó ningún periodo: falló el respaldo previo en %1:\r")

@@ -12,11 +12,10 @@ namespace {
 
 // NOT EXISTS against the expression index on CICLO * 1000 + SUBCICLO: one index probe per
 // cycle, where NOT IN over the same list read the detail table once per cycle.
-constexpr char kCiclosDisponibles[] =
-    "SELECT C.CICLO, C.SUBCICLO FROM DTZ010D1 C "
-    "WHERE NOT EXISTS (SELECT 1 FROM PERIODOSCONTEO_DET D "
-    "WHERE D.CICLO * 1000 + D.SUBCICLO = C.CICLO * 1000 + C.SUBCICLO) "
-    "ORDER BY C.CICLO DESC, C.SUBCICLO DESC";
+constexpr char kCiclosDisponibles[] = "SELECT C.CICLO, C.SUBCICLO FROM DTZ010D1 C "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM PERIODOSCONTEO_DET D "
+                                      "WHERE D.CICLO * 1000 + D.SUBCICLO = C.CICLO * 1000 + C.SUBCICLO) "
+                                      "ORDER BY C.CICLO DESC, C.SUBCICLO DESC";
 
 // A prepared call is dropped before leaving, whatever happened: the connection may be closed
 // before the shared component is used again
@@ -131,7 +130,7 @@ bool MismaFechaHora(const std::optional<bd::FechaHora> &A, const std::optional<b
     if (!A || !B)
         return !A && !B;
     return A->tm_year == B->tm_year && A->tm_mon == B->tm_mon && A->tm_mday == B->tm_mday && A->tm_hour == B->tm_hour
-           && A->tm_min == B->tm_min && A->tm_sec == B->tm_sec;
+        && A->tm_min == B->tm_min && A->tm_sec == B->tm_sec;
 }
 
 }   // namespace
@@ -155,7 +154,8 @@ std::string TextoPeriodoCambiado(const std::string &Clave, const std::optional<P
         agrega("ciclos");
     if (Guardado->Status != Leido->Status)
         agrega("status");
-    if (cambios.empty() && (!MismaFechaHora(Guardado->Fecha, Leido->Fecha) || !MismaFechaHora(Guardado->Hora, Leido->Hora)))
+    if (cambios.empty()
+        && (!MismaFechaHora(Guardado->Fecha, Leido->Fecha) || !MismaFechaHora(Guardado->Hora, Leido->Hora)))
         agrega("fecha de grabación");
     if (cambios.empty())
         return {};

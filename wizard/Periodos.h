@@ -47,7 +47,7 @@ std::string TextoCiclo(const CicloEscolar &C);
 CicloEscolar CicloDeTexto(const std::string &Texto);
 
 // How the page shows a period's status, date and time.
-QString TextoStatusPeriodo(int Status);   // "MODIFICADO" for 0 (the only status written)
+QString TextoStatusPeriodo(int Status);                  // "MODIFICADO" for 0 (the only status written)
 QString TextoFechaPeriodo(const bd::FechaHora &Fecha);   // "dd/mm/yyyy"
 QString TextoHoraPeriodo(const bd::FechaHora &Hora);     // the system's short time format
 

@@ -26,14 +26,12 @@ const QString kNuevaPagina = QStringLiteral("NEWPAGE");
 
 // The row table reads every period, every count and every cycle list in one statement each:
 // the same rows as asking period by period, without a round of three statements per period.
-const char *const kPeriodos =
-    "SELECT CLAVE, DESCRIPCION, STATUS, FECHA, HORA FROM PERIODOSCONTEO ORDER BY CLAVE DESC";
+const char *const kPeriodos = "SELECT CLAVE, DESCRIPCION, STATUS, FECHA, HORA FROM PERIODOSCONTEO ORDER BY CLAVE DESC";
 const char *const kConteos =
     "SELECT P.PERIODO, COUNT(DISTINCT I.MATRICULA) AS NUMREG "
     "FROM PERIODOSCONTEO_DET P JOIN DTZ230D1 I ON I.CICLO = P.CICLO AND I.SUBCICLO = P.SUBCICLO "
     "WHERE I.FECHABAJA IS NULL GROUP BY P.PERIODO";
-const char *const kCiclos =
-    "SELECT PERIODO, CICLO, SUBCICLO FROM PERIODOSCONTEO_DET ORDER BY PERIODO, CICLO, SUBCICLO";
+const char *const kCiclos = "SELECT PERIODO, CICLO, SUBCICLO FROM PERIODOSCONTEO_DET ORDER BY PERIODO, CICLO, SUBCICLO";
 const char *const kStatus = "SELECT STATUS, FECHA, HORA FROM PERIODOSCONTEO WHERE CLAVE = :P_PERIODO";
 
 bd::Conexion &Datos()
@@ -64,16 +62,19 @@ struct CampoPlantel {
     const std::string &(*valor)(const TReg_Insta &);
 };
 
-#define TZM_CAMPO(n) {u## #n, [](const TReg_Insta &R) -> const std::string & { return R.n; }}
+#define TZM_CAMPO(n)                                                                                                   \
+    {                                                                                                                  \
+        u## #n, [](const TReg_Insta &R) -> const std::string & { return R.n; }                                         \
+    }
 const CampoPlantel kCamposPlantel[] = {
-    TZM_CAMPO(Nombre1),       TZM_CAMPO(Nombre2),    TZM_CAMPO(Domicilio),
-    TZM_CAMPO(Colonia),       TZM_CAMPO(CP),         TZM_CAMPO(Ciudad),
-    TZM_CAMPO(Lada),          TZM_CAMPO(Telefonos),  TZM_CAMPO(Fax),
-    TZM_CAMPO(Email),         TZM_CAMPO(WebSite),    TZM_CAMPO(Registro1),
-    TZM_CAMPO(Registro2),     TZM_CAMPO(Registro3),  TZM_CAMPO(Representante),
-    TZM_CAMPO(Puesto),        TZM_CAMPO(Ext),        TZM_CAMPO(Version),
-    TZM_CAMPO(NoExterior),    TZM_CAMPO(NoInterior), TZM_CAMPO(Referencia_Domicilio),
-    TZM_CAMPO(Municipio),     TZM_CAMPO(Estado),     TZM_CAMPO(Pais),
+    TZM_CAMPO(Nombre1),    TZM_CAMPO(Nombre2),    TZM_CAMPO(Domicilio),
+    TZM_CAMPO(Colonia),    TZM_CAMPO(CP),         TZM_CAMPO(Ciudad),
+    TZM_CAMPO(Lada),       TZM_CAMPO(Telefonos),  TZM_CAMPO(Fax),
+    TZM_CAMPO(Email),      TZM_CAMPO(WebSite),    TZM_CAMPO(Registro1),
+    TZM_CAMPO(Registro2),  TZM_CAMPO(Registro3),  TZM_CAMPO(Representante),
+    TZM_CAMPO(Puesto),     TZM_CAMPO(Ext),        TZM_CAMPO(Version),
+    TZM_CAMPO(NoExterior), TZM_CAMPO(NoInterior), TZM_CAMPO(Referencia_Domicilio),
+    TZM_CAMPO(Municipio),  TZM_CAMPO(Estado),     TZM_CAMPO(Pais),
 };
 #undef TZM_CAMPO
 
@@ -142,7 +143,9 @@ void AsignaEtiquetaFormato(reporte::Banda &Banda, QStringView Nombre, const QStr
     e->texto = texto;
 }
 
-TReporteEstado::TReporteEstado() : Sg_RepEstado(kRenglonesIniciales, kColumnas) {}
+TReporteEstado::TReporteEstado() : Sg_RepEstado(kRenglonesIniciales, kColumnas)
+{
+}
 
 QStringList TReporteEstado::Renglon(int Fila) const
 {
@@ -190,8 +193,9 @@ int TReporteEstado::LlenaTablaReporte()
             ciclos.abre();
             for (ciclos.primero(); !ciclos.fin(); ciclos.siguiente())
                 if (auto i = indice.find(ClaveComparable(ciclos.campo("PERIODO").comoTexto())); i != indice.end())
-                    periodos[i->second].ciclos.push_back(
-                        QStringLiteral("[FN]%1-%2").arg(ciclos.campo("CICLO").comoEntero()).arg(ciclos.campo("SUBCICLO").comoEntero()));
+                    periodos[i->second].ciclos.push_back(QStringLiteral("[FN]%1-%2")
+                                                             .arg(ciclos.campo("CICLO").comoEntero())
+                                                             .arg(ciclos.campo("SUBCICLO").comoEntero()));
         }
         tr.confirma();
     }

@@ -56,11 +56,17 @@ void BM_CreaDmSistema(benchmark::State &state)
 }   // namespace
 
 BENCHMARK_CAPTURE(BM_Arranque, VentanaMinima, TZM_VENTANA_MINIMA)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_Arranque, VentanaTextos, TZM_VENTANA_TEXTOS)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_Arranque, InstalaPlantel, TZM_INSTALA_PLANTEL)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 BENCHMARK(BM_CreaDmSistema)->Unit(benchmark::kMillisecond);
 

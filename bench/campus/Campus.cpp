@@ -21,8 +21,8 @@ namespace {
 
 void Valida(const Tamanos &t)
 {
-    if (t.ciclos < 0 || t.ciclosAdministrativos < 0 || t.periodos < 0 || t.ciclosPorPeriodo < 0
-        || t.inscripciones < 0 || t.cadaBaja < 0)
+    if (t.ciclos < 0 || t.ciclosAdministrativos < 0 || t.periodos < 0 || t.ciclosPorPeriodo < 0 || t.inscripciones < 0
+        || t.cadaBaja < 0)
         throw std::runtime_error("tamaños negativos");
     if (t.ciclos > 0 && (t.ciclosAdministrativos < 1 || t.ciclosAdministrativos > t.ciclos))
         throw std::runtime_error("los ciclos administrativos deben ir de 1 al número de ciclos");
@@ -42,8 +42,9 @@ QString Plantilla()
 void EscrituraForzada(const QString &archivo, bool si)
 {
     QProcess gfix;
-    gfix.start(QStringLiteral(TZM_GFIX), {QStringLiteral("-write"), si ? QStringLiteral("sync") : QStringLiteral("async"),
-                                          archivo, QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    gfix.start(QStringLiteral(TZM_GFIX),
+               {QStringLiteral("-write"), si ? QStringLiteral("sync") : QStringLiteral("async"), archivo,
+                QStringLiteral("-user"), QStringLiteral("SYSDBA")});
     if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
         throw std::runtime_error("gfix falló: " + gfix.readAllStandardError().toStdString());
 }
@@ -52,11 +53,12 @@ void EscrituraForzada(const QString &archivo, bool si)
 
 std::string Tamanos::Nombre() const
 {
-    return "c" + std::to_string(ciclos) + "_a" + std::to_string(ciclosAdministrativos) + "_p"
-        + std::to_string(periodos) + "x" + std::to_string(ciclosPorPeriodo) + "_e"
-        + std::to_string(inscripciones) + "_b" + std::to_string(cadaBaja);
+    return "c" + std::to_string(ciclos) + "_a" + std::to_string(ciclosAdministrativos) + "_p" + std::to_string(periodos)
+        + "x" + std::to_string(ciclosPorPeriodo) + "_e" + std::to_string(inscripciones) + "_b"
+        + std::to_string(cadaBaja);
 }
 
+// clang-format off
 std::string GuionCampus(const Tamanos &t)
 {
     Valida(t);
@@ -123,6 +125,7 @@ std::string GuionCampus(const Tamanos &t)
          "COMMIT;\n";
     return s;
 }
+// clang-format on
 
 void LlenaCampus(const std::string &base, const Tamanos &t, const std::string &clave)
 {
@@ -142,13 +145,11 @@ void LlenaCampus(const std::string &base, const Tamanos &t, const std::string &c
     if (!clave.empty())
         env.insert(QStringLiteral("ISC_PASSWORD"), QString::fromStdString(clave));
     isql.setProcessEnvironment(env);
-    isql.start(QStringLiteral(TZM_ISQL), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
-                                          QStringLiteral("NONE"), QStringLiteral("-c"), QStringLiteral("20000"),
-                                          QStringLiteral("-i"), guion.fileName()});
-    if (!isql.waitForFinished(30 * 60 * 1000) || isql.exitStatus() != QProcess::NormalExit
-        || isql.exitCode() != 0)
-        throw std::runtime_error("isql-fb no pudo llenar el plantel: "
-                                 + isql.readAllStandardError().toStdString()
+    isql.start(QStringLiteral(TZM_ISQL),
+               {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("NONE"),
+                QStringLiteral("-c"), QStringLiteral("20000"), QStringLiteral("-i"), guion.fileName()});
+    if (!isql.waitForFinished(30 * 60 * 1000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+        throw std::runtime_error("isql-fb no pudo llenar el plantel: " + isql.readAllStandardError().toStdString()
                                  + isql.readAllStandardOutput().toStdString());
 }
 
@@ -160,8 +161,7 @@ std::string CampusEnCache(const Tamanos &t)
     const QString archivo = carpeta + QStringLiteral("/campus_") + QString::fromStdString(t.Nombre())
         + QStringLiteral(".fdb");
     // A cached file older than the template is from an earlier schema
-    if (QFileInfo::exists(archivo)
-        && QFileInfo(archivo).lastModified() >= QFileInfo(Plantilla()).lastModified())
+    if (QFileInfo::exists(archivo) && QFileInfo(archivo).lastModified() >= QFileInfo(Plantilla()).lastModified())
         return archivo.toStdString();
     const QString nuevo = archivo + QStringLiteral(".nuevo.fdb");
     QFile::remove(nuevo);
@@ -215,8 +215,9 @@ std::string PlanIsql(const std::string &Base, const std::string &Sentencias)
     guion.close();
     EscribeGuion(guion.fileName().toStdString(), Base, "SET PLANONLY ON;\n" + Sentencias);
     QProcess isql;
-    isql.start(QStringLiteral(TZM_ISQL), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("NONE"),
-                                          QStringLiteral("-i"), guion.fileName()});
+    isql.start(
+        QStringLiteral(TZM_ISQL),
+        {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("NONE"), QStringLiteral("-i"), guion.fileName()});
     isql.waitForFinished(60000);
     return (isql.readAllStandardOutput() + isql.readAllStandardError()).toStdString();
 }
@@ -228,9 +229,9 @@ void CopiaCampus(const Tamanos &t, const std::string &destino)
     QFile::remove(dest);
     if (!QFile::copy(origen, dest))
         throw std::runtime_error("no se pudo copiar el plantel generado a " + destino);
-    QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                    | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                    | QFileDevice::WriteOther);
+    QFile::setPermissions(dest,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                              | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
 }
 
 }   // namespace campus

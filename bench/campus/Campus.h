@@ -17,14 +17,14 @@
 namespace campus {
 
 struct Tamanos {
-    int ciclos = 0;                // rows of DTZ010D1
-    int ciclosAdministrativos = 0; // distinct (CICLOA, SUBCICLOA); 1..ciclos
-    int periodos = 0;              // rows of PERIODOSCONTEO
-    int ciclosPorPeriodo = 0;      // rows of PERIODOSCONTEO_DET per period; periodos*this <= ciclos
-    long long inscripciones = 0;   // rows of DTZ230D1
-    int cadaBaja = 0;              // every k-th enrolment has a drop date; 0: none
+    int ciclos = 0;                  // rows of DTZ010D1
+    int ciclosAdministrativos = 0;   // distinct (CICLOA, SUBCICLOA); 1..ciclos
+    int periodos = 0;                // rows of PERIODOSCONTEO
+    int ciclosPorPeriodo = 0;        // rows of PERIODOSCONTEO_DET per period; periodos*this <= ciclos
+    long long inscripciones = 0;     // rows of DTZ230D1
+    int cadaBaja = 0;                // every k-th enrolment has a drop date; 0: none
 
-    std::string Nombre() const;    // for file names: "c10000_a5000_p0x0_e0_b0"
+    std::string Nombre() const;   // for file names: "c10000_a5000_p0x0_e0_b0"
 };
 
 // Fills an empty campus database (the schema only) through isql-fb. base is what isql-fb

@@ -33,12 +33,11 @@ extern char **environ;
 namespace {
 
 // What Conecta asks of the database, in its order
-const char *const kConsultas =
-    "SELECT * FROM CONFIGURACION_OBTEN(0);\n"
-    "SELECT CLAVE FROM USUARIOS WHERE PERFIL <> 'MAESTRO' ORDER BY CLAVE;\n"
-    "SELECT NUMEROPARAMETRO, NOMBREPARAMETRO, VALOR FROM CONFIGURACION WHERE MODULO = 1;\n"
-    "SELECT * FROM CONFIGURACION_OBTEN(2);\n"
-    "SELECT * FROM CONFIGURACION_OBTEN(3);\n";
+const char *const kConsultas = "SELECT * FROM CONFIGURACION_OBTEN(0);\n"
+                               "SELECT CLAVE FROM USUARIOS WHERE PERFIL <> 'MAESTRO' ORDER BY CLAVE;\n"
+                               "SELECT NUMEROPARAMETRO, NOMBREPARAMETRO, VALOR FROM CONFIGURACION WHERE MODULO = 1;\n"
+                               "SELECT * FROM CONFIGURACION_OBTEN(2);\n"
+                               "SELECT * FROM CONFIGURACION_OBTEN(3);\n";
 
 struct Entorno {
     QTemporaryDir carpeta;
@@ -126,14 +125,15 @@ void BM_AttachDesnudo(benchmark::State &state)
     Firebird::ThrowStatusWrapper st(maestro->getStatus());
     Firebird::IProvider *proveedor = maestro->getDispatcher();
     const bd::Conexion::Parametros p = e.base.parametros();
-    Firebird::IXpbBuilder *dpb = maestro->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    Firebird::IXpbBuilder *dpb = maestro->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr,
+                                                                            0);
     dpb->insertString(&st, isc_dpb_user_name, p.usuario.c_str());
     dpb->insertString(&st, isc_dpb_password, p.clave.c_str());
     dpb->insertString(&st, isc_dpb_sql_role_name, p.rol.c_str());
     try {
         for (auto _ : state) {
-            Firebird::IAttachment *a =
-                proveedor->attachDatabase(&st, p.servidor.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            Firebird::IAttachment *a = proveedor->attachDatabase(&st, p.servidor.c_str(), dpb->getBufferLength(&st),
+                                                                 dpb->getBuffer(&st));
             a->detach(&st);
         }
     } catch (const Firebird::FbException &) {
@@ -157,8 +157,8 @@ void BM_IsqlMismasConsultas(benchmark::State &state)
     for (auto _ : state) {
         pid_t pid = 0;
         int estado = 0;
-        if (posix_spawn(&pid, programa, &acciones, nullptr, argv, environ) != 0
-            || waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+        if (posix_spawn(&pid, programa, &acciones, nullptr, argv, environ) != 0 || waitpid(pid, &estado, 0) != pid
+            || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
             state.SkipWithError("isql-fb falló");
             break;
         }

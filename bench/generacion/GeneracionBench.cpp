@@ -111,7 +111,8 @@ void BM_IsqlCuentaCorrelacionada(benchmark::State &state)
     campus::EscribeGuion(guion, e.conteoIsql,
                          "SELECT COUNT(DISTINCT I.MATRICULA) FROM DTZ230D1 I WHERE I.FECHABAJA IS NULL AND "
                          "I.CICLO * 1000 + I.SUBCICLO IN (SELECT P.CICLO * 1000 + P.SUBCICLO FROM "
-                         "PERIODOSCONTEO_DET P WHERE P.PERIODO = '" + kPeriodo + "');\n");
+                         "PERIODOSCONTEO_DET P WHERE P.PERIODO = '"
+                             + kPeriodo + "');\n");
     for (auto _ : state)
         if (!campus::CorreIsql(guion)) {
             state.SkipWithError("isql-fb falló");
@@ -152,16 +153,17 @@ std::string InsertsDeGeneracion(Entorno &e)
     std::string clave;
     int nr = 0;
     for (q.primero(); !q.fin(); q.siguiente()) {
-        const std::string k = std::to_string(q.campo("CICLOA").comoEntero()) + "-" + std::to_string(q.campo("SUBCICLOA").comoEntero());
+        const std::string k = std::to_string(q.campo("CICLOA").comoEntero()) + "-"
+            + std::to_string(q.campo("SUBCICLOA").comoEntero());
         if (k != clave) {
             clave = k;
             nr = 0;
             s += "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS, FECHA, HORA, MOTIVO) VALUES ('" + k
                 + "', 'PERIODO " + k + "', 0, CURRENT_DATE, CURRENT_TIME, '');\n";
         }
-        s += "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('" + k + "', " + std::to_string(++nr)
-            + ", " + std::to_string(q.campo("CICLO").comoEntero()) + ", " + std::to_string(q.campo("SUBCICLO").comoEntero())
-            + ");\n";
+        s += "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('" + k + "', "
+            + std::to_string(++nr) + ", " + std::to_string(q.campo("CICLO").comoEntero()) + ", "
+            + std::to_string(q.campo("SUBCICLO").comoEntero()) + ");\n";
     }
     return s + "COMMIT;\n";
 }
@@ -198,10 +200,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--planes") {
         Entorno &e = entorno();
-        std::printf("%s", campus::PlanIsql(e.conteoIsql,
-                                           Sustituye(ConsultaCuentaInscritos(), ":P_PERIODO", "'" + kPeriodo + "'") + ";\n"
-                                               + ConsultaCiclosPorGenerar() + ";\n")
-                              .c_str());
+        std::printf("%s",
+                    campus::PlanIsql(e.conteoIsql,
+                                     Sustituye(ConsultaCuentaInscritos(), ":P_PERIODO", "'" + kPeriodo + "'") + ";\n"
+                                         + ConsultaCiclosPorGenerar() + ";\n")
+                        .c_str());
         elEntorno.reset();
         return 0;
     }

@@ -14,6 +14,7 @@ std::string TamanosPeriodos::Nombre() const
     return "c" + std::to_string(ciclos) + "_d" + std::to_string(ciclosEnPeriodos) + "_p" + std::to_string(periodos);
 }
 
+// clang-format off
 std::string GuionPeriodos(const TamanosPeriodos &t)
 {
     const std::string c = std::to_string(t.ciclos), d = std::to_string(t.ciclosEnPeriodos),
@@ -40,6 +41,7 @@ std::string GuionPeriodos(const TamanosPeriodos &t)
            "SET TERM ; ^\n"
            "COMMIT;\n";
 }
+// clang-format on
 
 std::string BasePeriodos(const TamanosPeriodos &t)
 {
@@ -64,8 +66,7 @@ std::string BasePeriodos(const TamanosPeriodos &t)
             p.closeWriteChannel();
         }
         if (!p.waitForFinished(600000) || p.exitCode() != 0)
-            throw std::runtime_error("falló " + programa.toStdString() + ": "
-                                     + p.readAllStandardError().toStdString());
+            throw std::runtime_error("falló " + programa.toStdString() + ": " + p.readAllStandardError().toStdString());
     };
     corre(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), nuevo});
     const QString guion = destino + QStringLiteral(".sql");

@@ -131,8 +131,8 @@ void BM_IsqlCiclos(benchmark::State &state)
     for (auto _ : state) {
         pid_t pid = 0;
         int estado = 0;
-        if (posix_spawn(&pid, programa, &acciones, nullptr, argv, environ) != 0
-            || waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+        if (posix_spawn(&pid, programa, &acciones, nullptr, argv, environ) != 0 || waitpid(pid, &estado, 0) != pid
+            || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
             state.SkipWithError("isql-fb falló");
             break;
         }
@@ -178,10 +178,9 @@ void PaginaCapa(bd::Conexion &C, const Busqueda &B, int RegIni)
 }
 
 enum class Paso { Abre, Busca, Primera, Anterior, Siguiente, Ultima, Media };
-const std::pair<Paso, const char *> kPasos[] = {{Paso::Abre, "abre"},         {Paso::Busca, "busca"},
-                                                {Paso::Primera, "primera"},   {Paso::Anterior, "anterior"},
-                                                {Paso::Siguiente, "siguiente"}, {Paso::Ultima, "ultima"},
-                                                {Paso::Media, "media"}};
+const std::pair<Paso, const char *> kPasos[] = {
+    {Paso::Abre, "abre"},           {Paso::Busca, "busca"},   {Paso::Primera, "primera"}, {Paso::Anterior, "anterior"},
+    {Paso::Siguiente, "siguiente"}, {Paso::Ultima, "ultima"}, {Paso::Media, "media"}};
 
 // Where a move starts and the page it shows (RegIni), for N matches
 int Desde(Paso P, int N)

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <exception>
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
@@ -42,13 +42,13 @@ int main(int argc, char** argv)
             const reporte::Documento doc = reporte.Compone(
                 reporte::LeePlantilla(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2")));
             const QDir dir(QString::fromLocal8Bit(argv[2]));
-            for (const reporte::DescripcionFormato& f : reporte::FormatosExportacion())
-                for (const QString& archivo : reporte::ExportaDocumento(
-                         doc, f.formato, dir.filePath(QStringLiteral("demo.") + f.extension)))
+            for (const reporte::DescripcionFormato &f : reporte::FormatosExportacion())
+                for (const QString &archivo :
+                     reporte::ExportaDocumento(doc, f.formato, dir.filePath(QStringLiteral("demo.") + f.extension)))
                     std::printf("%s\n", qPrintable(archivo));
         }
         datos.DB_Datos.cierra();
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         resultado = 1;
     }

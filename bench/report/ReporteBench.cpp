@@ -19,25 +19,24 @@ constexpr int kPaginas = 200;
 // First page: (242.4 - 100) / 5 = 28 rows under the title; then 48 rows a page.
 constexpr int kRenglones = 28 + (kPaginas - 1) * 48;
 
-const Reporte& Plantilla()
+const Reporte &Plantilla()
 {
-    static const Reporte rep =
-        LeePlantilla(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"));
+    static const Reporte rep = LeePlantilla(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"));
     return rep;
 }
 
 ManejadorBanda Manejador()
 {
-    return [](EventoBanda& ev) {
+    return [](EventoBanda &ev) {
         if (ev.banda.nombre == QStringLiteral("BANDA_TITULO")) {
-            for (Etiqueta& e : ev.banda.etiquetas)
+            for (Etiqueta &e : ev.banda.etiquetas)
                 if (e.texto.isEmpty())
                     e.texto = QStringLiteral("Valor de %1").arg(e.nombre);
             ev.reporte.BuscaBanda(u"BANDA_REPETIR")->vecesImprime = kRenglones;
         } else if (ev.banda.nombre == QStringLiteral("BANDA_REPETIR")) {
             const bool encabezado = ev.vez % 6 == 0;
             for (int c = 0; c < 5; ++c) {
-                Etiqueta* e = ev.BuscaEtiqueta(QStringLiteral("ColDato%1").arg(c + 1));
+                Etiqueta *e = ev.BuscaEtiqueta(QStringLiteral("ColDato%1").arg(c + 1));
                 e->fuente.negrita = encabezado;
                 e->texto = encabezado ? QStringLiteral("Columna %1").arg(c + 1)
                                       : QStringLiteral("Dato %1 del renglón %2").arg(c + 1).arg(ev.vez);
@@ -46,9 +45,12 @@ ManejadorBanda Manejador()
     };
 }
 
-Documento Compone() { return ComponeReporte(Plantilla(), Manejador()); }
+Documento Compone()
+{
+    return ComponeReporte(Plantilla(), Manejador());
+}
 
-QByteArray Pdf(const Documento& doc)
+QByteArray Pdf(const Documento &doc)
 {
     QByteArray datos;
     QBuffer buffer(&datos);
@@ -60,7 +62,7 @@ QByteArray Pdf(const Documento& doc)
     return datos;
 }
 
-bool Verifica(benchmark::State& state, const Documento& doc)
+bool Verifica(benchmark::State &state, const Documento &doc)
 {
     if (int(doc.paginas.size()) != kPaginas) {
         state.SkipWithError("the report does not have 200 pages");
@@ -69,7 +71,7 @@ bool Verifica(benchmark::State& state, const Documento& doc)
     return true;
 }
 
-void BM_Composicion(benchmark::State& state)
+void BM_Composicion(benchmark::State &state)
 {
     for (auto _ : state) {
         Documento doc = Compone();
@@ -77,11 +79,11 @@ void BM_Composicion(benchmark::State& state)
             return;
         benchmark::DoNotOptimize(doc);
     }
-    state.counters["paginas/s"] =
-        benchmark::Counter(double(kPaginas) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["paginas/s"] = benchmark::Counter(double(kPaginas) * state.iterations(),
+                                                     benchmark::Counter::kIsRate);
 }
 
-void BM_PDF(benchmark::State& state)
+void BM_PDF(benchmark::State &state)
 {
     size_t bytes = 0;
     for (auto _ : state) {
@@ -90,31 +92,31 @@ void BM_PDF(benchmark::State& state)
             return;
         bytes = Pdf(doc).size();
     }
-    state.counters["paginas/s"] =
-        benchmark::Counter(double(kPaginas) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["paginas/s"] = benchmark::Counter(double(kPaginas) * state.iterations(),
+                                                     benchmark::Counter::kIsRate);
     state.counters["KiB"] = double(bytes) / 1024;
 }
 
-void BM_PintaPDF(benchmark::State& state)
+void BM_PintaPDF(benchmark::State &state)
 {
     const Documento doc = Compone();
     if (!Verifica(state, doc))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(Pdf(doc));
-    state.counters["paginas/s"] =
-        benchmark::Counter(double(kPaginas) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["paginas/s"] = benchmark::Counter(double(kPaginas) * state.iterations(),
+                                                     benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_Composicion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PDF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PintaPDF)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);  // fonts for measuring and painting
+    QGuiApplication app(argc, argv);   // fonts for measuring and painting
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

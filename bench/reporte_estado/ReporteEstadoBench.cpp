@@ -69,8 +69,9 @@ int TablaPeriodoAPeriodo(TReporteEstado &Rep, bd::Conexion &Con)
             Rep.Sg_RepEstado.setData(Rep.Sg_RepEstado.index(f, c), QString());
     bd::Consulta periodos(Con, ConsultaPeriodosReporte());
     periodos.abre();
-    bd::Consulta ciclos(Con, "SELECT CICLO, SUBCICLO FROM PERIODOSCONTEO_DET WHERE PERIODO = :PERIODO "
-                             "ORDER BY CICLO, SUBCICLO");
+    bd::Consulta ciclos(Con,
+                        "SELECT CICLO, SUBCICLO FROM PERIODOSCONTEO_DET WHERE PERIODO = :PERIODO "
+                        "ORDER BY CICLO, SUBCICLO");
     int fila = 1;
     auto pon = [&](int c, const QString &t) {
         if (fila >= Rep.Sg_RepEstado.rowCount())
@@ -97,7 +98,10 @@ int TablaPeriodoAPeriodo(TReporteEstado &Rep, bd::Conexion &Con)
         ciclos.asigna("PERIODO", clave);
         ciclos.abre();
         for (ciclos.primero(); !ciclos.fin(); ciclos.siguiente()) {
-            pon(1, QStringLiteral("[FN]%1-%2").arg(ciclos.campo("CICLO").comoEntero()).arg(ciclos.campo("SUBCICLO").comoEntero()));
+            pon(1,
+                QStringLiteral("[FN]%1-%2")
+                    .arg(ciclos.campo("CICLO").comoEntero())
+                    .arg(ciclos.campo("SUBCICLO").comoEntero()));
             ++fila;
         }
         ++fila;
@@ -144,8 +148,8 @@ void BM_PrimeraPagina(benchmark::State &state)
     entorno();
     int paginas = 0;
     for (auto _ : state) {
-        const reporte::Reporte plantilla =
-            reporte::LeePlantilla(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"));
+        const reporte::Reporte plantilla = reporte::LeePlantilla(
+            QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"));
         TReporteEstado rep;
         reporte::VistaPrevia vista(rep.Compone(plantilla), true);
         vista.resize(1000, 800);

@@ -11,9 +11,22 @@ namespace {
 
 std::string Texto(std::size_t largo)
 {
-    static const std::string palabras[] = {"Escuela", "Secundaria", "T\xE9" "cnica", "N\xFAm.",
-                                           "7", "Calle", "5", "de", "Mayo", "Col.", "Centro",
-                                           "C.P.", "06000", "Tel.", "55-1234-5678"};
+    static const std::string palabras[] = {"Escuela",
+                                           "Secundaria",
+                                           "T\xE9"
+                                           "cnica",
+                                           "N\xFAm.",
+                                           "7",
+                                           "Calle",
+                                           "5",
+                                           "de",
+                                           "Mayo",
+                                           "Col.",
+                                           "Centro",
+                                           "C.P.",
+                                           "06000",
+                                           "Tel.",
+                                           "55-1234-5678"};
     std::mt19937 azar(7);
     std::uniform_int_distribution<std::size_t> cual(0, std::size(palabras) - 1);
     std::string t;
@@ -23,7 +36,7 @@ std::string Texto(std::size_t largo)
     return t;
 }
 
-void BM_ScrambleValue(benchmark::State& state)
+void BM_ScrambleValue(benchmark::State &state)
 {
     const std::string t = Texto(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
@@ -34,7 +47,7 @@ void BM_ScrambleValue(benchmark::State& state)
 // One attempt with a fixed key: the cost of the four steps alone. The large text above almost
 // always holds a line feed, so it also pays for the 500 attempts (each dropped at its first
 // line feed).
-void BM_ScrambleValueUnaClave(benchmark::State& state)
+void BM_ScrambleValueUnaClave(benchmark::State &state)
 {
     const std::string t = Texto(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
@@ -42,7 +55,7 @@ void BM_ScrambleValueUnaClave(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_UnscrambleValue(benchmark::State& state)
+void BM_UnscrambleValue(benchmark::State &state)
 {
     const std::string t = Texto(static_cast<std::size_t>(state.range(0)));
     const std::string guardado = ScrambleValue(t);
@@ -51,7 +64,7 @@ void BM_UnscrambleValue(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_ScrambleValue)->Arg(50)->Arg(64 * 1024);
 BENCHMARK(BM_ScrambleValueUnaClave)->Arg(50)->Arg(64 * 1024);

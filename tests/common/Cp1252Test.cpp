@@ -25,8 +25,7 @@ TEST(Cp1252, LosDoscientosCincuentaYSeisBytesVanYVuelven)
 TEST(Cp1252, BytesAltosSonLosCaracteresDeWindows1252)
 {
     // Written out independently of the table in the library.
-    const QString esperado = QString::fromUtf8(
-        "€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ");
+    const QString esperado = QString::fromUtf8("€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ");
     std::string altos;
     for (int b = 0x80; b <= 0x9F; ++b)
         altos += static_cast<char>(b);
@@ -49,7 +48,7 @@ TEST(Cp1252, BytesLatin1SonSuMismoCodigo)
 TEST(Cp1252, LoQueNoCabeEnCp1252EsInterrogacion)
 {
     struct Caso {
-        const char* nombre;
+        const char *nombre;
         QString texto;
         std::string esperado;
     };
@@ -62,20 +61,22 @@ TEST(Cp1252, LoQueNoCabeEnCp1252EsInterrogacion)
         {"latin extendido sin byte", QString(QChar(0x0100)), "?"},
         {"vacio", QString(), ""},
     };
-    for (const Caso& c : casos)
+    for (const Caso &c : casos)
         EXPECT_EQ(ACp1252(c.texto), c.esperado) << c.nombre;
 }
 
 TEST(Cp1252, FueraDeCp1252NombraCadaCaracterQueSePerderia)
 {
     struct Caso {
-        const char* nombre;
+        const char *nombre;
         QString texto;
         QStringList fuera;
     };
     const Caso casos[] = {
         {"todo cabe", QString::fromUtf8("Ñandú €1,50 “sí” — œ"), {}},
-        {"letras polacas, una vez cada una", QString::fromUtf8("Łódź Łask"), {QString::fromUtf8("Ł"), QString::fromUtf8("ź")}},
+        {"letras polacas, una vez cada una",
+         QString::fromUtf8("Łódź Łask"),
+         {QString::fromUtf8("Ł"), QString::fromUtf8("ź")}},
         {"ideogramas", QString::fromUtf8("中文"), {QString::fromUtf8("中"), QString::fromUtf8("文")}},
         {"fuera del plano basico, entero", QString::fromUtf8("x😀y😀"), {QString::fromUtf8("😀")}},
         {"sustituto suelto", QString(QChar(0xD800)) + "z", {QString(QChar(0xD800))}},
@@ -83,8 +84,8 @@ TEST(Cp1252, FueraDeCp1252NombraCadaCaracterQueSePerderia)
         {"controles C1 de bytes sin caracter", QString(QChar(0x81)) + QChar(0x9D), {}},
         {"vacio", QString(), {}},
     };
-    for (const Caso& c : casos)
+    for (const Caso &c : casos)
         EXPECT_EQ(FueraDeCp1252(c.texto), c.fuera) << c.nombre;
 }
 
-} // namespace
+}   // namespace

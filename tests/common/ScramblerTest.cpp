@@ -20,16 +20,34 @@ std::string Aplica(Etapa etapa, std::string_view entrada)
     return salida;
 }
 
-std::string Empaca(std::string_view t) { return Aplica(etapas::EmpacaRachas, t); }
-std::string Desempaca(std::string_view t) { return Aplica(etapas::DesempacaRachas, t); }
-std::string Intercala(std::string_view t) { return Aplica(etapas::Intercala, t); }
-std::string Desintercala(std::string_view t) { return Aplica(etapas::Desintercala, t); }
-std::string Escapa(std::string_view t) { return Aplica(etapas::Escapa, t); }
-std::string Desescapa(std::string_view t) { return Aplica(etapas::Desescapa, t); }
+std::string Empaca(std::string_view t)
+{
+    return Aplica(etapas::EmpacaRachas, t);
+}
+std::string Desempaca(std::string_view t)
+{
+    return Aplica(etapas::DesempacaRachas, t);
+}
+std::string Intercala(std::string_view t)
+{
+    return Aplica(etapas::Intercala, t);
+}
+std::string Desintercala(std::string_view t)
+{
+    return Aplica(etapas::Desintercala, t);
+}
+std::string Escapa(std::string_view t)
+{
+    return Aplica(etapas::Escapa, t);
+}
+std::string Desescapa(std::string_view t)
+{
+    return Aplica(etapas::Desescapa, t);
+}
 
 // A stored form must fit one line of a text file and a CHAR column whose trailing blanks
 // the database trims.
-bool SinBytesProhibidos(const std::string& guardado)
+bool SinBytesProhibidos(const std::string &guardado)
 {
     return guardado.find_first_of("\r\x1A "s + '\0') == std::string::npos;
 }
@@ -45,19 +63,35 @@ TEST(ScramblerEtapas, EmpacaRachas)
     const CasoEtapa casos[] = {
         {"", ""},
         {"ab", "ab"},
-        {"aaa", "aaa"},                        // three stay literal
-        {"aaaa", "\xFF\x04" "a"},              // four are packed
-        {"xaaaay", "x\xFF\x04" "ay"},
-        {"\xFF", "\xFF\xFF"},                  // a single 255 is doubled
-        {"\xFF\xFF", "\xFF\x02\xFF"},          // any run of 255 is packed
-        {"\xFF" "a\xFF", "\xFF\xFF" "a\xFF\xFF"},
-        {a250, "\xFF\xFA" "a"},
-        {a250 + "a", "\xFF\xFA" "aa"},         // a run is cut at 250
-        {a250 + "aaa", "\xFF\xFA" "aaaa"},
-        {a250 + "aaaa", "\xFF\xFA" "a\xFF\x04" "a"},
+        {"aaa", "aaa"},   // three stay literal
+        {"aaaa",
+         "\xFF\x04"
+         "a"},   // four are packed
+        {"xaaaay",
+         "x\xFF\x04"
+         "ay"},
+        {"\xFF", "\xFF\xFF"},           // a single 255 is doubled
+        {"\xFF\xFF", "\xFF\x02\xFF"},   // any run of 255 is packed
+        {"\xFF"
+         "a\xFF",
+         "\xFF\xFF"
+         "a\xFF\xFF"},
+        {a250,
+         "\xFF\xFA"
+         "a"},
+        {a250 + "a",
+         "\xFF\xFA"
+         "aa"},   // a run is cut at 250
+        {a250 + "aaa",
+         "\xFF\xFA"
+         "aaaa"},
+        {a250 + "aaaa",
+         "\xFF\xFA"
+         "a\xFF\x04"
+         "a"},
         {std::string(251, '\xFF'), "\xFF\xFA\xFF\xFF\xFF"},
     };
-    for (const auto& c : casos) {
+    for (const auto &c : casos) {
         EXPECT_EQ(Empaca(c.entrada), c.esperado) << "largo " << c.entrada.size();
         EXPECT_EQ(Desempaca(c.esperado), c.entrada) << "largo " << c.entrada.size();
     }
@@ -66,10 +100,10 @@ TEST(ScramblerEtapas, EmpacaRachas)
 TEST(ScramblerEtapas, DesempacaMarcasCortadasNoDanNada)
 {
     const CasoEtapa casos[] = {
-        {"\xFF", ""}, {"a\xFF", "a"}, {"\xFF\x05", ""}, {"ab\xFF\x05", "ab"},
+        {"\xFF", ""},      {"a\xFF", "a"},   {"\xFF\x05", ""},         {"ab\xFF\x05", "ab"},
         {"\xFF\x00x", ""}, {"\xFF\x03", ""}, {"\xFF\xFF\xFF", "\xFF"},
     };
-    for (const auto& c : casos)
+    for (const auto &c : casos)
         EXPECT_EQ(Desempaca(c.entrada), c.esperado);
 }
 
@@ -78,7 +112,7 @@ TEST(ScramblerEtapas, IntercalaImparesLuegoPares)
     const CasoEtapa casos[] = {
         {"", ""}, {"1", "1"}, {"12", "12"}, {"12345", "53142"}, {"123456", "531642"},
     };
-    for (const auto& c : casos) {
+    for (const auto &c : casos) {
         EXPECT_EQ(Intercala(c.entrada), c.esperado);
         EXPECT_EQ(Desintercala(c.esperado), c.entrada);
     }
@@ -90,16 +124,17 @@ TEST(ScramblerEtapas, IntercalaImparesLuegoPares)
 TEST(ScramblerEtapas, EscapaYDesescapa)
 {
     const CasoEtapa ida[] = {
-        {"\r", "~R"}, {"\x1A", "~Z"}, {"\0"s, "~0"}, {" ", "~_"}, {"~", "~~"},
-        {"a\r\x1A\0 ~b"s, "a~R~Z~0~_~~b"}, {"RZ0_\n", "RZ0_\n"}, {"", ""},
+        {"\r", "~R"},         {"\x1A", "~Z"}, {"\0"s, "~0"},
+        {" ", "~_"},          {"~", "~~"},    {"a\r\x1A\0 ~b"s, "a~R~Z~0~_~~b"},
+        {"RZ0_\n", "RZ0_\n"}, {"", ""},
     };
-    for (const auto& c : ida) {
+    for (const auto &c : ida) {
         EXPECT_EQ(Escapa(c.entrada), c.esperado);
         EXPECT_EQ(Desescapa(c.esperado), c.entrada);
     }
     // Damaged forms: an escape before any other byte, or standing last, gives nothing.
     const CasoEtapa danados[] = {{"~x", ""}, {"a~xb", "ab"}, {"a~", "a"}, {"~", ""}, {"~~~", "~"}};
-    for (const auto& c : danados)
+    for (const auto &c : danados)
         EXPECT_EQ(Desescapa(c.entrada), c.esperado) << c.entrada;
 }
 
@@ -141,17 +176,18 @@ TEST(Scrambler, FormasGuardadasConocidas)
         {"aaaa", 200, "\x36\xC8\xC9\x5D"},
         {"\xFF", 1, "\xFF\x01\x04"},
         {std::string(251, 'x'), 99, "\x62\xEF\x63\x63\xF7"},
-        {"Plantel Centro", 0x41,
-         "\xEF\xD4\xD7\xE5\xA4\x53\x79\x41\xD7\xC3\xF2\xD9\xB6\x51\x6F"},
+        {"Plantel Centro", 0x41, "\xEF\xD4\xD7\xE5\xA4\x53\x79\x41\xD7\xC3\xF2\xD9\xB6\x51\x6F"},
         {"C:/datos/TZM.FDB|Servidor 1", 13,
          "\xCD\x85\xAF\xC6\xCB\x24\x65\xBF\xF4\x23\x62\xCA\x6F\x7E\x52\xB0\xD6\x8E\xAA\x84\x2B"
          "\x69\x59\xBF\xEC\x49\xB1\x09\x30"},
         {"a\r\x1A~ b", 32, "\xBF\xCE\xE2\x7E\x5F\xD7\xB2\x94"},
-        {"Escuela Secundaria T\xE9" "cnica N\xFAm. 7", 15,
+        {"Escuela Secundaria T\xE9"
+         "cnica N\xFAm. 7",
+         15,
          "\x86\x96\xB5\x97\xF8\x1E\x45\x8D\xC4\x07\x6A\xCE\x2C\x95\x3C\xCF\x0F\xB4\x98\x88\xA6"
          "\xFA\x10\x2B\x7E\x7E\xA8\xAB\xD4\xB9\x7E\x5A\x23\x6F\x01\xA6"},
     };
-    for (const auto& c : casos) {
+    for (const auto &c : casos) {
         EXPECT_EQ(ScrambleValue(c.texto, c.clave), c.guardado) << c.texto;
         EXPECT_EQ(UnscrambleValue(c.guardado), c.texto) << c.texto;
     }
@@ -283,7 +319,9 @@ TEST(Scrambler, NulVuelveComoElValorDeLaMascara)
     // Position 1: mask = 254 XOR key. Key 0x10 gives 0xEE.
     EXPECT_EQ(UnscrambleValue(ScrambleValue("\0"s, std::uint8_t{0x10})), "\xEE");
     // Position 2 of "a\0b": mask = (2 * 253) mod 256 XOR key = 0xFA XOR 0x10 = 0xEA.
-    EXPECT_EQ(UnscrambleValue(ScrambleValue("a\0b"s, std::uint8_t{0x10})), "a\xEA" "b");
+    EXPECT_EQ(UnscrambleValue(ScrambleValue("a\0b"s, std::uint8_t{0x10})),
+              "a\xEA"
+              "b");
     // Only when the mask itself is 0 does NUL survive (position 1, key 254).
     EXPECT_EQ(UnscrambleValue(ScrambleValue("\0"s, std::uint8_t{254})), "\0"s);
     // Its stored form still holds no NUL.
@@ -308,12 +346,8 @@ protected:
                 for (int i = Entre(1, 40); i > 0; --i)
                     t += static_cast<char>(Entre(1, 255));
                 break;
-            case 1:
-                t.append(static_cast<std::size_t>(Entre(1, 600)), static_cast<char>(Entre(1, 255)));
-                break;
-            default:
-                t.append(static_cast<std::size_t>(Entre(1, 600)), '\xFF');
-                break;
+            case 1: t.append(static_cast<std::size_t>(Entre(1, 600)), static_cast<char>(Entre(1, 255))); break;
+            default: t.append(static_cast<std::size_t>(Entre(1, 600)), '\xFF'); break;
             }
         }
         return t;
@@ -340,15 +374,14 @@ TEST_F(ScramblerAlAzar, CualquierByteSeLeeSinFallar)
     // Arbitrary bytes, NUL, lone escape bytes and cut markers included: must return, and
     // must not read out of bounds (run the suite under ASan to be sure of the second).
     const std::string cortos[] = {
-        ""s, "\0"s, "~"s, "~~"s, "\xFF"s, "\xFF\xFF"s, "~R"s, "ab~"s, "\x01\xFF"s,
-        "\x07\xFF\x05"s, "\x07\x00\xFF"s,
+        ""s, "\0"s, "~"s, "~~"s, "\xFF"s, "\xFF\xFF"s, "~R"s, "ab~"s, "\x01\xFF"s, "\x07\xFF\x05"s, "\x07\x00\xFF"s,
     };
-    for (const auto& c : cortos)
+    for (const auto &c : cortos)
         (void)UnscrambleValue(c);
     for (int i = 0; i < 20000; ++i) {
         std::string basura(static_cast<std::size_t>(Entre(0, 64)), '\0');
         const bool conMarcas = Entre(0, 1) == 1;
-        for (char& b : basura) {
+        for (char &b : basura) {
             const int v = Entre(0, conMarcas ? 7 : 255);
             b = conMarcas ? "~\xFFR0_Z\x02\x05"[v] : static_cast<char>(v);
         }
@@ -358,4 +391,4 @@ TEST_F(ScramblerAlAzar, CualquierByteSeLeeSinFallar)
     }
 }
 
-} // namespace
+}   // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 // Source texts are UTF-8; the routines work on CP1252 bytes.
-std::string Cp(const char* utf8)
+std::string Cp(const char *utf8)
 {
     return ACp1252(QString::fromUtf8(utf8));
 }
@@ -30,17 +30,15 @@ struct CasoTexto {
 TEST(Blancos, SoloElBlancoSeQuita)
 {
     const CasoTexto der[] = {
-        {"", ""},       {"   ", ""},           {"  ab  ", "  ab"},
-        {"ab\t", "ab\t"}, {"ab\t  ", "ab\t"}, {"a b ", "a b"},
+        {"", ""}, {"   ", ""}, {"  ab  ", "  ab"}, {"ab\t", "ab\t"}, {"ab\t  ", "ab\t"}, {"a b ", "a b"},
     };
-    for (const auto& c : der)
+    for (const auto &c : der)
         EXPECT_EQ(QuitaBlancosDer(c.entrada), c.esperado) << '"' << c.entrada << '"';
 
     const CasoTexto izq[] = {
-        {"", ""},       {"   ", ""},           {"  ab  ", "ab  "},
-        {"\tab", "\tab"}, {"  \tab", "\tab"}, {" a b", "a b"},
+        {"", ""}, {"   ", ""}, {"  ab  ", "ab  "}, {"\tab", "\tab"}, {"  \tab", "\tab"}, {" a b", "a b"},
     };
-    for (const auto& c : izq)
+    for (const auto &c : izq)
         EXPECT_EQ(QuitaBlancosIzq(c.entrada), c.esperado) << '"' << c.entrada << '"';
 }
 
@@ -52,10 +50,9 @@ TEST(Blancos, RellenaDerHastaElLargo)
         std::string esperado;
     };
     const Caso casos[] = {
-        {"ab", 5, "ab   "}, {"ab", 2, "ab"}, {"abcdef", 3, "abcdef"},
-        {"", 3, "   "},     {"", 0, ""},     {"ab", -1, "ab"},
+        {"ab", 5, "ab   "}, {"ab", 2, "ab"}, {"abcdef", 3, "abcdef"}, {"", 3, "   "}, {"", 0, ""}, {"ab", -1, "ab"},
     };
-    for (const auto& c : casos)
+    for (const auto &c : casos)
         EXPECT_EQ(RellenaDer(c.s, c.n), c.esperado) << c.s << ", " << c.n;
 }
 
@@ -73,7 +70,7 @@ TEST(Mayusculas, EspanolAdemasLasVocalesAcentuadasYLaEnie)
         {Cp("à è ç ö ÿ"), Cp("à è ç ö ÿ")},
         {Cp("YA ESTÁ"), Cp("YA ESTÁ")},
     };
-    for (const auto& c : casos)
+    for (const auto &c : casos)
         EXPECT_EQ(MayusculasEsp(c.entrada), c.esperado);
 }
 
@@ -105,25 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, TextoAEnteroTest,
     testing::Values(
         // plain, blanks around, empty
-        CasoEntero{"42", 42}, CasoEntero{"  42  ", 42}, CasoEntero{"", 0}, CasoEntero{"   ", 0},
-        CasoEntero{"007", 7}, CasoEntero{"-12", -12}, CasoEntero{"+12", 12},
-        CasoEntero{"  -7 ", -7},
+        CasoEntero{"42", 42}, CasoEntero{"  42  ", 42}, CasoEntero{"", 0}, CasoEntero{"   ", 0}, CasoEntero{"007", 7},
+        CasoEntero{"-12", -12}, CasoEntero{"+12", 12}, CasoEntero{"  -7 ", -7},
         // stops early: the digits so far, without the sign
-        CasoEntero{"4 2", 4}, CasoEntero{"12a", 12}, CasoEntero{"-12a", 12},
-        CasoEntero{"12.5", 12}, CasoEntero{"-12.5", 12}, CasoEntero{"1e3", 1},
-        CasoEntero{"- 5", 0}, CasoEntero{"\t5", 0}, CasoEntero{"abc", 0}, CasoEntero{"-", 0},
-        CasoEntero{"0z", 0},
+        CasoEntero{"4 2", 4}, CasoEntero{"12a", 12}, CasoEntero{"-12a", 12}, CasoEntero{"12.5", 12},
+        CasoEntero{"-12.5", 12}, CasoEntero{"1e3", 1}, CasoEntero{"- 5", 0}, CasoEntero{"\t5", 0}, CasoEntero{"abc", 0},
+        CasoEntero{"-", 0}, CasoEntero{"0z", 0},
         // hexadecimal
-        CasoEntero{"$1F", 31}, CasoEntero{"$1f", 31}, CasoEntero{"x1F", 31},
-        CasoEntero{"X1F", 31}, CasoEntero{"0x1F", 31}, CasoEntero{"0X1f", 31},
-        CasoEntero{"-$1F", -31}, CasoEntero{"$", 0}, CasoEntero{"0x", 0},
-        CasoEntero{"$1G", 1}, CasoEntero{"-$1G", 1}, CasoEntero{"$FFFFFFFF", -1},
-        CasoEntero{"-$FFFFFFFF", 1}, CasoEntero{"$7FFFFFFF", INT_MAX},
-        CasoEntero{"$100000000", 0x10000000},
+        CasoEntero{"$1F", 31}, CasoEntero{"$1f", 31}, CasoEntero{"x1F", 31}, CasoEntero{"X1F", 31},
+        CasoEntero{"0x1F", 31}, CasoEntero{"0X1f", 31}, CasoEntero{"-$1F", -31}, CasoEntero{"$", 0},
+        CasoEntero{"0x", 0}, CasoEntero{"$1G", 1}, CasoEntero{"-$1G", 1}, CasoEntero{"$FFFFFFFF", -1},
+        CasoEntero{"-$FFFFFFFF", 1}, CasoEntero{"$7FFFFFFF", INT_MAX}, CasoEntero{"$100000000", 0x10000000},
         // 32-bit limits: the digit that would overflow stops the conversion
-        CasoEntero{"2147483647", INT_MAX}, CasoEntero{"-2147483648", INT_MIN},
-        CasoEntero{"2147483648", 214748364}, CasoEntero{"-2147483649", 214748364},
-        CasoEntero{"99999999999", 999999999}));
+        CasoEntero{"2147483647", INT_MAX}, CasoEntero{"-2147483648", INT_MIN}, CasoEntero{"2147483648", 214748364},
+        CasoEntero{"-2147483649", 214748364}, CasoEntero{"99999999999", 999999999}));
 
 TEST(ConversionEntera, ConvierteEnteroNoQuitaBlancosDelFinal)
 {
@@ -136,7 +128,7 @@ TEST(ConversionEntera, ConvierteEnteroNoQuitaBlancosDelFinal)
 TEST(ConversionEntera, TextoAEnteroCero)
 {
     const CasoEntero casos[] = {{"", 0}, {"    ", 0}, {" 15 ", 15}, {"-3", -3}, {"x", 0}};
-    for (const auto& c : casos)
+    for (const auto &c : casos)
         EXPECT_EQ(TextoAEnteroCero(c.texto), c.esperado) << '"' << c.texto << '"';
 }
 
@@ -148,19 +140,35 @@ TEST(ConversionReal, TextoAReal)
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Caso casos[] = {
-        {"3.25", 3.25},   {" 3.25  ", 3.25}, {"-1.5e2", -150.0}, {"2.5E+1", 25.0},
-        {"+2", 2.0},      {".5", 0.5},       {"-.5", -0.5},      {"7.", 7.0},
+        {"3.25", 3.25},
+        {" 3.25  ", 3.25},
+        {"-1.5e2", -150.0},
+        {"2.5E+1", 25.0},
+        {"+2", 2.0},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"7.", 7.0},
         // the value read before the first byte that does not fit
-        {"1e", 1.0},      {"1e+", 1.0},      {"1.5x", 1.5},      {"1,5", 1.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"1.5x", 1.5},
+        {"1,5", 1.0},
         {"12 34", 12.0},
         // nothing readable
-        {"", 0.0},        {"abc", 0.0},      {".", 0.0},         {"-", 0.0},
-        {"inf", 0.0},     {"nan", 0.0},      {"0x10", 0.0},
+        {"", 0.0},
+        {"abc", 0.0},
+        {".", 0.0},
+        {"-", 0.0},
+        {"inf", 0.0},
+        {"nan", 0.0},
+        {"0x10", 0.0},
         // out of range, as the C library
-        {"1e400", inf},   {"-1e400", -inf},  {"1e-400", 0.0},
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {"1e-400", 0.0},
         {std::string(400, '9') + "e-10", inf},
     };
-    for (const auto& c : casos)
+    for (const auto &c : casos)
         EXPECT_EQ(TextoAReal(c.texto), c.esperado) << '"' << c.texto << '"';
 }
 
@@ -174,7 +182,7 @@ TEST(ExisteArchivo, SoloArchivosQueExisten)
     f.close();
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
 
-    EXPECT_TRUE(ExisteArchivo(ACp1252(archivo))); // a CP1252 name reaches the file system
+    EXPECT_TRUE(ExisteArchivo(ACp1252(archivo)));   // a CP1252 name reaches the file system
     EXPECT_FALSE(ExisteArchivo(ACp1252(dir.filePath("sub"))));
     EXPECT_FALSE(ExisteArchivo(ACp1252(dir.filePath("falta.txt"))));
     EXPECT_FALSE(ExisteArchivo(""));
@@ -213,4 +221,4 @@ TEST(IniciaTexto, RestableceLosValoresDeArranque)
     FormatoExtranjero = extranjero;
 }
 
-} // namespace
+}   // namespace

@@ -68,11 +68,20 @@ const CasoArchivo CasosArchivo[] = {
     {"con fin de linea", "N\r\nresto", 'N', "N"},
     {"solo LF", "abc def \nresto", 'a', "abc def "},
     {"blanco primero", " S", ' ', " S"},
-    {"bytes altos", "\xd1" "and\xfa", '\xd1', "\xd1" "and\xfa"},
+    {"bytes altos",
+     "\xd1"
+     "and\xfa",
+     '\xd1',
+     "\xd1"
+     "and\xfa"},
     {"marca de fin", "clave\x1aresto", 'c', "clave"},
     {"vacio", "", '?', "previo"},
     {"primera linea vacia", "\r\nS", '?', "previo"},
-    {"binario", std::string("\x7f" "ELF\0\x01\x02", 7), '?', "previo"},
+    {"binario",
+     std::string("\x7f"
+                 "ELF\0\x01\x02",
+                 7),
+     '?', "previo"},
     {"solo marca de fin", "\x1a", '?', "previo"},
     {"linea enorme", std::string(100 * 1024, 'x'), '?', "previo"},
 };
@@ -101,8 +110,8 @@ TEST_F(ArchivosVar, LineaDeHasta64KiB)
         const char *fin;   // what follows the line ("" = the end of the file)
         bool leida;
     } casos[] = {
-        {limite - 1, "\r\nS", true}, {limite, "", true},          {limite, "\n", true},
-        {limite, "\x1a", true},       {limite + 1, "", false},     {limite + 1, "\r\n", false},
+        {limite - 1, "\r\nS", true},  {limite, "", true},           {limite, "\n", true},
+        {limite, "\x1a", true},       {limite + 1, "", false},      {limite + 1, "\r\n", false},
         {limite + 2, "\n", false},    {limite + 4095, "\n", false}, {limite + 4096, "\n", false},
         {limite + 4097, "\n", false}, {limite + 8192, "", false},
     };
@@ -195,16 +204,13 @@ TEST_F(ArchivosVar, GrupoAlternativo)
 {
     struct Caso {
         const char *nombre;
-        const char *grupoalt;     // nullptr: no file
+        const char *grupoalt;   // nullptr: no file
         const char *gruPoalt;
         char esperado;
     };
     const Caso casos[] = {
-        {"N lleva a GRU;POALT", "N", "S", 'S'},
-        {"sin GRUPOALT", nullptr, "S", 'S'},
-        {"S no lo mira", "S", "X", 'S'},
-        {"ninguno", nullptr, nullptr, 'N'},
-        {"GRU;POALT vacio", "N", "", 'N'},
+        {"N lleva a GRU;POALT", "N", "S", 'S'}, {"sin GRUPOALT", nullptr, "S", 'S'}, {"S no lo mira", "S", "X", 'S'},
+        {"ninguno", nullptr, nullptr, 'N'},     {"GRU;POALT vacio", "N", "", 'N'},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -15,9 +15,9 @@ using prueba::ConfigDePrueba;
 
 // Fields that the load always leaves at "S", whatever the keys say (rules 6, 7, 11, 14).
 const std::set<std::string_view> SiempreS = {
-    "RECREGING", "REPPROMEDIOS", "FOTOSADIC", "CONFOLIOS", "ADEUDOLUPA", "GPOTURNO",  "EMAILS",
-    "TZM_9117P", "TZM_9119A",    "MOTIVOBAJA", "ASIGATRA", "TIPOREV",    "HORASPRAC", "EVENTUALES",
-    "CICLOSREP", "REPPROM",      "ACTEXT",    "REPPAGARE", "CARGAMODULOS", "GRUPOXSE2", "BECAORDEN2",
+    "RECREGING", "REPPROMEDIOS", "FOTOSADIC",  "CONFOLIOS", "ADEUDOLUPA",   "GPOTURNO",  "EMAILS",
+    "TZM_9117P", "TZM_9119A",    "MOTIVOBAJA", "ASIGATRA",  "TIPOREV",      "HORASPRAC", "EVENTUALES",
+    "CICLOSREP", "REPPROM",      "ACTEXT",     "REPPAGARE", "CARGAMODULOS", "GRUPOXSE2", "BECAORDEN2",
 };
 
 class CargaParametrosTest : public ConfigDePrueba {
@@ -60,19 +60,19 @@ TEST_F(CargaParametrosTest, SinBaseCadaCampoTieneSuValorDeArranque)
 
 struct CasoValor {
     const char *clave;
-    const char *valor;     // as stored in the row
+    const char *valor;   // as stored in the row
     const char *campo;
-    const char *esperado;  // field as text
+    const char *esperado;   // field as text
 };
 
 const CasoValor CasosValor[] = {
-    {"TZM_CARGOSABONOS", "s", "CARGOSABONOS", "S"},             // lower case is upper-cased
-    {"TZM_CMNL", " S", "CMNL", " "},                            // leading blanks stay
-    {"TZM_HPR", "     ", "HPR", "N"},                           // blanks only: absent
+    {"TZM_CARGOSABONOS", "s", "CARGOSABONOS", "S"},   // lower case is upper-cased
+    {"TZM_CMNL", " S", "CMNL", " "},                  // leading blanks stay
+    {"TZM_HPR", "     ", "HPR", "N"},                 // blanks only: absent
     {"TZM_NDR", "   ", "NDR", "A"},
     {"TZM_VUC", "n", "VUC", "N"},
     {"TZM_INVEREFECTIVO", "2", "INVEREFECTIVO", "2"},
-    {"TZM_ETIQRECARGO", "Mora  ", "ETIQRECARGO", "Mora"},       // the four that keep their case
+    {"TZM_ETIQRECARGO", "Mora  ", "ETIQRECARGO", "Mora"},   // the four that keep their case
     {"TZM_RECANTFP", "abc", "RECANTFP", "abc"},
     {"TZM_DIRTZMWEB", "http://Campus/Web", "DIRTZMWEB", "http://Campus/Web"},
     {"TZM_NOMBCOLEBBAJIO", "Colegio Baj\xedo", "NOMBCOLEBBAJIO", "Colegio Baj\xedo"},
@@ -80,17 +80,17 @@ const CasoValor CasosValor[] = {
     {"TZM_RUTAGDBFOTOS", "/srv/tzm/fotos.fdb ", "RUTAGDBFOTOS", "/srv/tzm/fotos.fdb"},
     {"TZM_DIRDAT", "/Datos", "DIRDAT", "/Datos"},
     {"TZM_DIRSYS", "/opt/Tzm", "DIRSYS", "/opt/Tzm"},
-    {"TZM_FILTRAREGING", "a\xf1o", "FILTRAREGING", "A\xd1O"},         // CP1252 ñ is upper-cased too
+    {"TZM_FILTRAREGING", "a\xf1o", "FILTRAREGING", "A\xd1O"},   // CP1252 ñ is upper-cased too
     {"TZM_COLALEBNX", "N", "COLALEBNX", "S"},                   // FS: any value gives S
     {"TZM_FECHAFACTBAN", "x", "FECHAFACTBAN", "S"},
-    {"TZM_NOTASREGING", "si", "NOTASREGING", "S"},              // T1: first character
+    {"TZM_NOTASREGING", "si", "NOTASREGING", "S"},   // T1: first character
     {"TZM_SEMTRUNKEY", "7", "SEMTRUNKEY", "7"},
     {"TZM_FECHAINS", "01/08/2007 extra", "FECHAINS", "01/08/2007"},   // C10 cut
     {"TZM_ACCTIEMPO", "123", "ACCTIEMPO", "12"},
     {"TZM_SCEMAIL", "correo@campus.edu.mx", "SCEMAIL", "CORREO@CAMPUS.E"},
     {"TZM_GRUESOREJILLA", " 4", "GRUESOREJILLA", "4"},
     {"TZM_DIGITOFORMULA", "-5", "DIGITOFORMULA", "-5"},
-    {"TZM_PROMCOLDEC", "25", "PROMCOLDEC", "2"},                // I1: first character only
+    {"TZM_PROMCOLDEC", "25", "PROMCOLDEC", "2"},   // I1: first character only
     {"TZM_BNCOMISION", "2.5", "BNCOMISION", "2.5"},
     {"TZM_REPRECIMP", "si", "REPRECIMP", "true"},
     {"TZM_MAXCALIFEXCEL", "100", "MAXCALIFEXCEL", "100"},
@@ -98,7 +98,7 @@ const CasoValor CasosValor[] = {
     {"CHK_EXPASIS", "S", "CHK_EXPASIS", "S"},
     {"TZM_Cero@", "S", "TZM_Cero_", "S"},
     {"TZM_2ORD", "S", "TZM_2ORD", "S"},
-    {"tzm_contEOalu", "s", "CONTEOALU", "S"},                   // row name in any case
+    {"tzm_contEOalu", "s", "CONTEOALU", "S"},   // row name in any case
     {"TZM_SALDOSNEGCEN", "S", "SALDOSNEGCEN", "S"},
 };
 
@@ -126,23 +126,35 @@ const CasoRegla CasosRegla[] = {
     {"3: fecha vacía en LC4", {{"TZM_LC4", "00/00/0000"}}, {{"LC4", ""}}},
     {"3: otra fecha en LC4", {{"TZM_LC4", "01/02/2003"}}, {{"LC4", "01/02/2003"}}},
     {"4: LC4TXT", {{"TZM_LC4", "01/02/2003"}, {"TZM_LC4TXT", "n"}}, {{"LC4", "00/00/0000"}, {"LC4TXT", "N"}}},
-    {"6: REGINGBTN fuerza", {{"TZM_RECREGING", "N"}, {"TZM_ACTEXT", "N"}, {"TZM_REPPAGARE", "N"}, {"TZM_REGINGBTN", "X"}},
+    {"6: REGINGBTN fuerza",
+     {{"TZM_RECREGING", "N"}, {"TZM_ACTEXT", "N"}, {"TZM_REPPAGARE", "N"}, {"TZM_REGINGBTN", "X"}},
      {{"RECREGING", "S"}, {"ACTEXT", "S"}, {"REPPAGARE", "S"}, {"REGINGBTN", "X"}}},
-    {"6: también sin REGINGBTN", {{"TZM_9117P", "N"}, {"TZM_CICLOSREP", "N"}},
-     {{"TZM_9117P", "S"}, {"CICLOSREP", "S"}}},
+    {"6: también sin REGINGBTN", {{"TZM_9117P", "N"}, {"TZM_CICLOSREP", "N"}}, {{"TZM_9117P", "S"}, {"CICLOSREP", "S"}}},
     {"9: VGS 0 da 3", {{"TZM_VGS", "0"}}, {{"VGS", "3"}}},
     {"9: VGS que no es número da 3", {{"TZM_VGS", "ABC"}}, {{"VGS", "3"}}},
     {"9: VGS 7", {{"TZM_VGS", "7"}}, {{"VGS", "7"}}},
-    {"10: INGDIAEXCELSD", {{"TZM_INGDIAEXCEL", "N"}, {"TZM_INGDIAEXCELSD", "s"}}, {{"INGDIAEXCEL", "S"}, {"INGDIAEXCELSD", "S"}}},
-    {"12: años base", {{"TZM_ANIOBASEFJ", "2001"}, {"TZM_BNT_ANIOBASE", "1999"}},
-     {{"ANIOBASEFJ", "2001"}, {"BNT_ANIOBASE", "1999"}, {"BNX_ANIOBASE", "2001"}, {"INV_ANIOBASE", "2001"},
-      {"BBV_ANIOBASE", "2001"}, {"SDR_ANIOBASE", "2001"}, {"AFI_ANIOBASE", "2001"}, {"BIT_ANIOBASE", "2001"},
+    {"10: INGDIAEXCELSD",
+     {{"TZM_INGDIAEXCEL", "N"}, {"TZM_INGDIAEXCELSD", "s"}},
+     {{"INGDIAEXCEL", "S"}, {"INGDIAEXCELSD", "S"}}},
+    {"12: años base",
+     {{"TZM_ANIOBASEFJ", "2001"}, {"TZM_BNT_ANIOBASE", "1999"}},
+     {{"ANIOBASEFJ", "2001"},
+      {"BNT_ANIOBASE", "1999"},
+      {"BNX_ANIOBASE", "2001"},
+      {"INV_ANIOBASE", "2001"},
+      {"BBV_ANIOBASE", "2001"},
+      {"SDR_ANIOBASE", "2001"},
+      {"AFI_ANIOBASE", "2001"},
+      {"BIT_ANIOBASE", "2001"},
       {"BRE_ANIOBASE", "2001"}}},
-    {"12: sin ANIOBASEFJ", {{"TZM_BNX_ANIOBASE", "1995"}}, {{"ANIOBASEFJ", "1988"}, {"BNX_ANIOBASE", "1995"}, {"BNT_ANIOBASE", "1988"}}},
+    {"12: sin ANIOBASEFJ",
+     {{"TZM_BNX_ANIOBASE", "1995"}},
+     {{"ANIOBASEFJ", "1988"}, {"BNX_ANIOBASE", "1995"}, {"BNT_ANIOBASE", "1988"}}},
     {"13: PRIMERREC impide", {{"TZM_PRIMERREC", "S"}, {"TZM_RECUNICOADIC", "S"}}, {{"RECUNICOADIC", "N"}}},
     {"13: PRIMERREC_USM impide", {{"TZM_PRIMERREC_USM", "s"}, {"TZM_RECUNICOADIC", "S"}}, {{"RECUNICOADIC", "N"}}},
     {"13: sin ninguno", {{"TZM_PRIMERREC", "N"}, {"TZM_RECUNICOADIC", "S"}}, {{"RECUNICOADIC", "S"}}},
-    {"7, 11, 14: siempre S", {{"TZM_AFIRME", "N"}, {"TZM_BECAORDEN", "N"}, {"TZM_GRUPOXSE", "N"}},
+    {"7, 11, 14: siempre S",
+     {{"TZM_AFIRME", "N"}, {"TZM_BECAORDEN", "N"}, {"TZM_GRUPOXSE", "N"}},
      {{"CARGAMODULOS", "S"}, {"BECAORDEN2", "S"}, {"GRUPOXSE2", "S"}, {"GRUPOXSE", "N"}}},
 };
 
@@ -171,8 +183,14 @@ TEST_F(CargaParametrosTest, Regla8CambiaElFormatoDeNumeros)
 
 TEST_F(CargaParametrosTest, CadaCargaVuelveALosDefectos)
 {
-    Filas({{"TZM_NDR", "B"}, {"TZM_ETIQRECARGO", "Mora"}, {"TZM_VGS", "8"}, {"RECINVF", "02/03/2004"},
-           {"TZM_F1", "x"}, {"TZM_ILSCDO", "S"}, {"TZM_CENTRACALIFBOL", "N"}, {"TZM_SEMTRUNKEY", "5"}});
+    Filas({{"TZM_NDR", "B"},
+           {"TZM_ETIQRECARGO", "Mora"},
+           {"TZM_VGS", "8"},
+           {"RECINVF", "02/03/2004"},
+           {"TZM_F1", "x"},
+           {"TZM_ILSCDO", "S"},
+           {"TZM_CENTRACALIFBOL", "N"},
+           {"TZM_SEMTRUNKEY", "5"}});
     CargaParametros();
     EXPECT_EQ(Reg_Parametros.NDR, 'B');
     EXPECT_EQ(Reg_Parametros.F1, 'X');
@@ -196,8 +214,8 @@ TEST_F(CargaParametrosTest, CadaCargaVuelveALosDefectos)
 TEST_F(CargaParametrosTest, LasSustitucionesGananALasFilas)
 {
     Filas({{"TZM_NDR", "B"}, {"TZM_VGS", "5"}, {"TZM_EDO", "JA"}, {"TZM_CONTEOALU", "N"}});
-    Entorno("TZM_NDR", "c");             // upper-cased like any value
-    Entorno("TZM_VGS", "    ");          // blanks only: the row counts
+    Entorno("TZM_NDR", "c");      // upper-cased like any value
+    Entorno("TZM_VGS", "    ");   // blanks only: the row counts
     Entorno("TZM_CONTEOALU", "S");
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, "TZM_EDO", "GT");
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, "tzm_ciclo", "2015");

@@ -13,8 +13,7 @@ class Configuracion : public ConfigDePrueba {};
 TEST_F(Configuracion, LeeBanderaSoloConUnaS)
 {
     const std::pair<const char *, bool> casos[] = {
-        {"S", true}, {"s", true}, {"  s  ", true}, {" S", true},
-        {"SI", false}, {"N", false}, {"", false}, {"X", false},
+        {"S", true}, {"s", true}, {"  s  ", true}, {" S", true}, {"SI", false}, {"N", false}, {"", false}, {"X", false},
     };
     int numero = 0;
     for (const auto &[valor, esperado] : casos)

@@ -39,8 +39,7 @@ protected:
     }
 
     // Through this test's connection, or another one
-    void agrega(int modulo, int numero, const std::string &nombre, const std::string &valor,
-                bd::Conexion *en = nullptr)
+    void agrega(int modulo, int numero, const std::string &nombre, const std::string &valor, bd::Conexion *en = nullptr)
     {
         Procedimiento sp(en ? *en : con);
         sp.nombre("CONFIGURACION_AGREGAR");
@@ -207,8 +206,9 @@ TEST_F(BaseDatosTest, ConfirmacionRechazadaSeDeshace)
     admin.abre(base_->parametros());
     Consulta(admin, "CREATE EXCEPTION E_PRUEBA_CONFIRMA 'confirmacion rechazada por la prueba'").ejecuta();
     Consulta(admin, "CREATE TABLE FALLA_CONFIRMA (N INTEGER)").ejecuta();
-    Consulta(admin, "CREATE TRIGGER T_PRUEBA_CONFIRMA ACTIVE ON TRANSACTION COMMIT AS BEGIN "
-                    "IF (EXISTS (SELECT 1 FROM FALLA_CONFIRMA)) THEN EXCEPTION E_PRUEBA_CONFIRMA; END")
+    Consulta(admin,
+             "CREATE TRIGGER T_PRUEBA_CONFIRMA ACTIVE ON TRANSACTION COMMIT AS BEGIN "
+             "IF (EXISTS (SELECT 1 FROM FALLA_CONFIRMA)) THEN EXCEPTION E_PRUEBA_CONFIRMA; END")
         .ejecuta();
     con.cierra();   // the trigger is seen by a new attachment
     con.abre(base_->parametros());
@@ -225,8 +225,9 @@ TEST_F(BaseDatosTest, ConfirmacionRechazadaSeDeshace)
     EXPECT_NE(error.find("confirmacion rechazada por la prueba"), std::string::npos) << error;
     EXPECT_FALSE(con.enTransaccion());
     // The engine holds no transaction of this attachment but the one reading this
-    Consulta activas(con, "SELECT COUNT(*) AS N FROM MON$TRANSACTIONS "
-                          "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND MON$TRANSACTION_ID <> CURRENT_TRANSACTION");
+    Consulta activas(con,
+                     "SELECT COUNT(*) AS N FROM MON$TRANSACTIONS "
+                     "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND MON$TRANSACTION_ID <> CURRENT_TRANSACTION");
     activas.abre();
     EXPECT_EQ(activas.valor(0, "N").comoEntero(), 0);
     Consulta q(admin, "SELECT COUNT(*) AS N FROM CONFIGURACION WHERE MODULO = 15");
@@ -239,8 +240,9 @@ TEST_F(BaseDatosTest, ConfirmacionRechazadaSeDeshace)
 // The transaction a query with rows ran in, as the engine saw it
 std::string transaccionDeLaLectura(bd::Conexion &c)
 {
-    Consulta q(c, "SELECT RDB$GET_CONTEXT('SYSTEM', 'READ_ONLY') AS SOLO, "
-                  "RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') AS NIVEL FROM RDB$DATABASE");
+    Consulta q(c,
+               "SELECT RDB$GET_CONTEXT('SYSTEM', 'READ_ONLY') AS SOLO, "
+               "RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') AS NIVEL FROM RDB$DATABASE");
     q.abre();
     return q.valor(0, "SOLO").comoTexto() + " " + q.valor(0, "NIVEL").comoTexto();
 }
@@ -326,7 +328,10 @@ TEST_F(BaseDatosTest, PaisEnLaPosicion163EsMexico)
     // Names keep their CP1252 letters byte for byte
     bool espana = false;
     for (q.primero(); !q.fin(); q.siguiente())
-        espana = espana || q.campo("Descripcion").comoTexto() == "ESPA\xD1" "A";
+        espana = espana
+            || q.campo("Descripcion").comoTexto()
+                == "ESPA\xD1"
+                   "A";
     EXPECT_TRUE(espana);
 }
 
@@ -417,15 +422,17 @@ TEST_F(BaseDatosTest, AyudaDePeriodosEnPaginasDeDieciocho)
 // connection
 TEST_F(BaseDatosTest, ConfirmacionRechazadaSeDeshaceYDaElErrorDelMotor)
 {
-    Consulta ddl(con, "CREATE TRIGGER FALLA_AL_CONFIRMAR ON TRANSACTION COMMIT AS "
-                      "DECLARE VARIABLE X INTEGER; "
-                      "BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'FALLA') = '1') THEN X = 1 / 0; END");
+    Consulta ddl(con,
+                 "CREATE TRIGGER FALLA_AL_CONFIRMAR ON TRANSACTION COMMIT AS "
+                 "DECLARE VARIABLE X INTEGER; "
+                 "BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'FALLA') = '1') THEN X = 1 / 0; END");
     ddl.ejecuta();
     borraModulo(19);
     const auto abiertasEnEstaConexion = [&] {
         // every transaction of this attachment but the read's own
-        Consulta q(con, "SELECT COUNT(*) AS N FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = "
-                        "CURRENT_CONNECTION AND MON$TRANSACTION_ID <> CURRENT_TRANSACTION");
+        Consulta q(con,
+                   "SELECT COUNT(*) AS N FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = "
+                   "CURRENT_CONNECTION AND MON$TRANSACTION_ID <> CURRENT_TRANSACTION");
         q.abre();
         return q.valor(0, "N").comoEntero();
     };
@@ -457,8 +464,9 @@ TEST_F(BaseDatosTest, ConfirmacionRechazadaSeDeshaceYDaElErrorDelMotor)
 // Whether the engine shows a statement of the given attachment waiting (for a lock)
 bool SentenciaEnEspera(bd::Conexion &mira, long long attachment)
 {
-    Consulta q(mira, "SELECT COUNT(*) AS N FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = :ID "
-                     "AND MON$STATE <> 0 AND MON$SQL_TEXT STARTING WITH 'UPDATE'");
+    Consulta q(mira,
+               "SELECT COUNT(*) AS N FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = :ID "
+               "AND MON$STATE <> 0 AND MON$SQL_TEXT STARTING WITH 'UPDATE'");
     q.asigna("ID", attachment);
     q.abre();
     return q.valor(0, "N").comoEntero() > 0;
@@ -487,8 +495,9 @@ void ActualizacionBloqueadaSeCancela(BaseDePrueba &base, bd::Conexion &con,
 {
     Consulta borra(con, "DELETE FROM CONFIGURACION WHERE MODULO = 20");
     borra.ejecuta();
-    Consulta agrega(con, "INSERT INTO CONFIGURACION (MODULO, ESTACION, NUMEROPARAMETRO, VALOR) "
-                         "VALUES (20, 0, 1, 'ORIGINAL')");
+    Consulta agrega(con,
+                    "INSERT INTO CONFIGURACION (MODULO, ESTACION, NUMEROPARAMETRO, VALOR) "
+                    "VALUES (20, 0, 1, 'ORIGINAL')");
     agrega.ejecuta();
     bd::Conexion duena, esperando;
     duena.abre(base.parametros());
@@ -572,9 +581,10 @@ TEST_F(BaseDatosTest, LaEsperaInstaladaVeLaLlamadaBloqueadaYLaCancela)
 // whole numbers, a scale, reals, dates, times, texts (CHAR padded, every byte kept) and nulls
 TEST_F(BaseDatosTest, CadaTipoDelMotorVaYVuelve)
 {
-    Consulta ddl(con, "RECREATE TABLE TIPOS_PRUEBA (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, "
-                      "I INTEGER, B BIGINT, N NUMERIC(9,2), R DOUBLE PRECISION, F DATE, H TIME, "
-                      "M TIMESTAMP, C CHAR(5), V VARCHAR(20))");
+    Consulta ddl(con,
+                 "RECREATE TABLE TIPOS_PRUEBA (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, "
+                 "I INTEGER, B BIGINT, N NUMERIC(9,2), R DOUBLE PRECISION, F DATE, H TIME, "
+                 "M TIMESTAMP, C CHAR(5), V VARCHAR(20))");
     ddl.ejecuta();
     const auto fecha = [](int a, int m, int d, int h = 0, int mi = 0, int s = 0) {
         bd::FechaHora f{};
@@ -593,7 +603,8 @@ TEST_F(BaseDatosTest, CadaTipoDelMotorVaYVuelve)
         Espera tipo;
         bd::Valor leido;
     };
-    const std::string bytes = "\x01\xA7\xD1\xFE\xFF" "a b";
+    const std::string bytes = "\x01\xA7\xD1\xFE\xFF"
+                              "a b";
     const Caso casos[] = {
         {"S", -32768, Espera::Entero, -32768},
         {"S", 32767, Espera::Entero, 32767},

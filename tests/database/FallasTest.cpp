@@ -322,11 +322,13 @@ TEST(ServidorCaido, UnaGrabacionInterrumpidaDaElErrorDelMotorYElProgramaSigue)
 
 // ---- The connection after a lost server ----
 
-const char *const kEscribe = "UPDATE CONFIGURACION SET VALOR = :V WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'";
+const char *const kEscribe =
+    "UPDATE CONFIGURACION SET VALOR = :V WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'";
 
 std::string ValorEscrito(bd::Conexion &con)
 {
-    Consulta q(con, "SELECT TRIM(VALOR) AS VALOR FROM CONFIGURACION WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'");
+    Consulta q(con,
+               "SELECT TRIM(VALOR) AS VALOR FROM CONFIGURACION WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'");
     q.abre();
     return q.numFilas() ? q.valor(0, std::size_t{0}).comoTexto() : std::string("(ninguno)");
 }

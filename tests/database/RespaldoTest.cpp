@@ -69,18 +69,20 @@ protected:
     {
         ASSERT_TRUE(carpeta_.isValid());
         // The server writes the files as its own user
-        QFile::setPermissions(carpeta_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                   | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                                   | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                                   | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+        QFile::setPermissions(carpeta_.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                  | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
         con_.abre(base_.parametros());
         // A campus record, regimes, periods and cycles to compare
-        Ejecuta(con_, "INSERT INTO CONFIGURACION (MODULO, ESTACION, NUMEROPARAMETRO, NOMBREPARAMETRO, VALOR) "
-                      "VALUES (0, 0, 1040, 'Colonia', 'Centro ñ')");
+        Ejecuta(con_,
+                "INSERT INTO CONFIGURACION (MODULO, ESTACION, NUMEROPARAMETRO, NOMBREPARAMETRO, VALOR) "
+                "VALUES (0, 0, 1040, 'Colonia', 'Centro ñ')");
         Ejecuta(con_, "INSERT INTO REGIMENFISCAL (RFC, NR, REGIMEN) VALUES ('XAXX010101000', 1, 'General')");
         Ejecuta(con_, "INSERT INTO REGIMENFISCAL (RFC, NR, REGIMEN) VALUES ('XAXX010101000', 2, 'Sin fines de lucro')");
-        Ejecuta(con_, "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS, FECHA, HORA) "
-                      "VALUES ('2024-1', 'Primero', 1, '2024-02-01', '09:30:00')");
+        Ejecuta(con_,
+                "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS, FECHA, HORA) "
+                "VALUES ('2024-1', 'Primero', 1, '2024-02-01', '09:30:00')");
         Ejecuta(con_, "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('2024-1', 1, 2024, 1)");
         Ejecuta(con_, "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('2024-1', 2, 2024, 2)");
         Ejecuta(con_, "CREATE TABLE ESCRITURAS (N INTEGER NOT NULL)");
@@ -101,7 +103,8 @@ protected:
         QProcess p;
         p.setWorkingDirectory(carpeta_.path());
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("CLAVESYSDBA"), Clave.isEmpty() ? QString::fromStdString(base_.parametros().clave) : Clave);
+        e.insert(QStringLiteral("CLAVESYSDBA"),
+                 Clave.isEmpty() ? QString::fromStdString(base_.parametros().clave) : Clave);
         p.setProcessEnvironment(e);
         p.start(QStringLiteral(TZM_RESPALDA_PLANTEL), Argumentos);
         p.closeWriteChannel();   // as from a scheduler: nothing to read
@@ -157,8 +160,9 @@ TEST_F(Respaldo, ConsistenteMientrasOtraConexionEscribe)
         SCOPED_TRACE(kTablas[i].nombre);
         EXPECT_EQ(Filas(restaurada, kTablas[i].nombre, kTablas[i].orden), antes[i]);
     }
-    Consulta q(restaurada, "SELECT COUNT(*) AS C, COALESCE(MIN(N), 1) AS MINIMO, COALESCE(MAX(N), 0) AS MAXIMO "
-                           "FROM ESCRITURAS");
+    Consulta q(restaurada,
+               "SELECT COUNT(*) AS C, COALESCE(MIN(N), 1) AS MINIMO, COALESCE(MAX(N), 0) AS MAXIMO "
+               "FROM ESCRITURAS");
     q.abre();
     const long long cuantas = q.valor(0, "C").comoEntero();
     EXPECT_GE(cuantas, 20);
@@ -181,7 +185,8 @@ TEST_F(Respaldo, LaOrdenRespaldaCompruebaYRestaura)
         << salida_.toStdString();
     EXPECT_TRUE(respaldo.exists());
     EXPECT_EQ(QDir(carpeta_.path()).entryList({QStringLiteral("*.fdb"), QStringLiteral("*.FDB")}, QDir::Files),
-              QStringList()) << "the check's restore is gone";
+              QStringList())
+        << "the check's restore is gone";
 
     const std::string nueva = Ruta("NUEVA.FDB");
     ASSERT_EQ(Orden({QStringLiteral("--restaura"), salida_, QString::fromStdString(Destino(nueva))}, &errores), 0)
@@ -254,7 +259,8 @@ TEST_F(Respaldo, LaContrasenaRechazadaNombraSuLugar)
     if (!kServidor)
         GTEST_SKIP() << "el motor embebido no pide contraseña";
     QString errores;
-    EXPECT_EQ(Orden({QString::fromStdString(base_.servidor()), carpeta_.path()}, &errores, QStringLiteral("otra-clave")), 1);
+    EXPECT_EQ(
+        Orden({QString::fromStdString(base_.servidor()), carpeta_.path()}, &errores, QStringLiteral("otra-clave")), 1);
     EXPECT_TRUE(errores.contains(QStringLiteral("la del ajuste CLAVESYSDBA"))) << errores.toStdString();
     EXPECT_FALSE(errores.contains(QStringLiteral("otra-clave"))) << errores.toStdString();
     EXPECT_EQ(QDir(carpeta_.path()).entryList({QStringLiteral("*.fbk")}, QDir::Files), QStringList());

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool Guarda(QWidget& w, const QString& nombre)
+bool Guarda(QWidget &w, const QString &nombre)
 {
     QTest::qWait(300);
     const QString ruta = QStringLiteral(TZM_FUENTES "/docs/screenshots/") + nombre;
@@ -25,9 +25,9 @@ bool Guarda(QWidget& w, const QString& nombre)
     return ok;
 }
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     IniciaEstacion();
     IniciaTexto();
@@ -41,10 +41,10 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&v)
         || !v.Abre(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2")))
         return 1;
-    disenador::Lienzo* l = v.Canvas();
+    disenador::Lienzo *l = v.Canvas();
     v.AjustaAncho();
     // A campus label selected: the property panel shows it.
-    const auto& bandas = v.Modelo()->reporte().bandas;
+    const auto &bandas = v.Modelo()->reporte().bandas;
     for (int b = 0; b < int(bandas.size()); ++b)
         for (int e = 0; e < int(bandas[b].etiquetas.size()); ++e)
             if (bandas[b].etiquetas[e].nombre == QStringLiteral("Domicilio"))
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
 
     // The preview with the sample rows.
     v.VistaPreliminar();
-    auto* vista = v.findChild<QMainWindow*>(QStringLiteral("VistaMuestra"));
+    auto *vista = v.findChild<QMainWindow *>(QStringLiteral("VistaMuestra"));
     if (!vista)
         return 1;
     vista->resize(1100, 800);

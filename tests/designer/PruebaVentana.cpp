@@ -42,9 +42,9 @@ protected:
         l_->AsignaZoom(1.0);
     }
 
-    RefEtiqueta Ref(const char* banda, const char* etiqueta) const
+    RefEtiqueta Ref(const char *banda, const char *etiqueta) const
     {
-        const auto& b = modelo().bandas;
+        const auto &b = modelo().bandas;
         for (int i = 0; i < int(b.size()); ++i)
             if (b[i].nombre == QLatin1String(banda))
                 for (int j = 0; j < int(b[i].etiquetas.size()); ++j)
@@ -52,14 +52,14 @@ protected:
                         return {i, j};
         return {};
     }
-    int Banda(const char* nombre) const
+    int Banda(const char *nombre) const
     {
         for (int i = 0; i < int(modelo().bandas.size()); ++i)
             if (modelo().bandas[i].nombre == QLatin1String(nombre))
                 return i;
         return -1;
     }
-    const Reporte& modelo() const { return const_cast<VentanaDiseno&>(v_).Modelo()->reporte(); }
+    const Reporte &modelo() const { return const_cast<VentanaDiseno &>(v_).Modelo()->reporte(); }
     QPoint Px(double mm) const { return QPoint(int(std::lround(mm * l_->PixelesPorMm())), 0); }
 
     // A press, a few moves and a release, as a hand makes them.
@@ -74,7 +74,7 @@ protected:
     QTemporaryDir dir_;
     QString ruta_;
     VentanaDiseno v_;
-    Lienzo* l_ = nullptr;
+    Lienzo *l_ = nullptr;
 };
 
 TEST_F(Ventana, ArrastrarUnaEtiqueta10MmALaDerechaYDeshacer)
@@ -84,7 +84,7 @@ TEST_F(Ventana, ArrastrarUnaEtiqueta10MmALaDerechaYDeshacer)
     ASSERT_EQ(antes.x, 0);
     // La_Datos spans the band: shrink it first through the panel so that it can move.
     l_->Selecciona({r});
-    QLineEdit* ancho = v_.Panel()->Campo(QStringLiteral("Ed_Ancho"));
+    QLineEdit *ancho = v_.Panel()->Campo(QStringLiteral("Ed_Ancho"));
     ancho->setText(QStringLiteral("60"));
     emit ancho->editingFinished();
     // Nothing else of the label changes through the panel (font, caption, alignment).
@@ -95,7 +95,7 @@ TEST_F(Ventana, ArrastrarUnaEtiqueta10MmALaDerechaYDeshacer)
     const Reporte previo = modelo();
     const QPoint centro = l_->RectPantalla(r).center();
     Arrastra(centro, centro + Px(10));
-    const Etiqueta& e = *v_.Modelo()->Etiqueta(r);
+    const Etiqueta &e = *v_.Modelo()->Etiqueta(r);
     EXPECT_EQ(e.x, 10);
     EXPECT_EQ(e.y, antes.y);
     EXPECT_EQ(e.ancho, 60);
@@ -143,7 +143,7 @@ TEST_F(Ventana, LasFlechasEmpujanMedioMilimetroYConMayusculasCinco)
     QTest::keyClick(l_, Qt::Key_Right);
     QTest::keyClick(l_, Qt::Key_Right);
     QTest::keyClick(l_, Qt::Key_Down, Qt::ShiftModifier);
-    const Etiqueta& e = *v_.Modelo()->Etiqueta(r);
+    const Etiqueta &e = *v_.Modelo()->Etiqueta(r);
     EXPECT_EQ(e.x, antes.x + 1);
     EXPECT_EQ(e.y, antes.y + 5);
     // The two right nudges are one step, the Shift one another.
@@ -184,9 +184,9 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
     l_->Selecciona({r});
     const Reporte previo = modelo();
     const struct {
-        const char* campo;
-        const char* valor;
-        const char* mensaje;
+        const char *campo;
+        const char *valor;
+        const char *mensaje;
     } casos[] = {
         {"Ed_Ancho", "-3", "no pueden ser negativos"},
         {"Ed_Alto", "9", "quedaría fuera de su banda"},
@@ -194,11 +194,11 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
         {"Ed_Nombre", "ColDato2", "Ya hay una etiqueta llamada \"ColDato2\""},
         {"Ed_Nombre", "COLDATO2", "Ya hay una etiqueta llamada \"COLDATO2\""},
     };
-    for (const auto& c : casos) {
+    for (const auto &c : casos) {
         SCOPED_TRACE(c.campo);
         GuionRespuestas guion;
         guion.Responde(1);
-        QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(c.campo));
+        QLineEdit *ed = v_.Panel()->Campo(QString::fromLatin1(c.campo));
         ASSERT_NE(ed, nullptr);
         const QString antes = ed->text();
         ed->setText(QString::fromUtf8(c.valor));
@@ -213,11 +213,11 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
 
     // A band that would leave its labels out, and a repeated band name.
     l_->Selecciona({}, Banda("BANDA_REPETIR"));
-    for (const auto& [campo, valor] : {std::pair{"Ed_AltoBanda", "3"}, std::pair{"Ed_NombreBanda", "PIE"},
-                                       std::pair{"Ed_NombreBanda", "pie"}}) {
+    for (const auto &[campo, valor] :
+         {std::pair{"Ed_AltoBanda", "3"}, std::pair{"Ed_NombreBanda", "PIE"}, std::pair{"Ed_NombreBanda", "pie"}}) {
         GuionRespuestas guion;
         guion.Responde(1);
-        QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(campo));
+        QLineEdit *ed = v_.Panel()->Campo(QString::fromLatin1(campo));
         ed->setText(QString::fromLatin1(valor));
         emit ed->editingFinished();
         EXPECT_EQ(guion.Preguntas().size(), 1u) << campo;
@@ -229,7 +229,7 @@ TEST_F(Ventana, ElPanelRechazaValoresInvalidosConUnMensajeYNoEscribe)
 TEST_F(Ventana, CambiarLaCajaDeSuPropioNombre)
 {
     struct Caso {
-        const char* campo;
+        const char *campo;
         QString nuevo;
         std::function<QString()> nombre;
         std::function<void()> selecciona;
@@ -244,11 +244,11 @@ TEST_F(Ventana, CambiarLaCajaDeSuPropioNombre)
         {"Ed_NombreBanda", QStringLiteral("Pie"), [&] { return modelo().bandas[pie].nombre; },
          [&] { l_->Selecciona({}, pie); }},
     };
-    for (const Caso& c : casos) {
+    for (const Caso &c : casos) {
         SCOPED_TRACE(c.campo);
         c.selecciona();
         GuionRespuestas guion;
-        QLineEdit* ed = v_.Panel()->Campo(QString::fromLatin1(c.campo));
+        QLineEdit *ed = v_.Panel()->Campo(QString::fromLatin1(c.campo));
         ASSERT_NE(ed, nullptr);
         ed->setText(c.nuevo);
         emit ed->editingFinished();
@@ -262,7 +262,7 @@ TEST_F(Ventana, CerrarConCambiosPreguntaYGuardar)
     ASSERT_EQ(v_.Modelo()->CambiaTitulo(QStringLiteral("Nuevo título")), QString());
     {
         GuionRespuestas guion;
-        guion.Responde(2);  // Cancelar
+        guion.Responde(2);   // Cancelar
         EXPECT_FALSE(v_.close());
         ASSERT_EQ(guion.Preguntas().size(), 1u);
         EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QStringLiteral("cambios sin guardar")));
@@ -270,7 +270,7 @@ TEST_F(Ventana, CerrarConCambiosPreguntaYGuardar)
     }
     {
         GuionRespuestas guion;
-        guion.Responde(6);  // Sí: saved over the file, atomically
+        guion.Responde(6);   // Sí: saved over the file, atomically
         EXPECT_TRUE(v_.close());
         EXPECT_EQ(LeePlantilla(ruta_).titulo, QStringLiteral("Nuevo título"));
         EXPECT_FALSE(v_.isWindowModified());
@@ -284,19 +284,16 @@ TEST_F(Ventana, GuardarComoAgregaLaExtension)
     ASSERT_TRUE(QFile::copy(kEstado, dir_.filePath(QStringLiteral("EXISTE.QR2"))));
     const qint64 tamanoExistente = QFileInfo(dir_.filePath(QStringLiteral("EXISTE.QR2"))).size();
     struct Caso {
-        const char* dado;
-        const char* escrito;  // nullptr: nothing saved
-        int respuesta;        // to the question about replacing (0: none asked)
+        const char *dado;
+        const char *escrito;   // nullptr: nothing saved
+        int respuesta;         // to the question about replacing (0: none asked)
     };
     const std::vector<Caso> casos = {
-        {"NUEVA", "NUEVA.QR2", 0},
-        {"PUNTO.", "PUNTO.QR2", 0},
-        {"CON.QR2", "CON.QR2", 0},
-        {"minusculas.qr2", "minusculas.qr2", 0},
-        {"EXISTE", nullptr, 7},
-        {"EXISTE", "EXISTE.QR2", 6},
+        {"NUEVA", "NUEVA.QR2", 0}, {"PUNTO.", "PUNTO.QR2", 0},
+        {"CON.QR2", "CON.QR2", 0}, {"minusculas.qr2", "minusculas.qr2", 0},
+        {"EXISTE", nullptr, 7},    {"EXISTE", "EXISTE.QR2", 6},
     };
-    for (const Caso& c : casos) {
+    for (const Caso &c : casos) {
         SCOPED_TRACE(c.dado);
         ASSERT_EQ(v_.Modelo()->CambiaTitulo(QString::fromLatin1(c.dado)), QString());
         const QString dado = dir_.filePath(QString::fromLatin1(c.dado));
@@ -326,11 +323,11 @@ TEST_F(Ventana, RehacerConAmbasTeclas)
     ASSERT_EQ(v_.Modelo()->CambiaTitulo(QStringLiteral("Otro título")), QString());
     const Reporte despues = modelo();
     struct Caso {
-        const char* nombre;
+        const char *nombre;
         Qt::Key tecla;
         Qt::KeyboardModifiers con;
     };
-    for (const Caso& c : {Caso{"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+    for (const Caso &c : {Caso{"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
                           Caso{"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
         SCOPED_TRACE(c.nombre);
         QTest::keyClick(&v_, Qt::Key_Z, Qt::ControlModifier);
@@ -353,7 +350,7 @@ TEST_F(Ventana, UnaPlantillaQueNoSeLeeMuestraArchivoYLinea)
     ASSERT_EQ(guion.Preguntas().size(), 1u);
     EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QStringLiteral("\"MALA.QR2\"")));
     EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QStringLiteral("línea 2")));
-    EXPECT_EQ(v_.Modelo()->ruta(), ruta_);  // the open template stays
+    EXPECT_EQ(v_.Modelo()->ruta(), ruta_);   // the open template stays
 }
 
 TEST_F(Ventana, LaRevisionListaLoQueFaltaYNoImpideGuardar)
@@ -381,11 +378,11 @@ TEST_F(Ventana, CopiarYPegarEtiquetasEnOtraBanda)
     const std::size_t antes = modelo().bandas[pie].etiquetas.size();
     l_->Selecciona({}, pie);
     QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
-    const auto& et = modelo().bandas[pie].etiquetas;
+    const auto &et = modelo().bandas[pie].etiquetas;
     ASSERT_EQ(et.size(), antes + 2);
     EXPECT_EQ(et[antes].texto, QStringLiteral("Domicilio:"));
     EXPECT_EQ(et[antes + 1].nombre, QStringLiteral("Domicilio"));
-    EXPECT_EQ(l_->Seleccion().size(), 2u);  // the pasted ones
+    EXPECT_EQ(l_->Seleccion().size(), 2u);   // the pasted ones
     EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
     // Pasted again into the same band: the names are made unique.
     QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
@@ -398,11 +395,11 @@ TEST_F(Ventana, CopiarYPegarEtiquetasEnOtraBanda)
 TEST_F(Ventana, PegarSobreElOriginalSeDesplaza)
 {
     struct Caso {
-        const char* nombre;
-        const char* banda;
-        const char* etiqueta;
+        const char *nombre;
+        const char *banda;
+        const char *etiqueta;
         bool cortar;
-        std::vector<QPointF> pegadas;  // where each paste in turn lands
+        std::vector<QPointF> pegadas;   // where each paste in turn lands
     };
     const std::vector<Caso> casos = {
         // 5 mm band and 4.5 mm label: only to the right
@@ -412,29 +409,29 @@ TEST_F(Ventana, PegarSobreElOriginalSeDesplaza)
         {"cortada", "BANDA_REPETIR", "ColDato1", true, {{0, 0.5}}},
     };
     const Reporte original = modelo();
-    for (const Caso& c : casos) {
+    for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         ASSERT_TRUE(v_.Abre(ruta_));
         ASSERT_EQ(modelo(), original);
         const int banda = Banda(c.banda);
         l_->Selecciona({Ref(c.banda, c.etiqueta)});
         QTest::keyClick(l_, c.cortar ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
-        for (const QPointF& donde : c.pegadas) {
+        for (const QPointF &donde : c.pegadas) {
             l_->Selecciona({}, banda);
             QTest::keyClick(l_, Qt::Key_V, Qt::ControlModifier);
-            const auto& pegada = modelo().bandas[banda].etiquetas.back();
+            const auto &pegada = modelo().bandas[banda].etiquetas.back();
             EXPECT_EQ(QPointF(pegada.x, pegada.y), donde);
         }
         EXPECT_TRUE(ModeloDiseno::Problema(modelo()).isEmpty()) << "inside its band";
         GuionRespuestas guion;
-        guion.Responde(7);  // no: leave the file as it was for the next case
+        guion.Responde(7);   // no: leave the file as it was for the next case
         ASSERT_TRUE(v_.PuedeCerrar());
     }
 }
 
 TEST_F(Ventana, AjustarAlAnchoYPaginaCompleta)
 {
-    const QWidget* vista = l_->parentWidget();  // the scroll area's viewport
+    const QWidget *vista = l_->parentWidget();   // the scroll area's viewport
     const double ancho = modelo().pagina.TamanoMm().width();
     v_.AjustaAncho();
     const double papel = ancho * l_->PixelesPorMm();
@@ -454,10 +451,10 @@ TEST_F(Ventana, LaEsquinaDeUnaEtiquetaCambiaSuTamano)
     const Etiqueta antes = *v_.Modelo()->Etiqueta(r);
     const QPoint esquina = l_->RectPantalla(r).bottomRight();
     Arrastra(esquina, esquina - Px(20) + QPoint(0, Px(2.3).x()));
-    const Etiqueta& e = *v_.Modelo()->Etiqueta(r);
+    const Etiqueta &e = *v_.Modelo()->Etiqueta(r);
     EXPECT_EQ(e.x, antes.x);
     EXPECT_EQ(e.ancho, antes.ancho - 20);
-    EXPECT_EQ(e.alto, 7);  // the lower edge from 32.5 mm to the 1 mm grid at 35 mm
+    EXPECT_EQ(e.alto, 7);   // the lower edge from 32.5 mm to the 1 mm grid at 35 mm
     EXPECT_EQ(v_.Modelo()->pila()->count(), 1);
 }
 
@@ -470,8 +467,7 @@ TEST_F(Ventana, LasReglasEmpiezanEnLaEsquinaDelPapel)
         const QPoint papel = l_->mapTo(&v_, QPoint(Lienzo::kBorde, Lienzo::kBorde));
         EXPECT_EQ(v_.ReglaHorizontal()->mapTo(&v_, QPoint(0, 0)).x() + v_.ReglaHorizontal()->Origen(), papel.x())
             << zoom;
-        EXPECT_EQ(v_.ReglaVertical()->mapTo(&v_, QPoint(0, 0)).y() + v_.ReglaVertical()->Origen(), papel.y())
-            << zoom;
+        EXPECT_EQ(v_.ReglaVertical()->mapTo(&v_, QPoint(0, 0)).y() + v_.ReglaVertical()->Origen(), papel.y()) << zoom;
     }
 }
 
@@ -484,20 +480,20 @@ TEST_F(Ventana, UnTextoDeVariasLineasSobreviveAlPanel)
     e.texto = QStringLiteral("DATOS\r\nDEL PLANTEL");
     ASSERT_EQ(v_.Modelo()->CambiaEtiqueta(r, e), QString());
     l_->Selecciona({r});
-    QLineEdit* alto = v_.Panel()->Campo(QStringLiteral("Ed_Alto"));
+    QLineEdit *alto = v_.Panel()->Campo(QStringLiteral("Ed_Alto"));
     alto->setText(QStringLiteral("10"));
     emit alto->editingFinished();
     EXPECT_EQ(v_.Modelo()->Etiqueta(r)->alto, 10);
     EXPECT_EQ(v_.Modelo()->Etiqueta(r)->texto, e.texto);
 
-    QLineEdit* texto = v_.Panel()->Campo(QStringLiteral("Ed_Texto"));
+    QLineEdit *texto = v_.Panel()->Campo(QStringLiteral("Ed_Texto"));
     texto->selectAll();
     QTest::keyClicks(texto, QStringLiteral("Datos"));
     emit texto->editingFinished();
     EXPECT_EQ(v_.Modelo()->Etiqueta(r)->texto, QStringLiteral("Datos"));
 }
 
-}  // namespace
+}   // namespace
 
 // Installed, the shipped template is read-only: "Guardar" writes the workstation's copy (the
 // one the wizard prefers), given to the administrators' group, and the shipped file stays
@@ -512,8 +508,9 @@ TEST(VentanaInstalada, GuardarLaPlantillaInstaladaEscribeLaDeLaEstacion)
     u.Suite = raiz.filePath(QStringLiteral("usr/lib/tzmxxi"));
     ASSERT_TRUE(QDir().mkpath(u.Compartidos + QStringLiteral("/REPORTES")));
     ASSERT_TRUE(QDir().mkpath(u.Estacion));
-    QFile::setPermissions(u.Estacion, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(u.Estacion,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
     const QString enviada = u.Compartidos + QStringLiteral("/REPORTES/REP_ESTADO_RINS.QR2");
     const QString propia = u.Estacion + QStringLiteral("/REPORTES/REP_ESTADO_RINS.QR2");
     ASSERT_TRUE(QFile::copy(kEstado, enviada));

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     AplicacionTzm app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

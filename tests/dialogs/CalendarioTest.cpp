@@ -49,8 +49,8 @@ const auto Cancela = [](QWidget *w) { Pulsa(w, "CancelBtn"); };
 struct CasoFecha {
     const char *Texto;
     bool Aceptar;
-    QDate Abre;         // invalid: today
-    const char *Da;     // null: today
+    QDate Abre;       // invalid: today
+    const char *Da;   // null: today
 };
 
 TEST(PideFecha, AbreYDevuelve)
@@ -62,11 +62,11 @@ TEST(PideFecha, AbreYDevuelve)
         {"31/02/2020", true, QDate(), nullptr},
         {"29/02/2024", false, QDate(2024, 2, 29), "29/02/2024"},
         {"29/02/2024", true, QDate(2024, 2, 29), "29/02/2024"},
-        {"1/2/2024", false, QDate(), nullptr},                    // not at the fixed positions
-        {"01/02/20", false, QDate(1920, 2, 1), "01/02/20"},       // two-digit year: 19xx, text kept
+        {"1/2/2024", false, QDate(), nullptr},                // not at the fixed positions
+        {"01/02/20", false, QDate(1920, 2, 1), "01/02/20"},   // two-digit year: 19xx, text kept
         {"01/02/20", true, QDate(1920, 2, 1), "01/02/1920"},
-        {"05-06-2023", true, QDate(2023, 6, 5), "05/06/2023"},    // separators are not checked
-        {"01/12/2020 y algo", false, QDate(2020, 12, 1), "01/12/2020"}, // first 10 characters
+        {"05-06-2023", true, QDate(2023, 6, 5), "05/06/2023"},            // separators are not checked
+        {"01/12/2020 y algo", false, QDate(2020, 12, 1), "01/12/2020"},   // first 10 characters
         // The suite counts 1900 as a leap year; the calendar cannot show that day.
         {"29/02/1900", false, QDate(1900, 2, 28), "29/02/1900"},
         {"29/02/1900", true, QDate(1900, 2, 28), "28/02/1900"},
@@ -74,9 +74,9 @@ TEST(PideFecha, AbreYDevuelve)
     for (const CasoFecha &c : casos) {
         SCOPED_TRACE(std::string(c.Texto) + (c.Aceptar ? " accepted" : " cancelled"));
         Abierto visto;
-        const QString r = Pide(QString::fromLatin1(c.Texto), c.Aceptar ? std::function<void(QWidget *)>(Acepta)
-                                                                        : std::function<void(QWidget *)>(Cancela),
-                               &visto);
+        const QString r = Pide(
+            QString::fromLatin1(c.Texto),
+            c.Aceptar ? std::function<void(QWidget *)>(Acepta) : std::function<void(QWidget *)>(Cancela), &visto);
         EXPECT_EQ(visto.Fecha, c.Abre.isValid() ? c.Abre : QDate::currentDate());
         EXPECT_EQ(r, c.Da != nullptr ? QString::fromLatin1(c.Da) : Hoy());
     }
@@ -111,9 +111,11 @@ TEST(PideFecha, EnterAceptaEscCancelaYElDiaElegido)
                 QTest::keyClick(vista, k);
         };
     };
-    EXPECT_EQ(Pide(QStringLiteral("08/09/2022"), teclas({Qt::Key_Right, Qt::Key_Return})), QStringLiteral("09/09/2022"));
+    EXPECT_EQ(Pide(QStringLiteral("08/09/2022"), teclas({Qt::Key_Right, Qt::Key_Return})),
+              QStringLiteral("09/09/2022"));
     EXPECT_EQ(Pide(QStringLiteral("08/09/2022"), teclas({Qt::Key_Down, Qt::Key_Enter})), QStringLiteral("15/09/2022"));
-    EXPECT_EQ(Pide(QStringLiteral("08/09/2022"), teclas({Qt::Key_Right, Qt::Key_Escape})), QStringLiteral("08/09/2022"));
+    EXPECT_EQ(Pide(QStringLiteral("08/09/2022"), teclas({Qt::Key_Right, Qt::Key_Escape})),
+              QStringLiteral("08/09/2022"));
 }
 
 TEST(Fo_Calendario, Forma)
@@ -158,4 +160,4 @@ TEST(PideFecha, LaRuedaDelRatonCambiaElMesYElTituloLoSigue)
     EXPECT_EQ(r, QStringLiteral("30/05/2021")) << "as the month buttons, the day kept where it can";
 }
 
-} // namespace
+}   // namespace

@@ -66,7 +66,7 @@ void Pulsa(QWidget *w, const char *Boton)
         w->close();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

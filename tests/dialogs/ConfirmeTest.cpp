@@ -144,4 +144,4 @@ TEST(Fo_Mensaje, CopiaElTextoAlMostrarseYContinuarCierra)
     EXPECT_EQ(mostrado, QStringLiteral("Proceso terminado"));
 }
 
-} // namespace
+}   // namespace

@@ -150,10 +150,16 @@ TEST_F(Esquemas, Archivos)
         {"line 18 negative", {{18, "-5"}}, [](const DatosEsquema &e) { EXPECT_EQ(e.NumeroLinea18, 0); }},
         // Bad input: the defaults, never an error.
         {"line 3 not a number", {{3, "diez"}}, [](const DatosEsquema &e) { EXPECT_EQ(e.EsquemaActual, 8); }},
-        {"line 3 with text after the number", {{3, "10x"}}, [](const DatosEsquema &e) { EXPECT_EQ(e.EsquemaActual, 8); }},
+        {"line 3 with text after the number",
+         {{3, "10x"}},
+         [](const DatosEsquema &e) { EXPECT_EQ(e.EsquemaActual, 8); }},
         {"line 18 not a number", {{18, "abc"}}, [](const DatosEsquema &e) { EXPECT_EQ(e.NumeroLinea18, 0); }},
         {"a NUL inside a number",
-         {{3, QByteArray("1\0" "2", 3)}, {18, QByteArray("7\0", 2)}},
+         {{3,
+           QByteArray("1\0"
+                      "2",
+                      3)},
+          {18, QByteArray("7\0", 2)}},
          [](const DatosEsquema &e) {
              EXPECT_EQ(e.EsquemaActual, 8);
              EXPECT_EQ(e.NumeroLinea18, 0);
@@ -379,7 +385,7 @@ struct Ventana {
     QWidget w;
     Panel *panel = new Panel(&w);
     Panel *panelTag1 = new Panel(&w);
-    QLabel *etiqueta = new QLabel(QStringLiteral("Nombre"), panel); // inside a panel
+    QLabel *etiqueta = new QLabel(QStringLiteral("Nombre"), panel);   // inside a panel
     QLabel *etiquetaTag5 = new QLabel(QStringLiteral("Fija"), &w);
     QCheckBox *casilla = new QCheckBox(QStringLiteral("Ejecutar"), &w);
     QLineEdit *edicion = new QLineEdit(panel);
@@ -421,7 +427,7 @@ struct Ventana {
 
 TEST_F(ConDmSistema, AplicaEsquemaPorClaseYTag)
 {
-    Escribe({{3, "0"}}); // fondoNuez: background AFCCE1, text 000000, active 366C95
+    Escribe({{3, "0"}});   // fondoNuez: background AFCCE1, text 000000, active 366C95
     Carga();
     Ventana v;
     AplicaEsquema(&v.w);
@@ -470,7 +476,7 @@ TEST_F(ConDmSistema, AplicaEsquemaPorClaseYTag)
 
 TEST_F(ConDmSistema, BotonesApagadosEnPlataConFondoBlanco)
 {
-    Escribe({{3, "2"}}); // fondoPistache: white background
+    Escribe({{3, "2"}});   // fondoPistache: white background
     Carga();
     Ventana v;
     AplicaEsquema(&v.w);
@@ -481,7 +487,7 @@ TEST_F(ConDmSistema, BotonesApagadosEnPlataConFondoBlanco)
     EXPECT_FALSE(v.glow0->styleSheet().contains(QStringLiteral("background-color: #c0c0c0")));
 }
 
-} // namespace
+}   // namespace
 
 // The configuration read on another thread is the one Qt then uses: the forms' fonts still
 // resolve to their Linux stand-in, however often the reading is waited for or left to its end

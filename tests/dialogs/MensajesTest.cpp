@@ -55,7 +55,7 @@ struct CasoConjunto {
     int Tipo;
     std::vector<std::string> Botones;
     std::vector<int> Resultados;
-    int Ancho; // outer window width for a short text without icon
+    int Ancho;   // outer window width for a short text without icon
 };
 
 const CasoConjunto kConjuntos[] = {
@@ -69,7 +69,7 @@ const CasoConjunto kConjuntos[] = {
     {7, {"Aceptar"}, {1}, 126},
     {10, {"Aceptar"}, {1}, 126},
     {15, {"Aceptar"}, {1}, 126},
-    {256 + 4, {"Si", "No"}, {6, 7}, 252}, // bits 8 and up are ignored
+    {256 + 4, {"Si", "No"}, {6, 7}, 252},   // bits 8 and up are ignored
 };
 
 TEST(MensajePer, ConjuntosDeBotonesYAnchoConTextoCorto)
@@ -120,7 +120,7 @@ TEST(MensajePer, SinIconoElTextoVuelveArriba)
 
 TEST(MensajePer, TextoMasAltoQueElIcono)
 {
-    Prepara(QStringLiteral("Uno\rDos\r\nTres\rCuatro"), 64); // information icon, four lines
+    Prepara(QStringLiteral("Uno\rDos\r\nTres\rCuatro"), 64);   // information icon, four lines
     Vista v;
     EXPECT_EQ(v.texto->height(), 4 * 13);
     EXPECT_EQ(v.texto->y(), 8);
@@ -281,7 +281,7 @@ TEST(MensajePer, AlMostrarseElFocoEnElPrimerBotonYEscNoHaceNada)
         focoEnSi = foco == Vista().botones[0];
         QTest::keyClick(w, Qt::Key_Escape);
         sigueAbierta = w->isVisible();
-        QTest::keyClick(foco ? foco : w, Qt::Key_Return); // presses the focused "Si"
+        QTest::keyClick(foco ? foco : w, Qt::Key_Return);   // presses the focused "Si"
     });
     EXPECT_TRUE(focoEnSi);
     EXPECT_TRUE(sigueAbierta);
@@ -351,7 +351,7 @@ class ErroresNoAtendidos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MensajePer(); // installs the handler
+        MensajePer();   // installs the handler
         agrega(QStringLiteral("BB_Falla"), [] { throw std::runtime_error("No se puede leer el archivo X"); });
         agrega(QStringLiteral("BB_Rara"), [] { throw 42; });
         agrega(QStringLiteral("BB_Cuenta"), [this] { ++cuenta_; });
@@ -498,7 +498,7 @@ TEST(GuionRespuestas, ResponderEnOrdenYSinGuionComoLaCaja)
     EXPECT_THROW(GuionRespuestas otro, std::logic_error);
 }
 
-} // namespace
+}   // namespace
 
 // The pictures come from sheets drawn when the program is built: each one is its own SVG source,
 // in the order the dialog uses them (a picture missing from the sheet would be transparent)

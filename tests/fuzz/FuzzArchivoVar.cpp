@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t lar
 
     const std::string archivo = fuzz::Texto(datos, largo);
     const std::string primera = archivo.substr(0, archivo.find_first_of("\n\r\x1A"));
-    const bool hayLinea = !primera.empty() && primera.find('\0') == std::string::npos &&
-                          primera.size() <= 64 * 1024;
+    const bool hayLinea = !primera.empty() && primera.find('\0') == std::string::npos && primera.size() <= 64 * 1024;
     Exige(linea.has_value() == hayLinea, hayLinea ? "la primera linea no se leyo" : "se leyo una linea que no vale",
           primera);
     if (linea)

@@ -66,10 +66,10 @@ std::optional<std::string> Valor(const std::string &archivo, const std::string &
         if (!linea.empty() && linea.back() == '\r')
             linea.pop_back();
         const std::size_t igual = linea.find('=');
-        if (igual != std::string::npos && igual == nombre.size() &&
-            std::equal(nombre.begin(), nombre.end(), linea.begin(),
-                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
-                                                   std::toupper(static_cast<unsigned char>(b)); }))
+        if (igual != std::string::npos && igual == nombre.size()
+            && std::equal(nombre.begin(), nombre.end(), linea.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               }))
             return linea.substr(igual + 1);
         inicio = fin + 1;
     }

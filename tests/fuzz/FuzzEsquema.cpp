@@ -68,14 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t lar
     const auto n18 = Entero(Linea(archivo, 18));
     Exige(e.NumeroLinea18 == (n18 && *n18 >= 0 ? *n18 : 0), "linea 18", Linea(archivo, 18));
     if (e.EsquemaActual != 10)
-        Exige(e.ColorFondo == antes.ColorFondo && e.ColorTexto == antes.ColorTexto &&
-                  e.ColorIconos == antes.ColorIconos && e.ColorBarraVista == antes.ColorBarraVista &&
-                  e.ColorLinea21 == antes.ColorLinea21,
+        Exige(e.ColorFondo == antes.ColorFondo && e.ColorTexto == antes.ColorTexto && e.ColorIconos == antes.ColorIconos
+                  && e.ColorBarraVista == antes.ColorBarraVista && e.ColorLinea21 == antes.ColorLinea21,
               "colores cambiados fuera del esquema 10");
 
     AsignaPaleta();
-    for (std::int32_t c : {e.ColorFondo, e.ColorTexto, e.ColorBorde, e.ColorActivo, e.ColorTextoActivo,
-                           e.ColorIconos, e.ColorIconosActivos, e.ColorBarra, e.ColorBarraVista})
+    for (std::int32_t c : {e.ColorFondo, e.ColorTexto, e.ColorBorde, e.ColorActivo, e.ColorTextoActivo, e.ColorIconos,
+                           e.ColorIconosActivos, e.ColorBarra, e.ColorBarraVista})
         Exige(ColorQt(c).isValid(), "color sin QColor");
     return 0;
 }

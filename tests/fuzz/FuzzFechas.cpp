@@ -34,8 +34,7 @@ void RevisaTexto(const std::string &t)
     Exige(normal.size() == 10 || !valida, "NormalizaFecha de una fecha valida", normal);
     if (valida) {
         char esperado[32];
-        std::snprintf(esperado, sizeof esperado, "%02u-%02u-%04u", unsigned(p.Dia), unsigned(p.Mes),
-                      unsigned(p.Anio));
+        std::snprintf(esperado, sizeof esperado, "%02u-%02u-%04u", unsigned(p.Dia), unsigned(p.Mes), unsigned(p.Anio));
         Exige(normal == esperado, "NormalizaFecha", normal);
         Exige(FechaValida(normal) && NormalizaFecha(normal) == normal, "NormalizaFecha no es estable", normal);
     }

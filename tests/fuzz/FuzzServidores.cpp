@@ -14,9 +14,8 @@ namespace {
 
 bool Iguales(const std::vector<EntradaServidor> &a, const std::vector<EntradaServidor> &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto &x, const auto &y) {
-        return x.nombre == y.nombre && x.ruta == y.ruta;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto &x, const auto &y) { return x.nombre == y.nombre && x.ruta == y.ruta; });
 }
 
 void IdaYVuelta(const QString &archivo, const std::vector<EntradaServidor> &entradas)

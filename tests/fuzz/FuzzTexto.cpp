@@ -28,16 +28,16 @@ void RevisaBytes(const std::string &s)
     Exige(Mayusculas(may) == may && MayusculasEsp(esp) == esp, "Mayusculas no es estable", s);
 
     const std::string der = QuitaBlancosDer(s), izq = QuitaBlancosIzq(s);
-    Exige(s.compare(0, der.size(), der) == 0 && s.find_first_not_of(' ', der.size()) == std::string::npos &&
-              (der.empty() || der.back() != ' '),
+    Exige(s.compare(0, der.size(), der) == 0 && s.find_first_not_of(' ', der.size()) == std::string::npos
+              && (der.empty() || der.back() != ' '),
           "QuitaBlancosDer", s);
-    Exige(s.size() >= izq.size() && s.compare(s.size() - izq.size(), izq.size(), izq) == 0 &&
-              s.find_first_not_of(' ') == (izq.empty() ? std::string::npos : s.size() - izq.size()),
+    Exige(s.size() >= izq.size() && s.compare(s.size() - izq.size(), izq.size(), izq) == 0
+              && s.find_first_not_of(' ') == (izq.empty() ? std::string::npos : s.size() - izq.size()),
           "QuitaBlancosIzq", s);
     const int n = static_cast<int>(s.size() % 64);
     const std::string relleno = RellenaDer(s, n);
-    Exige(relleno.compare(0, s.size(), s) == 0 && relleno.size() == std::max(s.size(), std::size_t(n)) &&
-              relleno.find_first_not_of(' ', s.size()) == std::string::npos,
+    Exige(relleno.compare(0, s.size(), s) == 0 && relleno.size() == std::max(s.size(), std::size_t(n))
+              && relleno.find_first_not_of(' ', s.size()) == std::string::npos,
           "RellenaDer", s);
 }
 

@@ -52,11 +52,12 @@ TEST_F(ConfigMotor, EscribeEntradaExistente)
 {
     AsignaLocalShare("True");
     AsignaTamanoBloque("4096");
-    EXPECT_EQ(contenido(), "[\\SYSTEM\\INIT]\n"
-                           "LOCAL SHARE=True\n"
-                           "\n"
-                           "[\\DRIVERS\\PARADOX\\TABLE CREATE]\n"
-                           "BLOCK SIZE=4096\n");
+    EXPECT_EQ(contenido(),
+              "[\\SYSTEM\\INIT]\n"
+              "LOCAL SHARE=True\n"
+              "\n"
+              "[\\DRIVERS\\PARADOX\\TABLE CREATE]\n"
+              "BLOCK SIZE=4096\n");
 }
 
 TEST_F(ConfigMotor, RutaYNombreSinMayusculas)

@@ -70,10 +70,8 @@ TEST_F(Estaciones, EntornoAntesQueRegistro)
 TEST_F(Estaciones, CodigoDeEstacionAlArrancar)
 {
     const CasoValor casos[] = {
-        {"blancos alrededor", " 07 ", std::nullopt, "07"},
-        {"se corta a tres", "ABCDE", std::nullopt, "ABC"},
-        {"blancos y corte", "  ABCDE", std::nullopt, "ABC"},
-        {"del registro", std::nullopt, " 5 ", "5"},
+        {"blancos alrededor", " 07 ", std::nullopt, "07"},   {"se corta a tres", "ABCDE", std::nullopt, "ABC"},
+        {"blancos y corte", "  ABCDE", std::nullopt, "ABC"}, {"del registro", std::nullopt, " 5 ", "5"},
         {"sin valor", std::nullopt, std::nullopt, ""},
     };
     for (const auto &c : casos) {

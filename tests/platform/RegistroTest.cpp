@@ -73,8 +73,12 @@ TEST_F(Registro, MaquinaYUsuarioSonAlmacenesDistintos)
 
 TEST_F(Registro, TextosCp1252YValoresConComas)
 {
-    EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, "NOMBRE", "Ca\xF1" "ada, Le\xF3n");
-    EXPECT_EQ(LeeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, "NOMBRE"), "Ca\xF1" "ada, Le\xF3n");
+    EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, "NOMBRE",
+                    "Ca\xF1"
+                    "ada, Le\xF3n");
+    EXPECT_EQ(LeeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, "NOMBRE"),
+              "Ca\xF1"
+              "ada, Le\xF3n");
 
     // Typed by hand without quotes, an INI value with commas reads back as a list.
     QDir(carpeta_.path()).mkpath("Quenda");

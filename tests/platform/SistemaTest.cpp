@@ -107,8 +107,8 @@ TEST(Directorios, TemporalDelUsuario)
     // Without one: <temp>/tzm-<uid>, made private
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(CarpetaTemporalUsuario(), propia);
-    EXPECT_EQ(QFileInfo(propia).permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther |
-                                                 QFileDevice::ReadOther),
+    EXPECT_EQ(QFileInfo(propia).permissions()
+                  & (QFileDevice::WriteGroup | QFileDevice::WriteOther | QFileDevice::ReadOther),
               QFileDevice::Permissions());
 
     // Someone else's folder under that name, or a link, is refused
@@ -165,8 +165,9 @@ protected:
     {
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("#!/bin/sh\necho ") + marca + " > \"$TZM_SALIDA\"\n"
-                "for a in \"$@\"; do echo \"[$a]\" >> \"$TZM_SALIDA\"; done\n");
+        f.write(QByteArray("#!/bin/sh\necho ") + marca
+                + " > \"$TZM_SALIDA\"\n"
+                  "for a in \"$@\"; do echo \"[$a]\" >> \"$TZM_SALIDA\"; done\n");
         f.close();
         f.setPermissions(f.permissions() | QFile::ExeOwner);
     }

@@ -113,9 +113,9 @@ TEST_F(Instalado, LaPlantillaInstaladaSeGuardaComoLaDeLaEstacion)
 
 TEST_F(Instalado, LoEscritoEnLaEstacionLoPuedeEscribirElGrupo)
 {
-    ASSERT_TRUE(QFile::setPermissions(estacion_, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                     | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(estacion_,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
     const mode_t antes = ::umask(022);
     const QString enEstacion = estacion_ + QStringLiteral("/SERVER.TXT");
     const QString fuera = raiz_.path() + QStringLiteral("/fuera.txt");
@@ -152,10 +152,8 @@ TEST(LineaComandos, AyudaYVersionSoloConSuOpcion)
         std::vector<const char *> argumentos;
         int resultado;
     } casos[] = {
-        {{"prog"}, -1},
-        {{"prog", "archivo.QR2"}, -1},
-        {{"prog", "--help"}, 0},
-        {{"prog", "archivo.QR2", "--version"}, 0},
+        {{"prog"}, -1},          {{"prog", "archivo.QR2"}, -1},
+        {{"prog", "--help"}, 0}, {{"prog", "archivo.QR2", "--version"}, 0},
         {{"prog", "-help"}, -1},
     };
     for (const auto &c : casos) {

@@ -13,12 +13,12 @@
 
 namespace prueba {
 
-QString RutaPlantilla(const QString& nombre)
+QString RutaPlantilla(const QString &nombre)
 {
     return QStringLiteral(TZM_PRUEBAS_REPORTE "/plantillas/") + nombre;
 }
 
-QByteArray LeeArchivo(const QString& ruta)
+QByteArray LeeArchivo(const QString &ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -28,7 +28,7 @@ QByteArray LeeArchivo(const QString& ruta)
     return f.readAll();
 }
 
-void ComparaConReferencia(const QString& nombre, const QString& obtenido)
+void ComparaConReferencia(const QString &nombre, const QString &obtenido)
 {
     const QString referencia = QStringLiteral(TZM_PRUEBAS_REPORTE "/golden/%1.txt").arg(nombre);
     const QString salida = QStringLiteral(TZM_SALIDA_PRUEBAS "/%1.obtenido.txt").arg(nombre);
@@ -47,8 +47,7 @@ void ComparaConReferencia(const QString& nombre, const QString& obtenido)
         f.write(obtenido.toUtf8());
     }
     if (!QFile::exists(referencia))
-        FAIL() << "Falta la referencia " << referencia.toStdString() << ".\nRevise "
-               << salida.toStdString()
+        FAIL() << "Falta la referencia " << referencia.toStdString() << ".\nRevise " << salida.toStdString()
                << " y cópiela allí, o ejecute con TZM_ACTUALIZA_REFERENCIAS=1 a propósito.";
 
     const QString esperado = QString::fromUtf8(LeeArchivo(referencia));
@@ -63,9 +62,9 @@ void ComparaConReferencia(const QString& nombre, const QString& obtenido)
            << diff.readAllStandardOutput().toStdString();
 }
 
-void AsignaCelda(reporte::Banda& banda, const QString& etiqueta, const QString& celda)
+void AsignaCelda(reporte::Banda &banda, const QString &etiqueta, const QString &celda)
 {
-    reporte::Etiqueta* e = banda.BuscaEtiqueta(etiqueta);
+    reporte::Etiqueta *e = banda.BuscaEtiqueta(etiqueta);
     if (!e)
         return;
     if (celda.contains(QStringLiteral("[FN]")))
@@ -77,27 +76,26 @@ void AsignaCelda(reporte::Banda& banda, const QString& etiqueta, const QString& 
     if (celda.contains(QStringLiteral("[IZQ]")))
         e->alineacion = reporte::Alineacion::Izquierda;
     QString texto = celda;
-    for (const char* t : {"[FN]", "[FB]", "[DER]", "[IZQ]"})
+    for (const char *t : {"[FN]", "[FB]", "[DER]", "[IZQ]"})
         texto.remove(QLatin1String(t));
     e->texto = texto;
 }
 
-reporte::ManejadorBanda ManejadorEstado(std::vector<QStringList> filas,
-                                        std::vector<std::pair<QString, QString>> titulo)
+reporte::ManejadorBanda ManejadorEstado(std::vector<QStringList> filas, std::vector<std::pair<QString, QString>> titulo)
 {
     auto renglon = std::make_shared<int>(0);
-    return [filas = std::move(filas), titulo = std::move(titulo), renglon](reporte::EventoBanda& ev) mutable {
+    return [filas = std::move(filas), titulo = std::move(titulo), renglon](reporte::EventoBanda &ev) mutable {
         if (ev.banda.nombre == QStringLiteral("BANDA_TITULO")) {
-            for (const auto& [etiqueta, valor] : titulo)
-                if (reporte::Etiqueta* e = ev.BuscaEtiqueta(etiqueta))
+            for (const auto &[etiqueta, valor] : titulo)
+                if (reporte::Etiqueta *e = ev.BuscaEtiqueta(etiqueta))
                     e->texto = valor;
-            if (reporte::Banda* ciclo = ev.reporte.BuscaBanda(QStringLiteral("BANDA_REPETIR")))
+            if (reporte::Banda *ciclo = ev.reporte.BuscaBanda(QStringLiteral("BANDA_REPETIR")))
                 ciclo->vecesImprime = int(filas.size());
             *renglon = 0;
         } else if (ev.banda.nombre == QStringLiteral("BANDA_REPETIR")) {
             if (*renglon >= int(filas.size()))
                 return;
-            QStringList& fila = filas[*renglon];
+            QStringList &fila = filas[*renglon];
             while (fila.size() < 5)
                 fila << QString();
             if (fila[4] == QStringLiteral("NEWPAGE")) {
@@ -111,7 +109,7 @@ reporte::ManejadorBanda ManejadorEstado(std::vector<QStringList> filas,
     };
 }
 
-reporte::Documento ReportePlantel(const QString& plantilla)
+reporte::Documento ReportePlantel(const QString &plantilla)
 {
     const reporte::Reporte rep = reporte::LeePlantilla(plantilla);
     std::vector<QStringList> filas{{}, {"[FB]PERIODOS", "", "", "", "NEWPAGE"}, {}};
@@ -142,8 +140,9 @@ reporte::Documento ReportePlantel(const QString& plantilla)
         {"NoExterior", "13"},
         {"NoInterior", "B-3"},
         {"Colonia", "Cañada Honda"},
-        {"Referencia_Domicilio", "Frente al jardín principal, junto a la panadería «La Espiga» y "
-                                 "a la papelería del señor Núñez, a dos cuadras del mercado"},
+        {"Referencia_Domicilio",
+         "Frente al jardín principal, junto a la panadería «La Espiga» y "
+         "a la papelería del señor Núñez, a dos cuadras del mercado"},
         {"CP", "00123"},
         {"Ciudad", "Monterrey"},
         {"Municipio", "San Nicolás de los Garza"},
@@ -172,30 +171,29 @@ reporte::Documento ReporteHostil()
     reporte::Reporte rep = reporte::LeePlantilla(RutaPlantilla(QStringLiteral("estado.QR2")));
     rep.titulo = kTituloHostil;
     return reporte::ComponeReporte(
-        rep, ManejadorEstado(
-                 {{"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"},
-                  {"[FN]A&B", "[FN]Altas & bajas <2026>", "[DER]-3.50", "", "[FN]=1+1"},
-                  {"[FN]<", "[FN]Dice \"hola\" y 'adiós' </div>", "[DER]+5", "", "[FN]@SUMA(A1)"},
-                  {"[FN]]]>", "[FN]Primera\nsegunda línea", "[DER]7", "", "[FN]uno\tdos"},
-                  {"[FN]\\par}", "[FN]Supercalifragilísticoespialidosoextraordinariamentelarguísimo",
-                   "[DER]-x", "", "[FN]\r\n=2"},
-                  {"[FN]{\\b x}", "[FN]&amp; &lt;", "[DER]--1", "", "[FN]\t-3"}},
-                 {{QStringLiteral("Nombre1"), QStringLiteral("Altas & bajas <\"Norte\">")},
-                  {QStringLiteral("Domicilio"), QStringLiteral("Calle 5 & 6\tlocal <B>")},
-                  {QStringLiteral("Telefonos"), QStringLiteral("=HYPERLINK(\"http://x\")")}}));
+        rep,
+        ManejadorEstado({{"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"},
+                         {"[FN]A&B", "[FN]Altas & bajas <2026>", "[DER]-3.50", "", "[FN]=1+1"},
+                         {"[FN]<", "[FN]Dice \"hola\" y 'adiós' </div>", "[DER]+5", "", "[FN]@SUMA(A1)"},
+                         {"[FN]]]>", "[FN]Primera\nsegunda línea", "[DER]7", "", "[FN]uno\tdos"},
+                         {"[FN]\\par}", "[FN]Supercalifragilísticoespialidosoextraordinariamentelarguísimo", "[DER]-x",
+                          "", "[FN]\r\n=2"},
+                         {"[FN]{\\b x}", "[FN]&amp; &lt;", "[DER]--1", "", "[FN]\t-3"}},
+                        {{QStringLiteral("Nombre1"), QStringLiteral("Altas & bajas <\"Norte\">")},
+                         {QStringLiteral("Domicilio"), QStringLiteral("Calle 5 & 6\tlocal <B>")},
+                         {QStringLiteral("Telefonos"), QStringLiteral("=HYPERLINK(\"http://x\")")}}));
 }
 
-QByteArray Ejecuta(const QString& programa, const QStringList& argumentos)
+QByteArray Ejecuta(const QString &programa, const QStringList &argumentos)
 {
     QProcess p;
     p.start(programa, argumentos);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << programa.toStdString() << " " << argumentos.join(' ').toStdString()
-                      << " falló: " << p.readAllStandardError().toStdString()
-                      << p.errorString().toStdString();
+                      << " falló: " << p.readAllStandardError().toStdString() << p.errorString().toStdString();
         return {};
     }
     return p.readAllStandardOutput();
 }
 
-}  // namespace prueba
+}   // namespace prueba

@@ -21,22 +21,22 @@ Documento Muestra()
     const Reporte rep = LeePlantilla(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"));
     std::vector<QStringList> filas{{}, {"[FB]PERIODOS", "", "", "", "NEWPAGE"}, {}};
     const struct {
-        const char* clave;
-        const char* descripcion;
+        const char *clave;
+        const char *descripcion;
         int inscritos;
-        const char* fecha;
+        const char *fecha;
         QStringList ciclos;
     } periodos[] = {
         {"2024", "Ciclo escolar 2024-2025", 1284, "12/08/2024 - 09:15", {"2024-1", "2024-2"}},
         {"2023", "Ciclo escolar 2023-2024", 1197, "14/08/2023 - 10:02", {"2023-1", "2023-2", "2023-3"}},
         {"2022", "Ciclo escolar 2022-2023", 1150, "15/08/2022 - 08:47", {"2022-1", "2022-2"}},
     };
-    for (const auto& p : periodos) {
+    for (const auto &p : periodos) {
         filas.push_back({"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"});
         filas.push_back({QStringLiteral("[FN]") + p.clave, QStringLiteral("[FN]") + p.descripcion,
                          QStringLiteral("[FN]%1").arg(p.inscritos), QString(),
                          QStringLiteral("[FN]MODIFICADO - ") + p.fecha});
-        for (const QString& c : p.ciclos)
+        for (const QString &c : p.ciclos)
             filas.push_back({QString(), QStringLiteral("[FN]") + c});
         filas.push_back({});
     }
@@ -69,7 +69,7 @@ Documento Muestra()
     return ComponeReporte(rep, prueba::ManejadorEstado(filas, plantel));
 }
 
-bool Captura(VistaPrevia& v, const QString& ruta, int pagina)
+bool Captura(VistaPrevia &v, const QString &ruta, int pagina)
 {
     v.resize(1100, 760);
     v.show();
@@ -86,9 +86,9 @@ bool Captura(VistaPrevia& v, const QString& ruta, int pagina)
     return ok;
 }
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {

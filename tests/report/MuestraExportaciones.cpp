@@ -15,7 +15,7 @@
 
 using namespace reporte;
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
@@ -29,12 +29,12 @@ int main(int argc, char** argv)
              prueba::ReportePlantel(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"))},
             {QStringLiteral("hostil"), prueba::ReporteHostil()},
         };
-        for (const auto& [nombre, doc] : muestras)
-            for (const DescripcionFormato& f : FormatosExportacion())
-                for (const QString& archivo :
+        for (const auto &[nombre, doc] : muestras)
+            for (const DescripcionFormato &f : FormatosExportacion())
+                for (const QString &archivo :
                      ExportaDocumento(doc, f.formato, dir.filePath(nombre + QLatin1Char('.') + f.extension)))
                     std::printf("%s\n", qPrintable(archivo));
-    } catch (const ErrorReporte& e) {
+    } catch (const ErrorReporte &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

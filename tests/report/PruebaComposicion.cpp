@@ -24,7 +24,7 @@ const QStringList kEncabezado = {QStringLiteral("[FB]Clave"), QStringLiteral("[F
 // Rows 1 to 20 of a small card: the text and the number.
 ManejadorBanda ManejadorTarjeta()
 {
-    return [](EventoBanda& ev) {
+    return [](EventoBanda &ev) {
         if (ev.banda.nombre != QStringLiteral("FILAS"))
             return;
         ev.BuscaEtiqueta(u"Texto")->texto = QStringLiteral("Renglón %1").arg(ev.vez + 1);
@@ -34,30 +34,34 @@ ManejadorBanda ManejadorTarjeta()
 
 ManejadorBanda ManejadorRegistros()
 {
-    return [](EventoBanda& ev) {
+    return [](EventoBanda &ev) {
         if (ev.banda.nombre == QStringLiteral("REGISTRO"))
             ev.BuscaEtiqueta(u"Registro")->texto = QStringLiteral("Registro %1").arg(ev.registro + 1);
     };
 }
 
 struct CasoReferencia {
-    const char* nombre;
-    const char* plantilla;
+    const char *nombre;
+    const char *plantilla;
     int registros;
     std::function<ManejadorBanda()> manejador;
 };
 
-void PrintTo(const CasoReferencia& c, std::ostream* os) { *os << c.nombre; }
+void PrintTo(const CasoReferencia &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
 
 const CasoReferencia kCasos[] = {
     // Title band sets the labels and a print count of four.
     {"titulo_y_ciclo", "estado.QR2", 1,
      [] {
-         return ManejadorEstado({{},
-                                 kEncabezado,
-                                 {"[FN]2021", "[FN]Ciclo escolar 2021", "[FN]15", "", "[FN]MODIFICADO - 01/02/2021 - 10:30"},
-                                 {"", "[FN]2021-1"}},
-                                kPlantel);
+         return ManejadorEstado(
+             {{},
+              kEncabezado,
+              {"[FN]2021", "[FN]Ciclo escolar 2021", "[FN]15", "", "[FN]MODIFICADO - 01/02/2021 - 10:30"},
+              {"", "[FN]2021-1"}},
+             kPlantel);
      }},
     // The second row asks for a new page; "NEWPAGE" itself is never printed.
     {"nueva_pagina", "estado.QR2", 1,
@@ -93,7 +97,7 @@ class Referencia : public ::testing::TestWithParam<CasoReferencia> {};
 
 TEST_P(Referencia, LasPaginasCompuestasCoincidenConLaReferencia)
 {
-    const CasoReferencia& c = GetParam();
+    const CasoReferencia &c = GetParam();
     const Reporte rep = LeePlantilla(prueba::RutaPlantilla(QLatin1String(c.plantilla)));
     OpcionesComposicion op;
     op.registros = c.registros;
@@ -102,15 +106,18 @@ TEST_P(Referencia, LasPaginasCompuestasCoincidenConLaReferencia)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Referencia, ::testing::ValuesIn(kCasos),
-                         [](const auto& caso) { return std::string(caso.param.nombre); });
+                         [](const auto &caso) { return std::string(caso.param.nombre); });
 
-Reporte Estado() { return LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2"))); }
+Reporte Estado()
+{
+    return LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2")));
+}
 
-std::vector<QString> NombresDeBandas(const Documento& doc)
+std::vector<QString> NombresDeBandas(const Documento &doc)
 {
     std::vector<QString> r;
-    for (const auto& p : doc.paginas)
-        for (const auto& b : p.bandas)
+    for (const auto &p : doc.paginas)
+        for (const auto &b : p.bandas)
             r.push_back(QStringLiteral("%1:%2").arg(p.numero).arg(b.nombre));
     return r;
 }
@@ -125,11 +132,10 @@ TEST(Composicion, ElManejadorCambiaUnaCopiaYLaPlantillaQuedaIntacta)
 
 TEST(Composicion, UnaBandaQueElManejadorNoQuiereImprimirNoAparece)
 {
-    const Documento doc = ComponeReporte(Estado(), [](EventoBanda& ev) {
+    const Documento doc = ComponeReporte(Estado(), [](EventoBanda &ev) {
         ev.imprimir = ev.banda.tipo != TipoBanda::Titulo && ev.banda.tipo != TipoBanda::PiePagina;
     });
-    EXPECT_EQ(NombresDeBandas(doc),
-              (std::vector<QString>{"1:ENCABEZADO", "1:BANDA_REPETIR", "1:RESUMEN"}));
+    EXPECT_EQ(NombresDeBandas(doc), (std::vector<QString>{"1:ENCABEZADO", "1:BANDA_REPETIR", "1:RESUMEN"}));
 }
 
 TEST(Composicion, SinRegistrosImprimeLoQuePideImprimirSiVacio)
@@ -146,16 +152,16 @@ TEST(Composicion, SinRegistrosImprimeLoQuePideImprimirSiVacio)
 TEST(Composicion, UnaPaginaNuevaPedidaEnUnaPaginaVaciaNoDejaUnaHojaEnBlanco)
 {
     Reporte rep = Estado();
-    std::erase_if(rep.bandas, [](const Banda& b) { return b.tipo == TipoBanda::Titulo; });
+    std::erase_if(rep.bandas, [](const Banda &b) { return b.tipo == TipoBanda::Titulo; });
     rep.BuscaBanda(u"BANDA_REPETIR")->vecesImprime = 2;
-    const Documento doc = ComponeReporte(rep, [](EventoBanda& ev) {
+    const Documento doc = ComponeReporte(rep, [](EventoBanda &ev) {
         if (ev.banda.tipo == TipoBanda::Ciclo)
             ev.NuevaPagina();
     });
     // The first row is the first body band of page 1; the second one does get its page.
     EXPECT_EQ(NombresDeBandas(doc),
-              (std::vector<QString>{"1:ENCABEZADO", "1:BANDA_REPETIR", "1:PIE", "2:ENCABEZADO",
-                                    "2:BANDA_REPETIR", "2:RESUMEN", "2:PIE"}));
+              (std::vector<QString>{"1:ENCABEZADO", "1:BANDA_REPETIR", "1:PIE", "2:ENCABEZADO", "2:BANDA_REPETIR",
+                                    "2:RESUMEN", "2:PIE"}));
 }
 
 TEST(Composicion, UnNumeroDeRepeticionesDesbocadoSeDetieneConUnError)
@@ -167,17 +173,18 @@ TEST(Composicion, UnNumeroDeRepeticionesDesbocadoSeDetieneConUnError)
     try {
         ComponeReporte(rep, {}, op);
         FAIL() << "se esperaba ErrorReporte";
-    } catch (const ErrorReporte& e) {
+    } catch (const ErrorReporte &e) {
         EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("pasa de 50 páginas"))) << e.what();
     }
 }
 
 TEST(Composicion, UnManejadorQueQuitaBandasSeDetieneConUnError)
 {
-    EXPECT_THROW(ComponeReporte(Estado(), [](EventoBanda& ev) {
-                     if (ev.banda.tipo == TipoBanda::Titulo)
-                         ev.reporte.bandas.pop_back();
-                 }),
+    EXPECT_THROW(ComponeReporte(Estado(),
+                                [](EventoBanda &ev) {
+                                    if (ev.banda.tipo == TipoBanda::Titulo)
+                                        ev.reporte.bandas.pop_back();
+                                }),
                  ErrorReporte);
 }
 
@@ -196,12 +203,11 @@ TEST(Composicion, ElManejadorNoEncuentraLoQueLaPlantillaNoTiene)
     // A status-like handler on a template without "BANDA_REPETIR" nor "Telefonos": the
     // title prints with what it has, nothing fails.
     Reporte rep = Estado();
-    std::erase_if(rep.bandas, [](const Banda& b) { return b.nombre == QStringLiteral("BANDA_REPETIR"); });
+    std::erase_if(rep.bandas, [](const Banda &b) { return b.nombre == QStringLiteral("BANDA_REPETIR"); });
     std::erase_if(rep.BuscaBanda(u"BANDA_TITULO")->etiquetas,
-                  [](const Etiqueta& e) { return e.nombre == QStringLiteral("Telefonos"); });
+                  [](const Etiqueta &e) { return e.nombre == QStringLiteral("Telefonos"); });
     const Documento doc = ComponeReporte(rep, ManejadorEstado({{"[FB]x"}}, kPlantel));
-    EXPECT_EQ(NombresDeBandas(doc),
-              (std::vector<QString>{"1:ENCABEZADO", "1:BANDA_TITULO", "1:RESUMEN", "1:PIE"}));
+    EXPECT_EQ(NombresDeBandas(doc), (std::vector<QString>{"1:ENCABEZADO", "1:BANDA_TITULO", "1:RESUMEN", "1:PIE"}));
     EXPECT_EQ(doc.paginas[0].bandas[1].trazos[0].texto, QStringLiteral("Colegio Tizamar del Norte"));
 }
 
@@ -210,14 +216,14 @@ TEST(Composicion, AjusteAutomaticoConservaElBordeDeSuAlineacion)
 {
     struct Caso {
         Alineacion alineacion;
-        double (*ancla)(const QRectF&);
+        double (*ancla)(const QRectF &);
     };
     const Caso casos[] = {
-        {Alineacion::Izquierda, [](const QRectF& r) { return r.left(); }},
-        {Alineacion::Derecha, [](const QRectF& r) { return r.right(); }},
-        {Alineacion::Centro, [](const QRectF& r) { return r.center().x(); }},
+        {Alineacion::Izquierda, [](const QRectF &r) { return r.left(); }},
+        {Alineacion::Derecha, [](const QRectF &r) { return r.right(); }},
+        {Alineacion::Centro, [](const QRectF &r) { return r.center().x(); }},
     };
-    for (const Caso& c : casos) {
+    for (const Caso &c : casos) {
         Reporte rep;
         Banda b;
         b.nombre = QStringLiteral("B");
@@ -231,7 +237,7 @@ TEST(Composicion, AjusteAutomaticoConservaElBordeDeSuAlineacion)
         b.etiquetas = {e};
         rep.bandas = {b};
         std::vector<QRectF> cajas;
-        for (const QString& texto : {QStringLiteral("ab"), QStringLiteral("una leyenda bastante más larga")}) {
+        for (const QString &texto : {QStringLiteral("ab"), QStringLiteral("una leyenda bastante más larga")}) {
             rep.bandas[0].etiquetas[0].texto = texto;
             cajas.push_back(ComponeReporte(rep).paginas[0].bandas[0].trazos[0].caja);
         }
@@ -239,14 +245,14 @@ TEST(Composicion, AjusteAutomaticoConservaElBordeDeSuAlineacion)
         SCOPED_TRACE(NombreAlineacion(c.alineacion).toStdString());
         EXPECT_LT(cajas[0].width(), cajas[1].width());
         EXPECT_GT(cajas[0].width(), 1.0);
-        for (const QRectF& r : cajas)
+        for (const QRectF &r : cajas)
             EXPECT_NEAR(c.ancla(r), c.ancla(diseno), 1e-9);
     }
 }
 
 // Cutting a line at a width, measured here in characters so that the cases read plainly.
 struct CasoRecorte {
-    const char* nombre;
+    const char *nombre;
     QString linea;
     Alineacion alineacion;
     double ancho;
@@ -257,29 +263,29 @@ class Recorte : public ::testing::TestWithParam<CasoRecorte> {};
 
 TEST_P(Recorte, GuardaLosCaracteresEnterosQueCabenSegunLaAlineacion)
 {
-    const CasoRecorte& c = GetParam();
+    const CasoRecorte &c = GetParam();
     const auto caracteres = [](QStringView s) { return double(s.size()); };
     EXPECT_EQ(RecortaLinea(c.linea, c.alineacion, c.ancho, caracteres), c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Recorte,
-    ::testing::Values(
-        CasoRecorte{"cabe", "abc", Alineacion::Izquierda, 3, "abc"},
-        CasoRecorte{"izquierda_guarda_el_inicio", "abcdef", Alineacion::Izquierda, 3, "abc"},
-        CasoRecorte{"derecha_guarda_el_final", "abcdef", Alineacion::Derecha, 3, "def"},
-        // Centred: the line overflows one character on each side of a 4-wide box.
-        CasoRecorte{"centro_guarda_el_medio", "abcdef", Alineacion::Centro, 4, "bcde"},
-        // 1.5 characters over on each side: the half-visible "b" and "e" go too.
-        CasoRecorte{"centro_sin_medias_letras", "abcdef", Alineacion::Centro, 3, "cd"},
-        CasoRecorte{"ancho_cero", "abc", Alineacion::Derecha, 0, ""},
-        // "e" and its combining acute accent are one character: never split.
-        CasoRecorte{"acento_combinado", QStringLiteral("ae\u0301b"), Alineacion::Izquierda, 2, "a"},
-        CasoRecorte{"acento_combinado_al_final", QStringLiteral("ae\u0301b"), Alineacion::Derecha, 2, "b"}),
-    [](const auto& caso) { return std::string(caso.param.nombre); });
+    ::testing::Values(CasoRecorte{"cabe", "abc", Alineacion::Izquierda, 3, "abc"},
+                      CasoRecorte{"izquierda_guarda_el_inicio", "abcdef", Alineacion::Izquierda, 3, "abc"},
+                      CasoRecorte{"derecha_guarda_el_final", "abcdef", Alineacion::Derecha, 3, "def"},
+                      // Centred: the line overflows one character on each side of a 4-wide box.
+                      CasoRecorte{"centro_guarda_el_medio", "abcdef", Alineacion::Centro, 4, "bcde"},
+                      // 1.5 characters over on each side: the half-visible "b" and "e" go too.
+                      CasoRecorte{"centro_sin_medias_letras", "abcdef", Alineacion::Centro, 3, "cd"},
+                      CasoRecorte{"ancho_cero", "abc", Alineacion::Derecha, 0, ""},
+                      // "e" and its combining acute accent are one character: never split.
+                      CasoRecorte{"acento_combinado", QStringLiteral("ae\u0301b"), Alineacion::Izquierda, 2, "a"},
+                      CasoRecorte{"acento_combinado_al_final", QStringLiteral("ae\u0301b"), Alineacion::Derecha, 2,
+                                  "b"}),
+    [](const auto &caso) { return std::string(caso.param.nombre); });
 
 // A fixed-size run of Arial 10 in a box of 15 mm.
-Trazo TrazoDe(const QString& texto, Alineacion alineacion, bool automatico = false)
+Trazo TrazoDe(const QString &texto, Alineacion alineacion, bool automatico = false)
 {
     Trazo t;
     t.texto = texto;
@@ -327,4 +333,4 @@ TEST(TextoVisible, CortaEnElBordeDeLaCajaConLaFuenteDelTrazo)
     EXPECT_TRUE(largo.endsWith(lineas[0]));
 }
 
-}  // namespace
+}   // namespace

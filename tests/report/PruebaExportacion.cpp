@@ -31,17 +31,18 @@ Documento Fixture()
 {
     const Reporte rep = LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2")));
     return ComponeReporte(
-        rep, prueba::ManejadorEstado(
-                 {{},
-                  {"[FB]PERIODOS", "", "", "", "NEWPAGE"},
-                  {},
-                  {"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"},
-                  {"[FN]2021", "[FN]Periodo \"A\", matutino", "[FN]15", "", "[FN]MODIFICADO - 01/02/2021 - 10:30"},
-                  {"", "[FN]2021-1"},
-                  {"", "[DER]derecha"}},
-                 {{QStringLiteral("Nombre1"), QStringLiteral("Colegio Tizamar del Norte")},
-                  {QStringLiteral("Domicilio"), QStringLiteral("Av. Reforma 120, Centro")},
-                  {QStringLiteral("Telefonos"), QStringLiteral("555 123 4567")}}));
+        rep,
+        prueba::ManejadorEstado(
+            {{},
+             {"[FB]PERIODOS", "", "", "", "NEWPAGE"},
+             {},
+             {"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"},
+             {"[FN]2021", "[FN]Periodo \"A\", matutino", "[FN]15", "", "[FN]MODIFICADO - 01/02/2021 - 10:30"},
+             {"", "[FN]2021-1"},
+             {"", "[DER]derecha"}},
+            {{QStringLiteral("Nombre1"), QStringLiteral("Colegio Tizamar del Norte")},
+             {QStringLiteral("Domicilio"), QStringLiteral("Av. Reforma 120, Centro")},
+             {QStringLiteral("Telefonos"), QStringLiteral("555 123 4567")}}));
 }
 
 class Exportacion : public ::testing::Test {
@@ -52,7 +53,7 @@ protected:
         ASSERT_EQ(doc_.paginas.size(), 2u);
     }
 
-    QString Exporta(FormatoExportacion f, const QString& nombre)
+    QString Exporta(FormatoExportacion f, const QString &nombre)
     {
         const QString ruta = dir_.filePath(nombre);
         const QStringList archivos = ExportaDocumento(doc_, f, ruta);
@@ -73,21 +74,22 @@ TEST_F(Exportacion, TextoConservaColumnasYSeparaLasPaginas)
     // Label columns at 10 characters per inch from the left margin: 0, 30, 110 and 146 mm.
     // The heading the page shows whole is whole; the status the page cuts at its 49.9 mm box
     // is cut there and marked.
-    const QString encabezado = QStringLiteral("Clave").leftJustified(12) +
-                               QStringLiteral("Descripción").leftJustified(31) +
-                               QStringLiteral("Inscritos").leftJustified(14) +
-                               QStringLiteral("Status - Fecha - Hora");
+    const QString encabezado = QStringLiteral("Clave").leftJustified(12)
+        + QStringLiteral("Descripción").leftJustified(31) + QStringLiteral("Inscritos").leftJustified(14)
+        + QStringLiteral("Status - Fecha - Hora");
     EXPECT_THAT(lineas, Contains(encabezado));
     QString status;
-    for (const auto& b : doc_.paginas[1].bandas)
-        for (const auto& t : b.trazos)
+    for (const auto &b : doc_.paginas[1].bandas)
+        for (const auto &t : b.trazos)
             if (t.texto.startsWith(QStringLiteral("MODIFICADO")))
                 status = TextoVisible(t);
-    ASSERT_TRUE(status.startsWith(QStringLiteral("MODIFICADO - 01/02/2021")) &&
-                status != QStringLiteral("MODIFICADO - 01/02/2021 - 10:30")) << status;
-    EXPECT_THAT(lineas, Contains(QStringLiteral("2021").leftJustified(12) +
-                                 QStringLiteral("Periodo \"A\", matutino").leftJustified(31) +
-                                 QStringLiteral("15").leftJustified(14) + status + QStringLiteral("…")));
+    ASSERT_TRUE(status.startsWith(QStringLiteral("MODIFICADO - 01/02/2021"))
+                && status != QStringLiteral("MODIFICADO - 01/02/2021 - 10:30"))
+        << status;
+    EXPECT_THAT(lineas,
+                Contains(QStringLiteral("2021").leftJustified(12)
+                         + QStringLiteral("Periodo \"A\", matutino").leftJustified(31)
+                         + QStringLiteral("15").leftJustified(14) + status + QStringLiteral("…")));
     // Right-aligned: the text ends where the 78 mm label ends (30 + 78 = 108 mm, column 43).
     EXPECT_THAT(lineas, Contains(QString(43 - 7, QLatin1Char(' ')) + QStringLiteral("derecha")));
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("PERIODOS")));
@@ -96,7 +98,7 @@ TEST_F(Exportacion, TextoConservaColumnasYSeparaLasPaginas)
 }
 
 // A minimal reader of our CSV: quoted fields with doubled quotes.
-std::vector<QStringList> LeeCsv(const QString& texto)
+std::vector<QStringList> LeeCsv(const QString &texto)
 {
     std::vector<QStringList> filas;
     QStringList fila;
@@ -132,7 +134,7 @@ std::vector<QStringList> LeeCsv(const QString& texto)
 TEST_F(Exportacion, CsvPoneCadaEtiquetaEnLaColumnaDeSuPosicion)
 {
     const QByteArray datos = prueba::LeeArchivo(Exporta(FormatoExportacion::Csv, "r.csv"));
-    ASSERT_TRUE(datos.startsWith("\xEF\xBB\xBF"));  // so that Excel reads UTF-8
+    ASSERT_TRUE(datos.startsWith("\xEF\xBB\xBF"));   // so that Excel reads UTF-8
     EXPECT_TRUE(datos.contains("2021,,\"Periodo \"\"A\"\", matutino\",,15,MODIFICADO - 01/02/2021"));
     const auto filas = LeeCsv(QString::fromUtf8(datos.mid(3)));
     // Columns: 10 mm (margin), 36, 40, 105.9, 120, 155.9 (156 joins it, within 1 mm); every
@@ -141,13 +143,14 @@ TEST_F(Exportacion, CsvPoneCadaEtiquetaEnLaColumnaDeSuPosicion)
     EXPECT_THAT(filas, Contains(ElementsAre("Teléfonos:", "555 123 4567", "", "", "", "")));
     EXPECT_THAT(filas, Contains(ElementsAre("Clave", "", "Descripción", "", "Inscritos", "Status - Fecha - Hora")));
     // The status does not fit its 49.9 mm label: cut where the page cuts it.
-    EXPECT_THAT(filas, Contains(ElementsAre("2021", "", "Periodo \"A\", matutino", "", "15",
-                                            ::testing::Truly([](const QString& c) {
-                                                return c.startsWith("MODIFICADO - 01/02/2021") &&
-                                                       c != "MODIFICADO - 01/02/2021 - 10:30";
-                                            }))));
+    EXPECT_THAT(
+        filas,
+        Contains(ElementsAre("2021", "", "Periodo \"A\", matutino", "", "15", ::testing::Truly([](const QString &c) {
+                                 return c.startsWith("MODIFICADO - 01/02/2021")
+                                     && c != "MODIFICADO - 01/02/2021 - 10:30";
+                             }))));
     EXPECT_THAT(filas, Contains(ElementsAre("", "", "", "Fin del reporte", "", "")));
-    for (const QStringList& f : filas)
+    for (const QStringList &f : filas)
         EXPECT_EQ(f.size(), 6) << f.join('|').toStdString();
 }
 
@@ -177,8 +180,8 @@ TEST_F(Exportacion, HtmlEsXmlBienFormadoConUnaCajaPorEtiqueta)
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(paginas, 2);
     EXPECT_EQ(titulo, QStringLiteral("Reporte de estado de prueba"));
-    const auto busca = [&](const QString& t) {
-        for (const Bloque& b : bloques)
+    const auto busca = [&](const QString &t) {
+        for (const Bloque &b : bloques)
             if (b.texto == t)
                 return b;
         ADD_FAILURE() << "no está: " << t.toStdString();
@@ -198,8 +201,8 @@ struct Celda {
     QString texto;
     bool negrita = false;
     bool numero = false;
-    QString formatoNumero;  // the number format's code; empty for General
-    QString alineacion;     // horizontal alignment of the style
+    QString formatoNumero;   // the number format's code; empty for General
+    QString alineacion;      // horizontal alignment of the style
 };
 
 struct Hoja {
@@ -208,9 +211,9 @@ struct Hoja {
     QByteArray xml;
 };
 
-Hoja LeeHoja(const QString& xlsx)
+Hoja LeeHoja(const QString &xlsx)
 {
-    const auto parte = [&](const char* nombre) {
+    const auto parte = [&](const char *nombre) {
         return prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QLatin1String(nombre)});
     };
     QStringList compartidas;
@@ -222,7 +225,7 @@ Hoja LeeHoja(const QString& xlsx)
     }
     std::vector<bool> fuentesNegritas;
     std::map<int, QString> codigos;
-    std::vector<Celda> estilos;  // the look of each cellXfs entry
+    std::vector<Celda> estilos;   // the look of each cellXfs entry
     {
         QXmlStreamReader x(parte("xl/styles.xml"));
         bool enXfs = false;
@@ -277,11 +280,11 @@ TEST_F(Exportacion, ExcelGuardaCeldasNegritasYSaltoDePagina)
     ASSERT_FALSE(celdas.empty());
     // Find the row of "2021" and read the whole row.
     QString fila;
-    for (const auto& [ref, c] : celdas)
+    for (const auto &[ref, c] : celdas)
         if (c.texto == QStringLiteral("2021"))
             fila = ref.mid(1);
     ASSERT_FALSE(fila.isEmpty());
-    const auto en = [&](const char* col) { return celdas.at(QLatin1String(col) + fila); };
+    const auto en = [&](const char *col) { return celdas.at(QLatin1String(col) + fila); };
     EXPECT_EQ(en("C").texto, QStringLiteral("Periodo \"A\", matutino"));
     EXPECT_EQ(en("E").texto, QStringLiteral("15"));
     EXPECT_TRUE(en("E").numero);
@@ -294,12 +297,12 @@ TEST_F(Exportacion, ExcelGuardaCeldasNegritasYSaltoDePagina)
     EXPECT_EQ(celdas.at(QStringLiteral("A%1").arg(encabezado)).texto, QStringLiteral("Clave"));
     EXPECT_TRUE(celdas.at(QStringLiteral("A%1").arg(encabezado)).negrita);
 
-    const QByteArray hoja = prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), ruta,
-                                                                     QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QByteArray hoja = prueba::Ejecuta(QStringLiteral("unzip"),
+                                            {QStringLiteral("-p"), ruta, QStringLiteral("xl/worksheets/sheet1.xml")});
     EXPECT_TRUE(hoja.contains("<rowBreaks count=\"1\"")) << hoja.toStdString();
     EXPECT_TRUE(hoja.contains("<pageSetup paperSize=\"1\"")) << "papel carta";
-    const QByteArray nucleo = prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), ruta,
-                                                                       QStringLiteral("docProps/core.xml")});
+    const QByteArray nucleo = prueba::Ejecuta(QStringLiteral("unzip"),
+                                              {QStringLiteral("-p"), ruta, QStringLiteral("docProps/core.xml")});
     EXPECT_TRUE(nucleo.contains("<dc:title>Reporte de estado de prueba</dc:title>"));
 }
 
@@ -309,10 +312,11 @@ struct RunRtf {
     bool negrita;
 };
 
-std::vector<RunRtf> RunsDe(const QByteArray& rtf)
+std::vector<RunRtf> RunsDe(const QByteArray &rtf)
 {
     std::vector<RunRtf> runs;
-    static const QRegularExpression grupo(QStringLiteral(R"(\{\\f\d+\\fs\d+((?:\\[bi])*) ((?:[^\\{}]|\\.|\\u-?\d+.)*)\})"));
+    static const QRegularExpression grupo(
+        QStringLiteral(R"(\{\\f\d+\\fs\d+((?:\\[bi])*) ((?:[^\\{}]|\\.|\\u-?\d+.)*)\})"));
     auto it = grupo.globalMatch(QString::fromLatin1(rtf));
     while (it.hasNext()) {
         const auto m = it.next();
@@ -346,13 +350,13 @@ TEST_F(Exportacion, RtfTieneLasCorridasDeTextoConSuFormato)
     for (char c : rtf)
         ASSERT_GE(uchar(c), 0) << "RTF must be 7-bit";
     std::vector<std::pair<QString, bool>> runs;
-    for (const RunRtf& r : RunsDe(rtf))
+    for (const RunRtf &r : RunsDe(rtf))
         runs.emplace_back(r.texto, r.negrita);
     EXPECT_THAT(runs, Contains(Pair(QStringLiteral("PERIODOS"), true)));
     EXPECT_THAT(runs, Contains(Pair(QStringLiteral("Descripción"), true)));
     EXPECT_THAT(runs, Contains(Pair(QStringLiteral("Periodo \"A\", matutino"), false)));
     EXPECT_THAT(runs, Contains(Pair(QStringLiteral("Página 2"), false)));
-    EXPECT_EQ(int(runs.size()), 22);  // 7 on page 1, 15 on page 2
+    EXPECT_EQ(int(runs.size()), 22);   // 7 on page 1, 15 on page 2
     // The right-aligned cell sits on a right tab stop at its label's right edge (108 mm).
     EXPECT_TRUE(rtf.contains("\\tqr\\tx6123 \\tab{")) << rtf.toStdString();
 }
@@ -363,7 +367,8 @@ TEST_F(Exportacion, PdfTieneLasPaginasYElTexto)
     const QString info = QString::fromUtf8(prueba::Ejecuta(QStringLiteral("pdfinfo"), {ruta}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Reporte de estado de prueba")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Reporte de estado de prueba"))))
+        << info.toStdString();
 
     const QString texto = QString::fromUtf8(
         prueba::Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")}));
@@ -404,14 +409,13 @@ TEST_F(Exportacion, SvgEscribeUnArchivoPorPagina)
 TEST_F(Exportacion, UnaCarpetaQueNoExisteDaUnErrorYNoDejaArchivos)
 {
     const QString ruta = dir_.filePath(QStringLiteral("no/existe/reporte"));
-    for (const DescripcionFormato& f : FormatosExportacion()) {
+    for (const DescripcionFormato &f : FormatosExportacion()) {
         SCOPED_TRACE(f.extension.toStdString());
         try {
             ExportaDocumento(doc_, f.formato, ruta + QLatin1Char('.') + f.extension);
             ADD_FAILURE() << "se esperaba ErrorReporte";
-        } catch (const ErrorReporte& e) {
-            EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("No se pudo exportar el reporte a \"")))
-                << e.what();
+        } catch (const ErrorReporte &e) {
+            EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("No se pudo exportar el reporte a \""))) << e.what();
         }
     }
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
@@ -419,7 +423,7 @@ TEST_F(Exportacion, UnaCarpetaQueNoExisteDaUnErrorYNoDejaArchivos)
 
 TEST_F(Exportacion, ReemplazaUnArchivoAnteriorYNoDejaTemporales)
 {
-    for (const DescripcionFormato& f : FormatosExportacion()) {
+    for (const DescripcionFormato &f : FormatosExportacion()) {
         if (f.formato == FormatoExportacion::Svg)
             continue;
         SCOPED_TRACE(f.extension.toStdString());
@@ -441,11 +445,10 @@ TEST_F(Exportacion, UnArchivoNuevoTienePermisosNormalesYUnoReemplazadoConservaLo
     ASSERT_TRUE(r.open(QIODevice::WriteOnly));
     r.close();
     // Owner, group and others; the "user" bits only repeat the owner's for the current user.
-    const auto permisos = [](const QString& ruta) { return QFile::permissions(ruta) & 0x7077; };
+    const auto permisos = [](const QString &ruta) { return QFile::permissions(ruta) & 0x7077; };
     const auto normales = permisos(referencia);
-    const QFileDevice::Permissions propios = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ReadGroup;
-    for (const DescripcionFormato& f : FormatosExportacion()) {
+    const QFileDevice::Permissions propios = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    for (const DescripcionFormato &f : FormatosExportacion()) {
         if (f.formato == FormatoExportacion::Svg)
             continue;
         SCOPED_TRACE(f.extension.toStdString());
@@ -472,28 +475,29 @@ TEST(ExportacionVacia, UnReporteSinPaginasNoSeExporta)
 // ---- what every format shows of a page ---------------------------------------------------
 
 // The test template with these loop rows (after the campus title); `ajusta` changes it first.
-Documento Tabla(std::vector<QStringList> filas, const std::function<void(Reporte&)>& ajusta = {})
+Documento Tabla(std::vector<QStringList> filas, const std::function<void(Reporte &)> &ajusta = {})
 {
     Reporte rep = LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2")));
     if (ajusta)
         ajusta(rep);
-    return ComponeReporte(rep, prueba::ManejadorEstado(std::move(filas),
-                                                       {{QStringLiteral("Nombre1"),
-                                                         QStringLiteral("Colegio Señorial del Año")}}));
+    return ComponeReporte(
+        rep,
+        prueba::ManejadorEstado(std::move(filas),
+                                {{QStringLiteral("Nombre1"), QStringLiteral("Colegio Señorial del Año")}}));
 }
 
 // The run of that label whose text starts so, on any page.
-const Trazo& TrazoDe(const Documento& doc, const QString& etiqueta, const QString& inicio)
+const Trazo &TrazoDe(const Documento &doc, const QString &etiqueta, const QString &inicio)
 {
-    for (const auto& p : doc.paginas)
-        for (const auto& b : p.bandas)
-            for (const auto& t : b.trazos)
+    for (const auto &p : doc.paginas)
+        for (const auto &b : p.bandas)
+            for (const auto &t : b.trazos)
                 if (t.etiqueta == etiqueta && t.texto.startsWith(inicio))
                     return t;
     throw std::runtime_error("no hay trazo " + inicio.toStdString());
 }
 
-QStringList TextosSvg(const QString& ruta)
+QStringList TextosSvg(const QString &ruta)
 {
     QStringList textos;
     QXmlStreamReader xml(prueba::LeeArchivo(ruta));
@@ -504,13 +508,13 @@ QStringList TextosSvg(const QString& ruta)
     return textos;
 }
 
-QStringList TextosHtml(const QByteArray& html)
+QStringList TextosHtml(const QByteArray &html)
 {
     QStringList textos;
     QXmlStreamReader xml(html);
     while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("div") &&
-            xml.attributes().value("class").startsWith(QStringLiteral("t")))
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("div")
+            && xml.attributes().value("class").startsWith(QStringLiteral("t")))
             textos << xml.readElementText();
     EXPECT_FALSE(xml.hasError()) << xml.errorString();
     return textos;
@@ -519,22 +523,23 @@ QStringList TextosHtml(const QByteArray& html)
 // The fields of each row that hold something.
 std::vector<QStringList> SinVacios(std::vector<QStringList> filas)
 {
-    for (QStringList& f : filas)
+    for (QStringList &f : filas)
         f.removeAll(QString());
     return filas;
 }
 
-const QString kLargo = QStringLiteral("Descripción larga del periodo con año, cuota en € y señal que no cabe en su etiqueta");
+const QString kLargo = QStringLiteral(
+    "Descripción larga del periodo con año, cuota en € y señal que no cabe en su etiqueta");
 
 TEST(ExportacionCorte, UnTextoLargoSeCortaEnSuCajaEnCadaFormatoSinPisarAlSiguiente)
 {
-    const Documento doc = Tabla({{"[FN]1", "[IZQ]" + kLargo, "[DER]99", "", "[FN]fin"},
-                                 {"[FN]2", "[DER]" + kLargo, "[DER]98"}});
+    const Documento doc = Tabla(
+        {{"[FN]1", "[IZQ]" + kLargo, "[DER]99", "", "[FN]fin"}, {"[FN]2", "[DER]" + kLargo, "[DER]98"}});
     // What the page shows: the start of the left-aligned text, the end of the right-aligned one.
     const QString izq = TextoVisible(TrazoDe(doc, "ColDato2", kLargo));
-    const Trazo& trazoDer = [&]() -> const Trazo& {
-        for (const auto& b : doc.paginas[0].bandas)
-            for (const auto& t : b.trazos)
+    const Trazo &trazoDer = [&]() -> const Trazo & {
+        for (const auto &b : doc.paginas[0].bandas)
+            for (const auto &t : b.trazos)
                 if (t.etiqueta == "ColDato2" && t.alineacion == Alineacion::Derecha)
                     return t;
         throw std::runtime_error("sin trazo derecho");
@@ -545,9 +550,9 @@ TEST(ExportacionCorte, UnTextoLargoSeCortaEnSuCajaEnCadaFormatoSinPisarAlSiguien
     EXPECT_LE(AnchoTexto(trazoDer.fuente, der), trazoDer.caja.width());
 
     QTemporaryDir dir;
-    const auto ruta = [&](const char* n) { return dir.filePath(QLatin1String(n)); };
-    const auto ningunoEs = [&](const QStringList& textos) {
-        for (const QString& t : textos)
+    const auto ruta = [&](const char *n) { return dir.filePath(QLatin1String(n)); };
+    const auto ningunoEs = [&](const QStringList &textos) {
+        for (const QString &t : textos)
             EXPECT_FALSE(t.contains(kLargo)) << t;
     };
     {
@@ -560,7 +565,7 @@ TEST(ExportacionCorte, UnTextoLargoSeCortaEnSuCajaEnCadaFormatoSinPisarAlSiguien
         SCOPED_TRACE("xlsx");
         ExportaDocumento(doc, FormatoExportacion::Excel, ruta("c.xlsx"));
         QStringList textos;
-        for (const auto& [ref, c] : LeeHoja(ruta("c.xlsx")).celdas)
+        for (const auto &[ref, c] : LeeHoja(ruta("c.xlsx")).celdas)
             textos << c.texto;
         EXPECT_THAT(textos, Contains(izq));
         EXPECT_THAT(textos, Contains(der));
@@ -569,7 +574,7 @@ TEST(ExportacionCorte, UnTextoLargoSeCortaEnSuCajaEnCadaFormatoSinPisarAlSiguien
     {
         SCOPED_TRACE("rtf");
         QStringList textos;
-        for (const RunRtf& r : RunsDe(DocumentoComoRtf(doc)))
+        for (const RunRtf &r : RunsDe(DocumentoComoRtf(doc)))
             textos << r.texto;
         EXPECT_THAT(textos, Contains(izq));
         EXPECT_THAT(textos, Contains(der));
@@ -603,8 +608,8 @@ TEST(ExportacionCorte, UnTextoLargoSeCortaEnSuCajaEnCadaFormatoSinPisarAlSiguien
         // and stays one column: both amounts end at the same character.
         SCOPED_TRACE("txt");
         const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
-        const auto linea = [&](const QString& inicio) {
-            for (const QString& l : lineas)
+        const auto linea = [&](const QString &inicio) {
+            for (const QString &l : lineas)
                 if (l.startsWith(inicio))
                     return l;
             ADD_FAILURE() << "no hay línea " << inicio;
@@ -622,7 +627,7 @@ TEST(ExportacionCorte, EnTextoUnRotuloTieneLosCaracteresQueNecesitaYEmpujaSuValo
 {
     // "Teléfonos:" (10 characters) in a 25 mm box, the value's box at column 10: the page shows
     // the caption whole, so the text does too, and the value moves one blank after it.
-    const Documento doc = Tabla({}, [](Reporte& rep) {
+    const Documento doc = Tabla({}, [](Reporte &rep) {
         rep.BuscaBanda(u"BANDA_TITULO")->BuscaEtiqueta(u"Telefonos")->texto = QStringLiteral("555 123 4567");
     });
     const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
@@ -632,8 +637,8 @@ TEST(ExportacionCorte, EnTextoUnRotuloTieneLosCaracteresQueNecesitaYEmpujaSuValo
 // Rows of a loop band of each height: the same distance apart in the report, the same number
 // of lines apart in the text, at 6 lines per inch (4.23 mm a line).
 struct CasoRenglones {
-    double alto;  // mm
-    int lineas;   // lines from one row to the next
+    double alto;   // mm
+    int lineas;    // lines from one row to the next
 };
 
 class RenglonesTexto : public ::testing::TestWithParam<CasoRenglones> {};
@@ -644,10 +649,10 @@ TEST_P(RenglonesTexto, QuedanParejos)
     std::vector<QStringList> filas;
     for (int i = 0; i < 12; ++i)
         filas.push_back({QStringLiteral("[FN]r%1").arg(i, 2, 10, QLatin1Char('0'))});
-    const Documento doc = Tabla(filas, [&](Reporte& rep) {
-        Banda* b = rep.BuscaBanda(u"BANDA_REPETIR");
+    const Documento doc = Tabla(filas, [&](Reporte &rep) {
+        Banda *b = rep.BuscaBanda(u"BANDA_REPETIR");
         b->alto = c.alto;
-        for (Etiqueta& e : b->etiquetas)
+        for (Etiqueta &e : b->etiquetas)
             e.alto = std::min(e.alto, c.alto);
     });
     const QStringList lineas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
@@ -663,14 +668,14 @@ TEST_P(RenglonesTexto, QuedanParejos)
 INSTANTIATE_TEST_SUITE_P(Altos, RenglonesTexto,
                          ::testing::Values(CasoRenglones{4.0, 1}, CasoRenglones{5.0, 1}, CasoRenglones{5.5, 1},
                                            CasoRenglones{8.5, 2}, CasoRenglones{12.7, 3}),
-                         [](const auto& caso) { return QString::number(caso.param.alto * 10).toStdString(); });
+                         [](const auto &caso) { return QString::number(caso.param.alto * 10).toStdString(); });
 
 // A cell's text and what the sheet makes of it.
 struct CasoCelda {
-    const char* texto;
+    const char *texto;
     bool numero;
-    const char* valor;    // as stored: the number, or the text
-    const char* formato;  // number format; empty for text
+    const char *valor;     // as stored: the number, or the text
+    const char *formato;   // number format; empty for text
 };
 
 TEST(ExportacionExcel, UnNumeroSimpleEsNumeroConSusDecimalesYLoDemasTexto)
@@ -703,21 +708,21 @@ TEST(ExportacionExcel, UnNumeroSimpleEsNumeroConSusDecimalesYLoDemasTexto)
     ExportaDocumento(doc, FormatoExportacion::Excel, ruta);
     const Hoja hoja = LeeHoja(ruta);
     const auto csv = SinVacios(LeeCsv(QString::fromUtf8(DocumentoComoCsv(doc).mid(3))));
-    QString columna;  // of the amounts
-    for (const auto& [ref, celda] : hoja.celdas)
+    QString columna;   // of the amounts
+    for (const auto &[ref, celda] : hoja.celdas)
         if (celda.texto == QStringLiteral("importe"))
             columna = ref.left(1);
     ASSERT_FALSE(columna.isEmpty());
     for (size_t i = 0; i < std::size(casos); ++i) {
-        const CasoCelda& c = casos[i];
+        const CasoCelda &c = casos[i];
         SCOPED_TRACE(c.texto);
         QString fila;
-        for (const auto& [ref, celda] : hoja.celdas)
+        for (const auto &[ref, celda] : hoja.celdas)
             if (celda.texto == QStringLiteral("caso%1").arg(i))
                 fila = ref.mid(1);
         ASSERT_FALSE(fila.isEmpty());
         ASSERT_EQ(hoja.celdas.count(columna + fila), 1u);
-        const Celda& celda = hoja.celdas.at(columna + fila);
+        const Celda &celda = hoja.celdas.at(columna + fila);
         EXPECT_EQ(celda.numero, c.numero);
         EXPECT_EQ(celda.texto, QLatin1String(c.valor));
         if (c.numero) {
@@ -725,8 +730,8 @@ TEST(ExportacionExcel, UnNumeroSimpleEsNumeroConSusDecimalesYLoDemasTexto)
         }
         EXPECT_EQ(celda.alineacion, QStringLiteral("right"));
         // The CSV carries the same whole text; one that starts like a formula as text.
-        const QString enCsv = (QLatin1String(c.texto).startsWith(QLatin1Char('+')) ? QStringLiteral("'") : QString()) +
-                              QLatin1String(c.texto);
+        const QString enCsv = (QLatin1String(c.texto).startsWith(QLatin1Char('+')) ? QStringLiteral("'") : QString())
+            + QLatin1String(c.texto);
         EXPECT_THAT(csv, Contains(ElementsAre(QStringLiteral("caso%1").arg(i), "texto", enCsv)));
     }
 }
@@ -738,8 +743,8 @@ TEST(ExportacionExcel, UnaEtiquetaMasAnchaQueSuColumnaCombinaLasCeldasQueCubreYC
     const QString ruta = dir.filePath(QStringLiteral("m.xlsx"));
     ExportaDocumento(doc, FormatoExportacion::Excel, ruta);
     const Hoja hoja = LeeHoja(ruta);
-    const auto refDe = [&](const QString& texto) {
-        for (const auto& [ref, c] : hoja.celdas)
+    const auto refDe = [&](const QString &texto) {
+        for (const auto &[ref, c] : hoja.celdas)
             if (c.texto == texto)
                 return ref;
         ADD_FAILURE() << "no está " << texto;
@@ -770,8 +775,8 @@ TEST(ExportacionExcel, UnaEtiquetaMasAnchaQueSuColumnaCombinaLasCeldasQueCubreYC
 struct CasoPapel {
     TamanoPapel papel;
     Orientacion orientacion;
-    const char* tamano;
-    const char* orientacionXml;
+    const char *tamano;
+    const char *orientacionXml;
 };
 
 class PapelExcel : public ::testing::TestWithParam<CasoPapel> {};
@@ -782,7 +787,7 @@ TEST_P(PapelExcel, UnaPaginaDeAnchoConElPapelYLosSaltosDelReporte)
     std::vector<QStringList> filas{{"[FB]PERIODOS", "", "", "", "NEWPAGE"}};
     for (int i = 0; i < 80; ++i)
         filas.push_back({QStringLiteral("[FN]k%1").arg(i), QStringLiteral("[FN]Periodo %1").arg(i)});
-    const Documento doc = Tabla(filas, [&](Reporte& rep) {
+    const Documento doc = Tabla(filas, [&](Reporte &rep) {
         rep.pagina.papel = c.papel;
         rep.pagina.orientacion = c.orientacion;
     });
@@ -802,7 +807,8 @@ TEST_P(PapelExcel, UnaPaginaDeAnchoConElPapelYLosSaltosDelReporte)
 
     // Stored widths count characters of 7 pixels at 96 dpi.
     double anchoMm = 0;
-    auto it = QRegularExpression(QStringLiteral("<col min=\"(\\d+)\" max=\"(\\d+)\" width=\"([0-9.]+)\"")).globalMatch(xml);
+    auto it =
+        QRegularExpression(QStringLiteral("<col min=\"(\\d+)\" max=\"(\\d+)\" width=\"([0-9.]+)\"")).globalMatch(xml);
     while (it.hasNext()) {
         const auto m = it.next();
         anchoMm += (m.captured(2).toInt() - m.captured(1).toInt() + 1) * m.captured(3).toDouble() * 7 * 25.4 / 96;
@@ -817,17 +823,16 @@ TEST_P(PapelExcel, UnaPaginaDeAnchoConElPapelYLosSaltosDelReporte)
     while (b.hasNext())
         saltos << b.next().captured(1);
     ASSERT_EQ(saltos.size(), qsizetype(doc.paginas.size() - 1));
-    for (const QString& s : saltos)
+    for (const QString &s : saltos)
         EXPECT_EQ(hoja.celdas.at(QStringLiteral("A%1").arg(s.toInt() + 1)).texto,
                   QStringLiteral("Reporte de estado de prueba"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Papeles, PapelExcel,
-    ::testing::Values(CasoPapel{TamanoPapel::Carta, Orientacion::Vertical, "1", "portrait"},
-                      CasoPapel{TamanoPapel::Oficio, Orientacion::Horizontal, "5", "landscape"},
-                      CasoPapel{TamanoPapel::A4, Orientacion::Vertical, "9", "portrait"}),
-    [](const auto& caso) { return NombrePapel(caso.param.papel).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Papeles, PapelExcel,
+                         ::testing::Values(CasoPapel{TamanoPapel::Carta, Orientacion::Vertical, "1", "portrait"},
+                                           CasoPapel{TamanoPapel::Oficio, Orientacion::Horizontal, "5", "landscape"},
+                                           CasoPapel{TamanoPapel::A4, Orientacion::Vertical, "9", "portrait"}),
+                         [](const auto &caso) { return NombrePapel(caso.param.papel).toStdString(); });
 
 TEST(ExportacionRtf, CadaPaginaCabeEnSuHojaConSuPieYLosSaltosDelReporte)
 {
@@ -837,7 +842,7 @@ TEST(ExportacionRtf, CadaPaginaCabeEnSuHojaConSuPieYLosSaltosDelReporte)
     const Documento doc = Tabla(filas);
     ASSERT_GE(doc.paginas.size(), 3u);
     const QString rtf = QString::fromLatin1(DocumentoComoRtf(doc));
-    const auto numero = [&](const char* patron) {
+    const auto numero = [&](const char *patron) {
         return QRegularExpression(QLatin1String(patron)).match(rtf).captured(1).toInt();
     };
     const int cuerpo = numero("\\\\paperh(\\d+)") - numero("\\\\margt(\\d+)") - numero("\\\\margb(\\d+)");
@@ -869,8 +874,8 @@ TEST(ExportacionRtf, CadaPaginaCabeEnSuHojaConSuPieYLosSaltosDelReporte)
 TEST(ExportacionHtml, LasCajasRecortanSoloALoAnchoYDejanLugarALosAcentos)
 {
     const QByteArray html = DocumentoComoHtml(Tabla({{"[FB]ÑANDÚ", "[FN]ÁÉÍÓÚ ñ €"}}));
-    const QString estilo = QRegularExpression(QStringLiteral("<style>([^<]*)</style>"))
-                               .match(QString::fromUtf8(html)).captured(1);
+    const QString estilo =
+        QRegularExpression(QStringLiteral("<style>([^<]*)</style>")).match(QString::fromUtf8(html)).captured(1);
     const QString t = QRegularExpression(QStringLiteral("\\.t\\{([^}]*)\\}")).match(estilo).captured(1);
     EXPECT_TRUE(t.contains(QStringLiteral("overflow:hidden"))) << t;
     // Room above and below the label's box, the text kept where the box is.
@@ -879,25 +884,26 @@ TEST(ExportacionHtml, LasCajasRecortanSoloALoAnchoYDejanLugarALosAcentos)
     EXPECT_THAT(TextosHtml(html), Contains(QStringLiteral("ÑANDÚ")));
 }
 
-}  // namespace
+}   // namespace
 
 // ---- hostile captions, line breaks, formulas, empty rows, the printed page -------------------
 
 // The words of each page of a PDF as pdftotext reads them.
-std::vector<QStringList> PalabrasPdf(const QString& ruta)
+std::vector<QStringList> PalabrasPdf(const QString &ruta)
 {
-    const QString texto = QString::fromUtf8(prueba::Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ruta, QStringLiteral("-")}));
+    const QString texto = QString::fromUtf8(prueba::Ejecuta(
+        QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ruta, QStringLiteral("-")}));
     QStringList paginas = texto.split(QLatin1Char('\f'));
     if (!paginas.isEmpty() && paginas.back().trimmed().isEmpty())
         paginas.removeLast();
     std::vector<QStringList> r;
-    for (const QString& p : paginas)
+    for (const QString &p : paginas)
         r.push_back(p.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
     return r;
 }
 
 // The words of some texts, sorted; the text export's cut mark is not a letter of them.
-QStringList Palabras(const QStringList& textos)
+QStringList Palabras(const QStringList &textos)
 {
     QStringList r;
     for (QString t : textos)
@@ -906,17 +912,17 @@ QStringList Palabras(const QStringList& textos)
     return r;
 }
 
-QStringList Todas(const std::vector<QStringList>& paginas)
+QStringList Todas(const std::vector<QStringList> &paginas)
 {
     QStringList r;
-    for (const QStringList& p : paginas)
+    for (const QStringList &p : paginas)
         r << p;
     r.sort();
     return r;
 }
 
 // Our HTML read with Qt's XML reader: the title and the texts of each page box.
-std::vector<QStringList> PaginasHtml(const QByteArray& html, QString* titulo)
+std::vector<QStringList> PaginasHtml(const QByteArray &html, QString *titulo)
 {
     std::vector<QStringList> paginas;
     QXmlStreamReader xml(html);
@@ -935,10 +941,11 @@ std::vector<QStringList> PaginasHtml(const QByteArray& html, QString* titulo)
 }
 
 // An RTF reader's first step: groups balanced, every control word well formed, 7-bit text.
-void ValidaRtf(const QByteArray& rtf)
+void ValidaRtf(const QByteArray &rtf)
 {
     int nivel = 0;
-    static const QRegularExpression control(QStringLiteral("^\\\\([a-z]{1,32}(-?\\d{1,10})? ?|'[0-9a-f]{2}|[\\\\{}~_-])"));
+    static const QRegularExpression control(
+        QStringLiteral("^\\\\([a-z]{1,32}(-?\\d{1,10})? ?|'[0-9a-f]{2}|[\\\\{}~_-])"));
     const QString texto = QString::fromLatin1(rtf);
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto[i];
@@ -965,22 +972,23 @@ TEST(ExportacionHostil, CadaFormatoSeLeeYMuestraLoMismoQueElPdf)
     const Documento doc = prueba::ReporteHostil();
     ASSERT_EQ(doc.paginas.size(), 1u);
     QTemporaryDir dir;
-    const auto ruta = [&](const char* n) { return dir.filePath(QLatin1String(n)); };
-    for (const DescripcionFormato& f : FormatosExportacion())
+    const auto ruta = [&](const char *n) { return dir.filePath(QLatin1String(n)); };
+    for (const DescripcionFormato &f : FormatosExportacion())
         ExportaDocumento(doc, f.formato, ruta("h.") + f.extension);
 
     const std::vector<QStringList> pdf = PalabrasPdf(ruta("h.pdf"));
     ASSERT_EQ(pdf.size(), 1u);
     const QStringList esperadas = Todas(pdf);
     // The page shows these whole, and only the first line of the two-line caption.
-    for (const char* w : {"A&B", "<2026>", "\"hola\"", "'adiós'", "</div>", "=1+1", "@SUMA(A1)", "]]>",
-                          "\\par}", "{\\b", "&amp;", "&lt;", "uno", "dos", "-3", "<\"Norte\">"})
+    for (const char *w : {"A&B", "<2026>", "\"hola\"", "'adiós'", "</div>", "=1+1", "@SUMA(A1)", "]]>", "\\par}",
+                          "{\\b", "&amp;", "&lt;", "uno", "dos", "-3", "<\"Norte\">"})
         EXPECT_TRUE(esperadas.contains(QString::fromUtf8(w))) << w;
     // Only the first line of a two-line caption fits its box; "\r\n=2" shows its empty first line.
     EXPECT_FALSE(esperadas.contains(QStringLiteral("segunda"))) << "no sliver of the second line";
     EXPECT_FALSE(esperadas.contains(QStringLiteral("=2")));
     EXPECT_TRUE(QString::fromUtf8(prueba::Ejecuta(QStringLiteral("pdfinfo"), {ruta("h.pdf")}))
-                    .contains(QRegularExpression(QStringLiteral("Title: +") + QRegularExpression::escape(prueba::kTituloHostil))));
+                    .contains(QRegularExpression(QStringLiteral("Title: +")
+                                                 + QRegularExpression::escape(prueba::kTituloHostil))));
 
     {
         SCOPED_TRACE("svg");
@@ -1012,7 +1020,7 @@ TEST(ExportacionHostil, CadaFormatoSeLeeYMuestraLoMismoQueElPdf)
         const QByteArray rtf = prueba::LeeArchivo(ruta("h.rtf"));
         ValidaRtf(rtf);
         QStringList textos;
-        for (const RunRtf& r : RunsDe(rtf))
+        for (const RunRtf &r : RunsDe(rtf))
             textos << r.texto;
         EXPECT_EQ(Palabras(textos), esperadas);
         EXPECT_FALSE(rtf.contains("\\tab dos")) << "a tab of a caption is a blank, not a tab stop";
@@ -1027,7 +1035,7 @@ TEST(ExportacionHostil, CadaFormatoSeLeeYMuestraLoMismoQueElPdf)
     {
         SCOPED_TRACE("csv");
         QStringList textos;
-        for (const QStringList& fila : LeeCsv(QString::fromUtf8(prueba::LeeArchivo(ruta("h.csv")).mid(3))))
+        for (const QStringList &fila : LeeCsv(QString::fromUtf8(prueba::LeeArchivo(ruta("h.csv")).mid(3))))
             for (QString c : fila) {
                 // The apostrophe that keeps a formula a text is no part of the word.
                 if (c.size() > 1 && c[0] == QLatin1Char('\'') && QStringLiteral("=+-@").contains(c[1]))
@@ -1040,11 +1048,12 @@ TEST(ExportacionHostil, CadaFormatoSeLeeYMuestraLoMismoQueElPdf)
         SCOPED_TRACE("xlsx");
         const QString xlsx = ruta("h.xlsx");
         QStringList textos;
-        for (const auto& [ref, c] : LeeHoja(xlsx).celdas)
+        for (const auto &[ref, c] : LeeHoja(xlsx).celdas)
             textos << (c.numero ? QString::number(c.texto.toDouble(), 'f', int(c.formatoNumero.section('.', 1).size()))
                                 : c.texto);
         EXPECT_EQ(Palabras(textos), esperadas);
-        QXmlStreamReader nucleo(prueba::Ejecuta(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("docProps/core.xml")}));
+        QXmlStreamReader nucleo(prueba::Ejecuta(QStringLiteral("unzip"),
+                                                {QStringLiteral("-p"), xlsx, QStringLiteral("docProps/core.xml")}));
         QString titulo;
         while (!nucleo.atEnd())
             if (nucleo.readNext() == QXmlStreamReader::StartElement && nucleo.name() == QStringLiteral("title"))
@@ -1058,24 +1067,18 @@ TEST(ExportacionHostil, CadaFormatoSeLeeYMuestraLoMismoQueElPdf)
 TEST(ExportacionCsv, UnaCeldaQueEmpiezaComoFormulaEsTexto)
 {
     const struct {
-        const char* celda;
-        const char* csv;
+        const char *celda;
+        const char *csv;
     } casos[] = {
-        {"=1+1", "'=1+1"},
-        {"+5", "'+5"},
-        {"-x", "'-x"},
-        {"--1", "'--1"},
-        {"@SUMA(A1)", "'@SUMA(A1)"},
-        {"-3.50", "-3.50"},  // a plain number stays a number
-        {"-7", "-7"},
-        {"15", "15"},
-        {"a=1", "a=1"},
-        {"\t=1", " =1"},     // a tab is a blank on the page: it never reaches the cell
+        {"=1+1", "'=1+1"},  {"+5", "'+5"}, {"-x", "'-x"},  {"--1", "'--1"}, {"@SUMA(A1)", "'@SUMA(A1)"},
+        {"-3.50", "-3.50"},                                                   // a plain number stays a number
+        {"-7", "-7"},       {"15", "15"},  {"a=1", "a=1"}, {"\t=1", " =1"},   // a tab is a blank on the page: it never reaches the cell
         {"'=1", "'=1"},
     };
     std::vector<QStringList> filas;
     for (size_t i = 0; i < std::size(casos); ++i)
-        filas.push_back({QStringLiteral("[FN]caso%1").arg(i), QStringLiteral("[FN]") + QString::fromUtf8(casos[i].celda)});
+        filas.push_back(
+            {QStringLiteral("[FN]caso%1").arg(i), QStringLiteral("[FN]") + QString::fromUtf8(casos[i].celda)});
     const auto csv = SinVacios(LeeCsv(QString::fromUtf8(DocumentoComoCsv(Tabla(filas)).mid(3))));
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(casos[i].celda);
@@ -1086,7 +1089,7 @@ TEST(ExportacionCsv, UnaCeldaQueEmpiezaComoFormulaEsTexto)
 // The page model decides a caption's lines: those its box holds whole, a tab as a blank; every
 // format shows those lines and no part of the others.
 struct CasoLineas {
-    const char* nombre;
+    const char *nombre;
     double alto;          // of the loop band and its labels, mm
     QStringList lineas;   // what the page shows
 };
@@ -1096,13 +1099,13 @@ class LineasDeUnRotulo : public ::testing::TestWithParam<CasoLineas> {};
 TEST_P(LineasDeUnRotulo, TodosLosFormatosMuestranLasMismas)
 {
     const CasoLineas c = GetParam();
-    const Documento doc = Tabla({{"[FN]k", "[FN]Altas\r\nbajas\tde\nalumnos", "[FN]7"}}, [&](Reporte& rep) {
-        Banda* b = rep.BuscaBanda(u"BANDA_REPETIR");
+    const Documento doc = Tabla({{"[FN]k", "[FN]Altas\r\nbajas\tde\nalumnos", "[FN]7"}}, [&](Reporte &rep) {
+        Banda *b = rep.BuscaBanda(u"BANDA_REPETIR");
         b->alto = c.alto;
-        for (Etiqueta& e : b->etiquetas)
+        for (Etiqueta &e : b->etiquetas)
             e.alto = c.alto;
     });
-    const Trazo& t = TrazoDe(doc, "ColDato2", "Altas");
+    const Trazo &t = TrazoDe(doc, "ColDato2", "Altas");
     EXPECT_EQ(t.texto, QStringLiteral("Altas\nbajas de\nalumnos"));
     EXPECT_EQ(LineasVisibles(t), c.lineas);
 
@@ -1110,8 +1113,9 @@ TEST_P(LineasDeUnRotulo, TodosLosFormatosMuestranLasMismas)
     const QString pdf = dir.filePath(QStringLiteral("l.pdf"));
     ExportaDocumento(doc, FormatoExportacion::Pdf, pdf);
     const QStringList enPdf = Todas(PalabrasPdf(pdf));
-    for (const QString& w : {QStringLiteral("bajas"), QStringLiteral("alumnos")})
-        EXPECT_EQ(enPdf.contains(w), c.lineas.join(' ').contains(w)) << w.toStdString() << ": no slivers of a line that does not fit";
+    for (const QString &w : {QStringLiteral("bajas"), QStringLiteral("alumnos")})
+        EXPECT_EQ(enPdf.contains(w), c.lineas.join(' ').contains(w))
+            << w.toStdString() << ": no slivers of a line that does not fit";
 
     // Text and CSV: each line on its own line, in the label's column.
     const QStringList texto = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\n'));
@@ -1119,10 +1123,13 @@ TEST_P(LineasDeUnRotulo, TodosLosFormatosMuestranLasMismas)
     ASSERT_GE(k, 0) << texto.join('\n');
     const qsizetype columna = texto[k].indexOf(QStringLiteral("Altas"));
     for (qsizetype i = 1; i < c.lineas.size(); ++i)
-        EXPECT_EQ(texto.value(k + i).mid(columna).section(QLatin1Char(' '), 0, c.lineas[i].count(' ')).remove(QStringLiteral("…")),
+        EXPECT_EQ(texto.value(k + i)
+                      .mid(columna)
+                      .section(QLatin1Char(' '), 0, c.lineas[i].count(' '))
+                      .remove(QStringLiteral("…")),
                   c.lineas[i]);
     const auto csv = SinVacios(LeeCsv(QString::fromUtf8(DocumentoComoCsv(doc).mid(3))));
-    const auto fila = std::find_if(csv.begin(), csv.end(), [](const QStringList& f) { return f.value(0) == "k"; });
+    const auto fila = std::find_if(csv.begin(), csv.end(), [](const QStringList &f) { return f.value(0) == "k"; });
     ASSERT_NE(fila, csv.end());
     EXPECT_EQ(*fila, QStringList({"k", "Altas", "7"}));
     for (qsizetype i = 1; i < c.lineas.size(); ++i)
@@ -1131,47 +1138,48 @@ TEST_P(LineasDeUnRotulo, TodosLosFormatosMuestranLasMismas)
     EXPECT_THAT(TextosHtml(DocumentoComoHtml(doc)), Contains(c.lineas.join('\n')));
     ExportaDocumento(doc, FormatoExportacion::Svg, dir.filePath(QStringLiteral("l.svg")));
     const QStringList svg = TextosSvg(dir.filePath(QStringLiteral("l.svg")));
-    for (const QString& l : c.lineas)
+    for (const QString &l : c.lineas)
         EXPECT_THAT(svg, Contains(l));
     const QRegularExpression ocultas(QStringLiteral("^(bajas|alumnos)$"));
     EXPECT_EQ(Palabras(svg).filter(ocultas), Palabras(c.lineas).filter(ocultas));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Altos, LineasDeUnRotulo,
-    ::testing::Values(CasoLineas{"una_linea", 5, {"Altas"}},
-                      CasoLineas{"dos_lineas", 9, {"Altas", "bajas de"}},
-                      CasoLineas{"todas", 14, {"Altas", "bajas de", "alumnos"}}),
-    [](const auto& caso) { return std::string(caso.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Altos, LineasDeUnRotulo,
+                         ::testing::Values(CasoLineas{"una_linea", 5, {"Altas"}},
+                                           CasoLineas{"dos_lineas", 9, {"Altas", "bajas de"}},
+                                           CasoLineas{"todas", 14, {"Altas", "bajas de", "alumnos"}}),
+                         [](const auto &caso) { return std::string(caso.param.nombre); });
 
 // The text export over the status report of a campus with dates and times: nothing the page
 // shows whole is shorter, what the page cuts is cut the same way and marked, and the columns
 // of the loop band's rows stay aligned.
-class TextoDelEstado : public ::testing::TestWithParam<const char*> {};
+class TextoDelEstado : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(TextoDelEstado, NingunValorQueElPdfMuestraEnteroSaleMasCorto)
 {
     const QString plantilla = QString::fromUtf8(GetParam());
-    const Documento doc = prueba::ReportePlantel(plantilla.startsWith('/') ? plantilla : prueba::RutaPlantilla(plantilla));
+    const Documento doc = prueba::ReportePlantel(plantilla.startsWith('/') ? plantilla
+                                                                           : prueba::RutaPlantilla(plantilla));
     const QStringList paginas = QString::fromUtf8(DocumentoComoTexto(doc)).split(QLatin1Char('\f'));
     ASSERT_EQ(paginas.size(), qsizetype(doc.paginas.size()));
     int enteros = 0, cortados = 0;
     for (size_t i = 0; i < doc.paginas.size(); ++i)
-        for (const auto& b : doc.paginas[i].bandas)
-            for (const auto& t : b.trazos) {
+        for (const auto &b : doc.paginas[i].bandas)
+            for (const auto &t : b.trazos) {
                 const QStringList visibles = LineasVisibles(t);
                 const QStringList completas = t.texto.split(QLatin1Char('\n'));
                 for (qsizetype k = 0; k < visibles.size(); ++k) {
                     if (visibles[k].isEmpty())
                         continue;
-                    SCOPED_TRACE(QStringLiteral("página %1, %2: %3").arg(i + 1).arg(t.etiqueta, completas[k]).toStdString());
+                    SCOPED_TRACE(
+                        QStringLiteral("página %1, %2: %3").arg(i + 1).arg(t.etiqueta, completas[k]).toStdString());
                     if (visibles[k] == completas[k]) {
                         ++enteros;
                         EXPECT_TRUE(paginas[qsizetype(i)].contains(visibles[k]));
                     } else {
                         ++cortados;
                         const QString marcado = t.alineacion == Alineacion::Derecha ? QStringLiteral("…") + visibles[k]
-                                                                                  : visibles[k] + QStringLiteral("…");
+                                                                                    : visibles[k] + QStringLiteral("…");
                         EXPECT_TRUE(paginas[qsizetype(i)].contains(marcado)) << marcado;
                         EXPECT_FALSE(paginas[qsizetype(i)].contains(completas[k]));
                     }
@@ -1182,8 +1190,9 @@ TEST_P(TextoDelEstado, NingunValorQueElPdfMuestraEnteroSaleMasCorto)
     // The ones the shipped template's text used to cut.
     QStringList valores = {QStringLiteral("Inscritos"), QStringLiteral("Status - Fecha - Hora")};
     if (!plantilla.endsWith(QStringLiteral("estado.QR2")))
-        valores << QStringLiteral("Registro 2:") << QStringLiteral("Registro 3:") << QStringLiteral("MODIFICADO - 16/12/2026 - 05:43");
-    for (const QString& valor : valores)
+        valores << QStringLiteral("Registro 2:") << QStringLiteral("Registro 3:")
+                << QStringLiteral("MODIFICADO - 16/12/2026 - 05:43");
+    for (const QString &valor : valores)
         EXPECT_TRUE(paginas.join(QString()).contains(valor)) << valor;
 
     // Every row of the loop band: the description and the status start at one column, the
@@ -1191,7 +1200,7 @@ TEST_P(TextoDelEstado, NingunValorQueElPdfMuestraEnteroSaleMasCorto)
     std::map<QString, std::set<qsizetype>> columnas;
     static const QRegularExpression datos(QStringLiteral("^(\\d{4}|00123) +(Ciclo escolar|Periodo de conteo)"));
     static const QRegularExpression ciclo(QStringLiteral("^ +(\\d{4}-\\d)$"));
-    for (const QString& linea : paginas.join(QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+    for (const QString &linea : paginas.join(QLatin1Char('\n')).split(QLatin1Char('\n'))) {
         if (linea.startsWith(QStringLiteral("Clave "))) {
             columnas["descripción"].insert(linea.indexOf(QStringLiteral("Descripción")));
             columnas["status"].insert(linea.indexOf(QStringLiteral("Status")));
@@ -1204,24 +1213,27 @@ TEST_P(TextoDelEstado, NingunValorQueElPdfMuestraEnteroSaleMasCorto)
         }
     }
     ASSERT_EQ(columnas.size(), 3u);
-    for (const auto& [nombre, cs] : columnas)
+    for (const auto &[nombre, cs] : columnas)
         EXPECT_EQ(cs.size(), 1u) << nombre.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Plantillas, TextoDelEstado,
                          ::testing::Values("estado.QR2", TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"),
-                         [](const auto& caso) { return std::string(caso.index == 0 ? "prueba" : "distribuida"); });
+                         [](const auto &caso) { return std::string(caso.index == 0 ? "prueba" : "distribuida"); });
 
 TEST(ExportacionExcel, LosRenglonesVaciosDelReporteSonRenglonesVaciosDeLaHoja)
 {
-    const Documento doc = Tabla({{"[FB]Clave", "[FB]Descripción"}, {"[FN]2021", "[FN]Ciclo 2021"}, {},
-                                 {"[FB]Clave", "[FB]Descripción"}, {"[FN]2020", "[FN]Ciclo 2020"}});
+    const Documento doc = Tabla({{"[FB]Clave", "[FB]Descripción"},
+                                 {"[FN]2021", "[FN]Ciclo 2021"},
+                                 {},
+                                 {"[FB]Clave", "[FB]Descripción"},
+                                 {"[FN]2020", "[FN]Ciclo 2020"}});
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("v.xlsx"));
     ExportaDocumento(doc, FormatoExportacion::Excel, ruta);
     const Hoja hoja = LeeHoja(ruta);
-    const auto filaDe = [&](const QString& texto) {
-        for (const auto& [ref, c] : hoja.celdas)
+    const auto filaDe = [&](const QString &texto) {
+        for (const auto &[ref, c] : hoja.celdas)
             if (c.texto == texto)
                 return ref.mid(1).toInt();
         ADD_FAILURE() << "no está " << texto;
@@ -1229,14 +1241,15 @@ TEST(ExportacionExcel, LosRenglonesVaciosDelReporteSonRenglonesVaciosDeLaHoja)
     };
     const int a = filaDe(QStringLiteral("2021")), b = filaDe(QStringLiteral("2020"));
     EXPECT_EQ(b - a, 3) << "data, empty row, heading, data";
-    for (const auto& [ref, c] : hoja.celdas)
+    for (const auto &[ref, c] : hoja.celdas)
         EXPECT_NE(ref.mid(1).toInt(), a + 1) << "the empty row holds " << c.texto;
 
     // The rows reach down to the next: the footer's row starts where the footer is on the page.
     double arriba = 0;
     int filaPie = 0;
     std::map<int, double> altos;
-    auto it = QRegularExpression(QStringLiteral("<row r=\"(\\d+)\"[^>]* ht=\"([0-9.]+)\"")).globalMatch(QString::fromUtf8(hoja.xml));
+    auto it = QRegularExpression(QStringLiteral("<row r=\"(\\d+)\"[^>]* ht=\"([0-9.]+)\""))
+                  .globalMatch(QString::fromUtf8(hoja.xml));
     while (it.hasNext()) {
         const auto m = it.next();
         altos[m.captured(1).toInt()] = m.captured(2).toDouble() * 25.4 / 72;
@@ -1245,8 +1258,8 @@ TEST(ExportacionExcel, LosRenglonesVaciosDelReporteSonRenglonesVaciosDeLaHoja)
     for (int f = 1; f < filaPie; ++f)
         arriba += altos[f];
     double pie = 0, primero = 1e9;
-    for (const auto& bd : doc.paginas[0].bandas)
-        for (const auto& t : bd.trazos)
+    for (const auto &bd : doc.paginas[0].bandas)
+        for (const auto &t : bd.trazos)
             if (!t.texto.isEmpty()) {
                 primero = std::min(primero, t.caja.top());
                 if (t.texto == QStringLiteral("Hoja 1"))
@@ -1261,14 +1274,16 @@ TEST(ExportacionHtml, DiceElPapelYLosMargenesDelReporte)
     const struct {
         TamanoPapel papel;
         Orientacion orientacion;
-        const char* regla;
+        const char *regla;
     } casos[] = {
-        {TamanoPapel::Carta, Orientacion::Vertical, "@page{size:215.90mm 279.40mm;margin:12.00mm 8.00mm 15.00mm 20.00mm}"},
-        {TamanoPapel::A4, Orientacion::Horizontal, "@page{size:297.00mm 210.00mm;margin:12.00mm 8.00mm 15.00mm 20.00mm}"},
+        {TamanoPapel::Carta, Orientacion::Vertical,
+         "@page{size:215.90mm 279.40mm;margin:12.00mm 8.00mm 15.00mm 20.00mm}"},
+        {TamanoPapel::A4, Orientacion::Horizontal,
+         "@page{size:297.00mm 210.00mm;margin:12.00mm 8.00mm 15.00mm 20.00mm}"},
     };
-    for (const auto& c : casos) {
+    for (const auto &c : casos) {
         SCOPED_TRACE(c.regla);
-        const Documento doc = Tabla({{"[FN]x"}}, [&](Reporte& rep) {
+        const Documento doc = Tabla({{"[FN]x"}}, [&](Reporte &rep) {
             rep.pagina.papel = c.papel;
             rep.pagina.orientacion = c.orientacion;
             rep.pagina.margenSuperior = 12;

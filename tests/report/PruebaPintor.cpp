@@ -13,10 +13,10 @@ using namespace reporte;
 
 namespace {
 
-constexpr double kPx = 10;  // pixels per mm
+constexpr double kPx = 10;   // pixels per mm
 
 // Columns and rows (in mm) that hold ink inside the rectangle.
-QRectF Tinta(const QImage& img, const QRectF& mm)
+QRectF Tinta(const QImage &img, const QRectF &mm)
 {
     const QRect r = QRectF(mm.left() * kPx, mm.top() * kPx, mm.width() * kPx, mm.height() * kPx)
                         .toAlignedRect()
@@ -33,7 +33,7 @@ QRectF Tinta(const QImage& img, const QRectF& mm)
     return QRectF(x0 / kPx, y0 / kPx, (x1 - x0 + 1) / kPx, (y1 - y0 + 1) / kPx);
 }
 
-QImage Pinta(const Documento& doc, int pagina)
+QImage Pinta(const Documento &doc, int pagina)
 {
     const QSizeF mm = doc.pagina.TamanoMm();
     QImage img(qRound(mm.width() * kPx), qRound(mm.height() * kPx), QImage::Format_RGB32);
@@ -65,11 +65,11 @@ TEST(Pintor, CadaAlineacionPoneLaTintaContraSuBorde)
     rep.bandas = {b};
     const Documento doc = ComponeReporte(rep);
     const QImage img = Pinta(doc, 0);
-    for (const Trazo& t : doc.paginas[0].bandas[0].trazos) {
+    for (const Trazo &t : doc.paginas[0].bandas[0].trazos) {
         SCOPED_TRACE(NombreAlineacion(t.alineacion).toStdString());
         const QRectF tinta = Tinta(img, t.caja);
         ASSERT_FALSE(tinta.isEmpty());
-        EXPECT_GT(tinta.width(), 10);  // 12 pt capitals: about 4 x 3 mm
+        EXPECT_GT(tinta.width(), 10);   // 12 pt capitals: about 4 x 3 mm
         EXPECT_LT(tinta.width(), 20);
         switch (t.alineacion) {
         case Alineacion::Izquierda: EXPECT_NEAR(tinta.left(), t.caja.left(), 1.5); break;
@@ -84,7 +84,7 @@ TEST(Pintor, UnaBandaRecortadaNoPintaFueraDeSuParte)
 {
     const Documento doc = ComponeReporte(LeePlantilla(prueba::RutaPlantilla(QStringLiteral("alta.QR2"))));
     ASSERT_EQ(doc.paginas.size(), 3u);
-    const BandaColocada& alta = doc.paginas[1].bandas[0];
+    const BandaColocada &alta = doc.paginas[1].bandas[0];
     ASSERT_TRUE(alta.recortada);
     const QImage img = Pinta(doc, 1);
     // "Cortada por el borde" starts 2 mm above the cut: its upper half is drawn, the rest not.
@@ -109,11 +109,11 @@ TEST(Pintor, UnaEtiquetaFijaRecortaSuTextoYUnaAutomaticaNo)
     rep.bandas = {b};
     const Documento doc = ComponeReporte(rep);
     const QImage img = Pinta(doc, 0);
-    const auto& t = doc.paginas[0].bandas[0].trazos;
+    const auto &t = doc.paginas[0].bandas[0].trazos;
     EXPECT_LE(Tinta(img, QRectF(0, t[0].caja.top(), 200, 6)).right(), t[0].caja.right() + 0.2);
     const QRectF automatica = Tinta(img, QRectF(0, t[1].caja.top(), 200, 6));
     EXPECT_GT(automatica.right(), t[0].caja.right() + 20);
-    EXPECT_NEAR(automatica.right(), t[1].caja.right(), 1.5);  // measured width fits the ink
+    EXPECT_NEAR(automatica.right(), t[1].caja.right(), 1.5);   // measured width fits the ink
 }
 
-}  // namespace
+}   // namespace

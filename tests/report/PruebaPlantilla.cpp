@@ -21,23 +21,22 @@ TEST(Plantilla, LeeBandasEtiquetasYFunciones)
     EXPECT_EQ(rep.pagina.papel, TamanoPapel::Carta);
     EXPECT_NEAR(rep.pagina.TamanoMm().width(), 215.9, 0.01);
     ASSERT_EQ(rep.bandas.size(), 5u);
-    const Banda* ciclo = rep.BuscaBanda(u"BANDA_REPETIR");
+    const Banda *ciclo = rep.BuscaBanda(u"BANDA_REPETIR");
     ASSERT_NE(ciclo, nullptr);
     EXPECT_EQ(ciclo->tipo, TipoBanda::Ciclo);
     EXPECT_EQ(ciclo->etiquetas.size(), 5u);
 
-    const Etiqueta* nombre = rep.BuscaBanda(u"BANDA_TITULO")->BuscaEtiqueta(u"Nombre1");
+    const Etiqueta *nombre = rep.BuscaBanda(u"BANDA_TITULO")->BuscaEtiqueta(u"Nombre1");
     ASSERT_NE(nombre, nullptr);
     EXPECT_EQ(nombre->alineacion, Alineacion::Centro);
     EXPECT_TRUE(nombre->fuente.negrita);
     EXPECT_EQ(nombre->fuente.tamano, 14);
-    EXPECT_EQ(nombre->fuente.familia, QStringLiteral("Arial"));  // from the page
+    EXPECT_EQ(nombre->fuente.familia, QStringLiteral("Arial"));   // from the page
 
-    const Etiqueta* pagina = rep.BuscaBanda(u"ENCABEZADO")->BuscaEtiqueta(u"Pagina");
+    const Etiqueta *pagina = rep.BuscaBanda(u"ENCABEZADO")->BuscaEtiqueta(u"Pagina");
     EXPECT_EQ(pagina->funcion, FuncionEtiqueta::NumeroPagina);
-    EXPECT_EQ(pagina->texto, QStringLiteral("Página "));  // the trailing blank is kept
-    EXPECT_EQ(rep.BuscaBanda(u"ENCABEZADO")->BuscaEtiqueta(u"Titulo")->funcion,
-              FuncionEtiqueta::TituloReporte);
+    EXPECT_EQ(pagina->texto, QStringLiteral("Página "));   // the trailing blank is kept
+    EXPECT_EQ(rep.BuscaBanda(u"ENCABEZADO")->BuscaEtiqueta(u"Titulo")->funcion, FuncionEtiqueta::TituloReporte);
 }
 
 TEST(Plantilla, LasLongitudesEnPulgadasSeLeenEnMilimetros)
@@ -48,7 +47,7 @@ TEST(Plantilla, LasLongitudesEnPulgadasSeLeenEnMilimetros)
     EXPECT_NEAR(rep.pagina.margenIzquierdo, 6.35, 1e-9);
     EXPECT_NEAR(rep.BuscaBanda(u"FILAS")->alto, 6.35, 1e-9);
     EXPECT_EQ(rep.BuscaBanda(u"FILAS")->vecesImprime, 20);
-    EXPECT_EQ(rep.pagina.fuente.tamano, 9);  // points, not inches
+    EXPECT_EQ(rep.pagina.fuente.tamano, 9);   // points, not inches
     EXPECT_FALSE(rep.encabezadoPrimeraPagina);
     EXPECT_FALSE(rep.piePaginaUltima);
 }
@@ -58,10 +57,10 @@ TEST(Plantilla, LasLongitudesEnPulgadasSeLeenEnMilimetros)
 TEST(Plantilla, EscribeLoQueLeyo)
 {
     QStringList rutas{kDefault};
-    for (const QString& n : QDir(QStringLiteral(TZM_PRUEBAS_REPORTE "/plantillas")).entryList({"*.QR2"}))
+    for (const QString &n : QDir(QStringLiteral(TZM_PRUEBAS_REPORTE "/plantillas")).entryList({"*.QR2"}))
         rutas << prueba::RutaPlantilla(n);
     ASSERT_GE(rutas.size(), 5);
-    for (const QString& ruta : rutas) {
+    for (const QString &ruta : rutas) {
         SCOPED_TRACE(ruta.toStdString());
         const Reporte rep = LeePlantilla(ruta);
         const QByteArray escrito = PlantillaComoDatos(rep);
@@ -70,8 +69,7 @@ TEST(Plantilla, EscribeLoQueLeyo)
         EXPECT_EQ(PlantillaComoDatos(releido).toStdString(), escrito.toStdString());
     }
     // The shipped template is kept in the form the program writes.
-    EXPECT_EQ(prueba::LeeArchivo(kDefault).toStdString(),
-              PlantillaComoDatos(LeePlantilla(kDefault)).toStdString());
+    EXPECT_EQ(prueba::LeeArchivo(kDefault).toStdString(), PlantillaComoDatos(LeePlantilla(kDefault)).toStdString());
 }
 
 TEST(Plantilla, UnModeloHechoEnCodigoSobreviveAlArchivo)
@@ -103,7 +101,7 @@ TEST(Plantilla, UnModeloHechoEnCodigoSobreviveAlArchivo)
     e.ajusteAutomatico = true;
     e.funcion = FuncionEtiqueta::TituloReporte;
     b.etiquetas.push_back(e);
-    b.etiquetas.push_back(Etiqueta{});  // no name, no caption
+    b.etiquetas.push_back(Etiqueta{});   // no name, no caption
     rep.bandas.push_back(b);
 
     QTemporaryDir dir;
@@ -124,30 +122,43 @@ TEST(Plantilla, UnModeloHechoEnCodigoSobreviveAlArchivo)
 // Numbers that the old writer rounded to ten digits: each file reads, writes and reads back to
 // the same model, and what it writes is written again byte for byte.
 struct CasoExacto {
-    const char* nombre;
-    const char* contenido;
+    const char *nombre;
+    const char *contenido;
 };
 
-void PrintTo(const CasoExacto& c, std::ostream* os) { *os << c.nombre; }
+void PrintTo(const CasoExacto &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
 
-#define PAGINA_EN(u, m) "<pagina papel=\"A4\" unidades=\"" u "\" margen-izquierdo=\"" m \
-    "\" margen-derecho=\"" m "\" margen-superior=\"" m "\" margen-inferior=\"" m "\"/>"
+#define PAGINA_EN(u, m)                                                                                                \
+    "<pagina papel=\"A4\" unidades=\"" u "\" margen-izquierdo=\"" m "\" margen-derecho=\"" m "\" margen-superior=\"" m \
+    "\" margen-inferior=\"" m "\"/>"
 
 const CasoExacto kExactos[] = {
     {"pulgadas_10mm_en_diez_digitos",
      "<reporte>" PAGINA_EN("pulgadas", "0.3937007874") "<banda nombre=\"B\" tipo=\"detalle\" "
-     "alto=\"0.1968503937\"><etiqueta x=\"0.1\" y=\"0.3\" ancho=\"1.23456789012\"/></banda></reporte>"},
+                                                       "alto=\"0.1968503937\"><etiqueta x=\"0.1\" y=\"0.3\" "
+                                                       "ancho=\"1.23456789012\"/></banda></reporte>"},
     {"pulgadas_exactas", "<reporte>" PAGINA_EN("pulgadas", "0.39370078740157477") "</reporte>"},
     {"once_digitos_mm",
-     "<reporte>" PAGINA_EN("mm", "12.345678901") "<banda nombre=\"B\" tipo=\"detalle\" "
-     "alto=\"10.000000001\"><etiqueta x=\"1.2345678901\" ancho=\"0.1\" tamano=\"10.123456789012\"/>"
-     "</banda></reporte>"},
-    {"puntos", "<reporte>" PAGINA_EN("puntos", "28.346456692913385") "<banda nombre=\"B\" "
-     "tipo=\"detalle\" alto=\"20.55\"><etiqueta x=\"0.1\" ancho=\"72.00000000001\"/></banda></reporte>"},
-    {"extremos", "<reporte>" PAGINA_EN("pulgadas", "1e-300") "<banda nombre=\"B\" tipo=\"detalle\" "
-     "alto=\"1e-10\"><etiqueta x=\"-0\" y=\"-3.5e-12\" ancho=\"0.000001\"/></banda></reporte>"},
+     "<reporte>" PAGINA_EN(
+         "mm",
+         "12.345678901") "<banda nombre=\"B\" tipo=\"detalle\" "
+                         "alto=\"10.000000001\"><etiqueta x=\"1.2345678901\" ancho=\"0.1\" tamano=\"10.123456789012\"/>"
+                         "</banda></reporte>"},
+    {"puntos",
+     "<reporte>" PAGINA_EN("puntos", "28.346456692913385") "<banda nombre=\"B\" "
+                                                           "tipo=\"detalle\" alto=\"20.55\"><etiqueta x=\"0.1\" "
+                                                           "ancho=\"72.00000000001\"/></banda></reporte>"},
+    {"extremos",
+     "<reporte>" PAGINA_EN(
+         "pulgadas",
+         "1e-300") "<banda nombre=\"B\" tipo=\"detalle\" "
+                   "alto=\"1e-10\"><etiqueta x=\"-0\" y=\"-3.5e-12\" ancho=\"0.000001\"/></banda></reporte>"},
     {"fuente_de_pagina", "<reporte><pagina fuente=\"Arial\" tamano=\"8.333333333333334\"/></reporte>"},
-    {"papel_personalizado", "<reporte><pagina papel=\"Personalizado\" unidades=\"pulgadas\" "
+    {"papel_personalizado",
+     "<reporte><pagina papel=\"Personalizado\" unidades=\"pulgadas\" "
      "ancho-papel=\"8.2677165354\" alto-papel=\"11.69291338582677\"/></reporte>"},
     // 215.9 mm, the default width, is in double arithmetic the product of no number of points
     {"puntos_papel_personalizado_por_omision",
@@ -166,7 +177,7 @@ TEST_P(PlantillaExacta, LeerEscribirYLeerDaElMismoModelo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PlantillaExacta, ::testing::ValuesIn(kExactos),
-                         [](const auto& caso) { return std::string(caso.param.nombre); });
+                         [](const auto &caso) { return std::string(caso.param.nombre); });
 
 // A template in inches whose margins were set as 10 mm keeps exactly 10 mm, in a short text.
 TEST(Plantilla, DiezMilimetrosEnPulgadasVuelvenExactos)
@@ -183,12 +194,15 @@ TEST(Plantilla, DiezMilimetrosEnPulgadasVuelvenExactos)
 }
 
 struct CasoDanado {
-    const char* nombre;
-    const char* contenido;
-    const char* mensaje;  // part of the error text
+    const char *nombre;
+    const char *contenido;
+    const char *mensaje;   // part of the error text
 };
 
-void PrintTo(const CasoDanado& c, std::ostream* os) { *os << c.nombre; }
+void PrintTo(const CasoDanado &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
 
 #define INICIO "<?xml version=\"1.0\"?>\n<reporte formato=\"1\">\n"
 #define BANDA "<banda nombre=\"B\" tipo=\"detalle\" alto=\"5\">"
@@ -200,7 +214,8 @@ const CasoDanado kDanados[] = {
     {"cortado", INICIO BANDA "<etiqueta nombre=\"x\">ab", "termina antes de cerrar"},
     {"mal_cerrado", INICIO BANDA "</reporte>", "no es un documento XML bien formado (línea 3"},
     {"otra_raiz", "<informe/>", "se esperaba <reporte>"},
-    {"elemento_desconocido", INICIO "<imagen/></reporte>", "elemento <imagen> desconocido dentro de <reporte> (línea 3"},
+    {"elemento_desconocido", INICIO "<imagen/></reporte>",
+     "elemento <imagen> desconocido dentro de <reporte> (línea 3"},
     {"atributo_desconocido", INICIO "<banda nombre=\"B\" tipo=\"detalle\" altura=\"5\"/></reporte>",
      "no admite el atributo \"altura\""},
     {"numero_invalido", INICIO "<banda nombre=\"B\" tipo=\"detalle\" alto=\"cinco\"/></reporte>",
@@ -215,8 +230,7 @@ const CasoDanado kDanados[] = {
     {"papel_invalido", INICIO "<pagina papel=\"Carta\"/></reporte>", "papel=\"Carta\" no es válido"},
     {"ancho_con_papel_normal", INICIO "<pagina papel=\"A4\" ancho-papel=\"100\"/></reporte>",
      "el atributo ancho-papel sólo vale con papel=\"Personalizado\""},
-    {"alto_con_papel_por_omision", INICIO "<pagina alto-papel=\"100\"/></reporte>",
-     "el atributo alto-papel sólo vale"},
+    {"alto_con_papel_por_omision", INICIO "<pagina alto-papel=\"100\"/></reporte>", "el atributo alto-papel sólo vale"},
     {"etiqueta_con_hijos", INICIO BANDA "<etiqueta><b>x</b></etiqueta></banda></reporte>",
      "una etiqueta no puede contener elementos"},
     {"texto_suelto", INICIO "hola</reporte>", "texto fuera de lugar: \"hola\""},
@@ -253,32 +267,31 @@ TEST_P(PlantillaDanada, DaUnErrorClaroQueNombraElArchivo)
     try {
         LeePlantilla(ruta);
         FAIL() << "se esperaba ErrorReporte";
-    } catch (const ErrorReporte& e) {
+    } catch (const ErrorReporte &e) {
         const QString m = e.Mensaje();
-        EXPECT_TRUE(m.startsWith(QStringLiteral("La plantilla de reporte \"REP_ESTADO_RINS.QR2\"")))
-            << e.what();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("La plantilla de reporte \"REP_ESTADO_RINS.QR2\""))) << e.what();
         EXPECT_TRUE(m.contains(QString::fromUtf8(GetParam().mensaje))) << e.what();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PlantillaDanada, ::testing::ValuesIn(kDanados),
-                         [](const auto& caso) { return std::string(caso.param.nombre); });
+                         [](const auto &caso) { return std::string(caso.param.nombre); });
 
 TEST(Plantilla, UnArchivoQueNoEstaOQueNoEsArchivoSeNombraEnElError)
 {
     QTemporaryDir dir;
     const struct {
         QString ruta;
-        const char* mensaje;
+        const char *mensaje;
     } casos[] = {
         {dir.filePath(QStringLiteral("REPORTES/REP_ESTADO_RINS.QR2")), "No se encontró la plantilla de reporte"},
         {dir.path(), "no es un archivo de plantilla de reporte"},
     };
-    for (const auto& c : casos) {
+    for (const auto &c : casos) {
         try {
             LeePlantilla(c.ruta);
             ADD_FAILURE() << "se esperaba ErrorReporte para " << c.ruta.toStdString();
-        } catch (const ErrorReporte& e) {
+        } catch (const ErrorReporte &e) {
             EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(c.mensaje))) << e.what();
             EXPECT_TRUE(e.Mensaje().contains(QDir::toNativeSeparators(c.ruta))) << e.what();
         }
@@ -303,10 +316,10 @@ TEST(Plantilla, ElementosFaltantesNombraBandasYEtiquetas)
     requeridos.push_back({QStringLiteral("BANDA_OTRA"), QStringLiteral("X")});
     requeridos.push_back({QStringLiteral("BANDA_OTRA"), QStringLiteral("Y")});
     std::erase_if(rep.BuscaBanda(u"BANDA_REPETIR")->etiquetas,
-                  [](const Etiqueta& e) { return e.nombre == QStringLiteral("ColDato3"); });
+                  [](const Etiqueta &e) { return e.nombre == QStringLiteral("ColDato3"); });
     EXPECT_EQ(ElementosFaltantes(rep, requeridos),
               (QStringList{QStringLiteral("falta la etiqueta \"ColDato3\" en la banda \"BANDA_REPETIR\""),
                            QStringLiteral("falta la banda \"BANDA_OTRA\"")}));
 }
 
-}  // namespace
+}   // namespace

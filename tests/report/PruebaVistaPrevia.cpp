@@ -33,15 +33,15 @@ namespace {
 Documento TresPaginas()
 {
     Reporte rep = LeePlantilla(prueba::RutaPlantilla(QStringLiteral("corta.QR2")));
-    return ComponeReporte(rep, [](EventoBanda& ev) {
+    return ComponeReporte(rep, [](EventoBanda &ev) {
         if (ev.banda.nombre == QStringLiteral("FILAS"))
             ev.BuscaEtiqueta(u"Texto")->texto = QStringLiteral("Renglón %1").arg(ev.vez + 1);
     });
 }
 
-QAction* Accion(VistaPrevia& v, const QString& texto)
+QAction *Accion(VistaPrevia &v, const QString &texto)
 {
-    for (QAction* a : v.actions())
+    for (QAction *a : v.actions())
         if (a->text() == texto)
             return a;
     ADD_FAILURE() << "no hay acción " << texto.toStdString();
@@ -60,11 +60,11 @@ TEST(VistaPrevia, NavegaEntrePaginasYHabilitaSoloLoQueTieneSentido)
     EXPECT_TRUE(Accion(v, "Siguiente")->isEnabled());
 
     struct Paso {
-        const char* accion;
+        const char *accion;
         int pagina;
     };
     const Paso pasos[] = {{"Siguiente", 2}, {"Siguiente", 3}, {"Anterior", 2}, {"Última", 3}, {"Primera", 1}};
-    for (const Paso& p : pasos) {
+    for (const Paso &p : pasos) {
         Accion(v, p.accion)->trigger();
         EXPECT_EQ(v.PaginaActual(), p.pagina) << p.accion;
     }
@@ -73,12 +73,12 @@ TEST(VistaPrevia, NavegaEntrePaginasYHabilitaSoloLoQueTieneSentido)
     EXPECT_FALSE(Accion(v, "Última")->isEnabled());
 
     // The page box of the tool bar moves the view, and shows "de 3".
-    auto* pagina = v.findChild<QSpinBox*>(QStringLiteral("Ed_Pagina"));
+    auto *pagina = v.findChild<QSpinBox *>(QStringLiteral("Ed_Pagina"));
     ASSERT_NE(pagina, nullptr);
     pagina->setValue(2);
     EXPECT_EQ(v.PaginaActual(), 2);
     EXPECT_EQ(pagina->maximum(), 3);
-    EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("La_Estado"))->text(), QStringLiteral("Página 2 de 3"));
+    EXPECT_EQ(v.findChild<QLabel *>(QStringLiteral("La_Estado"))->text(), QStringLiteral("Página 2 de 3"));
 }
 
 TEST(VistaPrevia, ElZoomCambiaPorPasosYSeAjustaALaVentana)
@@ -94,8 +94,8 @@ TEST(VistaPrevia, ElZoomCambiaPorPasosYSeAjustaALaVentana)
     v.Aleja();
     v.Aleja();
     EXPECT_DOUBLE_EQ(v.Zoom(), 0.8);
-    EXPECT_EQ(v.findChild<QComboBox*>(QStringLiteral("Co_Zoom"))->currentText(), QStringLiteral("80 %"));
-    v.AsignaZoom(100);  // held at the maximum
+    EXPECT_EQ(v.findChild<QComboBox *>(QStringLiteral("Co_Zoom"))->currentText(), QStringLiteral("80 %"));
+    v.AsignaZoom(100);   // held at the maximum
     EXPECT_FALSE(Accion(v, "Acercar")->isEnabled());
     // A 4-inch card fits the width of a 900-pixel window far above actual size, and a whole
     // page fits at a smaller zoom than the width does.
@@ -111,25 +111,26 @@ TEST(VistaPrevia, ExportaPorElMenuConElArchivoQueDaElLlamador)
     QTemporaryDir dir;
     VistaPrevia v(TresPaginas());
     QString pedido;
-    v.pideArchivo = [&](const DescripcionFormato& f) {
+    v.pideArchivo = [&](const DescripcionFormato &f) {
         pedido = f.extension;
         return dir.filePath(QStringLiteral("tarjeta.") + f.extension);
     };
     QStringList avisos, informes;
-    v.avisa = [&](const QString&, const QString& t) { avisos << t; };
-    v.informa = [&](const QString&, const QString& t) { informes << t; };
+    v.avisa = [&](const QString &, const QString &t) { avisos << t; };
+    v.informa = [&](const QString &, const QString &t) { informes << t; };
 
-    QMenu* menu = Accion(v, "Exportar")->menu();
+    QMenu *menu = Accion(v, "Exportar")->menu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), int(FormatosExportacion().size()));
-    for (QAction* a : menu->actions())
+    for (QAction *a : menu->actions())
         if (a->text().contains(QStringLiteral("*.csv")))
             a->trigger();
     EXPECT_EQ(pedido, QStringLiteral("csv"));
     EXPECT_TRUE(prueba::LeeArchivo(dir.filePath(QStringLiteral("tarjeta.csv"))).contains("Renglón 20"));
     EXPECT_TRUE(avisos.isEmpty());
-    EXPECT_EQ(informes, QStringList{QStringLiteral("El reporte se guardó en \"%1\".")
-                                        .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("tarjeta.csv"))))});
+    EXPECT_EQ(informes,
+              QStringList{QStringLiteral("El reporte se guardó en \"%1\".")
+                              .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("tarjeta.csv"))))});
 
     // A failure reaches the caller's notice, not an exception.
     EXPECT_FALSE(v.Exporta(FormatoExportacion::Pdf, dir.filePath(QStringLiteral("no/hay/x.pdf"))));
@@ -137,7 +138,7 @@ TEST(VistaPrevia, ExportaPorElMenuConElArchivoQueDaElLlamador)
     EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("No se pudo exportar el reporte")));
 
     // Cancelling the file question writes nothing.
-    v.pideArchivo = [](const DescripcionFormato&) { return QString(); };
+    v.pideArchivo = [](const DescripcionFormato &) { return QString(); };
     menu->actions().first()->trigger();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
@@ -155,20 +156,20 @@ TEST(VistaPrevia, AbreCentradaEnLaPantallaYNoMasGrandeQueSuAreaLibre)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
         const QRect zona = v.screen()->availableGeometry();
         const QRect marco = v.frameGeometry();
-        EXPECT_TRUE(zona.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x"
-                                          << marco.height();
+        EXPECT_TRUE(zona.contains(marco))
+            << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
         EXPECT_LE(std::abs((marco.left() - zona.left()) - (zona.right() - marco.right())), 1);
         EXPECT_LE(std::abs((marco.top() - zona.top()) - (zona.bottom() - marco.bottom())), 1);
     }
 }
 
 // Answers the next file dialog, once it is open, with `accion`.
-void RespondeDialogo(std::function<void(QFileDialog*)> accion)
+void RespondeDialogo(std::function<void(QFileDialog *)> accion)
 {
-    auto* reloj = new QTimer;
+    auto *reloj = new QTimer;
     reloj->setInterval(20);
     QObject::connect(reloj, &QTimer::timeout, [reloj, accion] {
-        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             reloj->stop();
             reloj->deleteLater();
             accion(d);
@@ -180,7 +181,10 @@ void RespondeDialogo(std::function<void(QFileDialog*)> accion)
 // The process's variables for one test.
 class Entorno {
 public:
-    Entorno(const char* nombre, const QString& valor) : nombre_(nombre), antes_(qgetenv(nombre)), habia_(qEnvironmentVariableIsSet(nombre))
+    Entorno(const char *nombre, const QString &valor)
+        : nombre_(nombre)
+        , antes_(qgetenv(nombre))
+        , habia_(qEnvironmentVariableIsSet(nombre))
     {
         qputenv(nombre, valor.toLocal8Bit());
     }
@@ -193,7 +197,7 @@ public:
     }
 
 private:
-    const char* nombre_;
+    const char *nombre_;
     QByteArray antes_;
     bool habia_;
 };
@@ -209,19 +213,19 @@ TEST(VistaPrevia, ExportarEmpiezaEnDocumentosLuegoEnLaUltimaCarpetaYDiceDondeGua
 
     VistaPrevia v(TresPaginas());
     QStringList informes, avisos;
-    v.informa = [&](const QString&, const QString& t) { informes << t; };
-    v.avisa = [&](const QString&, const QString& t) { avisos << t; };
-    const auto exporta = [&](const QString& extension, const QString& archivo) {
+    v.informa = [&](const QString &, const QString &t) { informes << t; };
+    v.avisa = [&](const QString &, const QString &t) { avisos << t; };
+    const auto exporta = [&](const QString &extension, const QString &archivo) {
         QString carpeta;
-        RespondeDialogo([&](QFileDialog* d) {
+        RespondeDialogo([&](QFileDialog *d) {
             carpeta = d->directory().absolutePath();
             d->selectFile(archivo);
             // What the user types in the name box, whatever the dialog selected meanwhile.
-            if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            if (auto *nombre = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 nombre->setText(archivo);
-            static_cast<QDialog*>(d)->accept();
+            static_cast<QDialog *>(d)->accept();
         });
-        for (QAction* a : Accion(v, "Exportar")->menu()->actions())
+        for (QAction *a : Accion(v, "Exportar")->menu()->actions())
             if (a->text().contains(QStringLiteral("*.") + extension + QLatin1Char(')')))
                 a->trigger();
         return carpeta;
@@ -233,11 +237,13 @@ TEST(VistaPrevia, ExportarEmpiezaEnDocumentosLuegoEnLaUltimaCarpetaYDiceDondeGua
     EXPECT_EQ(exporta(QStringLiteral("svg"), otra.filePath(QStringLiteral("dos.svg"))), otra.path());
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join('\n');
     ASSERT_EQ(informes.size(), 2);
-    EXPECT_EQ(informes[0], QStringLiteral("El reporte se guardó en \"%1\".")
-                               .arg(QDir::toNativeSeparators(otra.filePath(QStringLiteral("uno.csv")))));
-    EXPECT_EQ(informes[1], QStringLiteral("El reporte se guardó en 3 archivos, uno por página, en la carpeta "
-                                          "\"%1\": de \"dos_1.svg\" a \"dos_3.svg\".")
-                               .arg(QDir::toNativeSeparators(otra.path())));
+    EXPECT_EQ(informes[0],
+              QStringLiteral("El reporte se guardó en \"%1\".")
+                  .arg(QDir::toNativeSeparators(otra.filePath(QStringLiteral("uno.csv")))));
+    EXPECT_EQ(informes[1],
+              QStringLiteral("El reporte se guardó en 3 archivos, uno por página, en la carpeta "
+                             "\"%1\": de \"dos_1.svg\" a \"dos_3.svg\".")
+                  .arg(QDir::toNativeSeparators(otra.path())));
 }
 
 TEST(VistaPrevia, SinEstiloMuestraLaBarraSimple)
@@ -247,8 +253,8 @@ TEST(VistaPrevia, SinEstiloMuestraLaBarraSimple)
     v.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     EXPECT_EQ(mostrada.count(), 1);
-    EXPECT_TRUE(v.findChild<QToolBar*>(QStringLiteral("BarraSimple"))->isVisible());
-    EXPECT_EQ(v.findChild<QWidget*>(QStringLiteral("Cinta")), nullptr);
+    EXPECT_TRUE(v.findChild<QToolBar *>(QStringLiteral("BarraSimple"))->isVisible());
+    EXPECT_EQ(v.findChild<QWidget *>(QStringLiteral("Cinta")), nullptr);
 }
 
 TEST(VistaPrevia, ConEstiloMuestraLaCintaEnLosColoresDelEsquema)
@@ -263,22 +269,22 @@ TEST(VistaPrevia, ConEstiloMuestraLaCintaEnLosColoresDelEsquema)
     v.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
 
-    EXPECT_FALSE(v.findChild<QToolBar*>(QStringLiteral("BarraSimple"))->isVisible());
-    QWidget* cinta = v.findChild<QWidget*>(QStringLiteral("Cinta"));
+    EXPECT_FALSE(v.findChild<QToolBar *>(QStringLiteral("BarraSimple"))->isVisible());
+    QWidget *cinta = v.findChild<QWidget *>(QStringLiteral("Cinta"));
     ASSERT_NE(cinta, nullptr);
     EXPECT_TRUE(cinta->isVisible());
     EXPECT_EQ(cinta->grab().toImage().pixelColor(cinta->width() / 2, cinta->height() - 10), c.barraVista);
-    QWidget* pestanas = v.findChild<QWidget*>(QStringLiteral("CintaPestanas"));
+    QWidget *pestanas = v.findChild<QWidget *>(QStringLiteral("CintaPestanas"));
     EXPECT_EQ(pestanas->grab().toImage().pixelColor(pestanas->width() / 2, 1), c.barra);
     EXPECT_EQ(v.palette().color(QPalette::Window), c.fondo);
 
     // Pictures tinted: normal in ColorIconos, under the mouse in ColorIconosActivos, alpha kept.
-    QToolButton* imprimir = nullptr;
-    for (QToolButton* b : cinta->findChildren<QToolButton*>())
+    QToolButton *imprimir = nullptr;
+    for (QToolButton *b : cinta->findChildren<QToolButton *>())
         if (b->text() == QStringLiteral("Imprimir"))
             imprimir = b;
     ASSERT_NE(imprimir, nullptr);
-    for (const auto& [modo, color] : {std::pair{QIcon::Normal, c.iconos}, std::pair{QIcon::Active, c.iconosActivos}}) {
+    for (const auto &[modo, color] : {std::pair{QIcon::Normal, c.iconos}, std::pair{QIcon::Active, c.iconosActivos}}) {
         const QImage img = imprimir->icon().pixmap(32, modo).toImage().convertToFormat(QImage::Format_ARGB32);
         int opacos = 0, transparentes = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -296,12 +302,12 @@ TEST(VistaPrevia, ConEstiloMuestraLaCintaEnLosColoresDelEsquema)
     }
     // The ribbon's buttons follow the actions.
     v.UltimaPagina();
-    for (QToolButton* b : cinta->findChildren<QToolButton*>()) {
+    for (QToolButton *b : cinta->findChildren<QToolButton *>()) {
         if (b->text() == QStringLiteral("Siguiente")) {
             EXPECT_FALSE(b->isEnabled());
         }
     }
-    EXPECT_EQ(v.findChild<QSpinBox*>(QStringLiteral("Ed_PaginaCinta"))->value(), 3);
+    EXPECT_EQ(v.findChild<QSpinBox *>(QStringLiteral("Ed_PaginaCinta"))->value(), 3);
 }
 
 TEST(ColoresVista, UnColorDeWindowsLlevaElRojoEnElByteBajo)
@@ -312,4 +318,4 @@ TEST(ColoresVista, UnColorDeWindowsLlevaElRojoEnElByteBajo)
     EXPECT_EQ(ColoresVista::Omision().barra, QColor(0x00, 0x40, 0x80));
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,7 @@ struct CasoDirTemp {
     const char *estacion;
     QByteArray contenido;   // "{T}" stands for the temporary folder; nullptr-like empty: no file
     bool hayArchivo;
-    const char *base;       // expected base: "{T}/..." or "" for the system temporary folder
+    const char *base;   // expected base: "{T}/..." or "" for the system temporary folder
 };
 
 class DirTemp : public Arranque {
@@ -48,7 +48,10 @@ TEST_F(DirTemp, BaseDeLosDirectoriosDeTrabajo)
         {"la primera entrada gana", "07", "07={T}/estacion\n07={T}/defecto\n", true, "{T}/estacion"},
         {"lineas ajenas", "07", "# notas\n\nsin igual\n07={T}/estacion\n", true, "{T}/estacion"},
         {"ruta UTF-8", "07", "07={T}/Cañada\n", true, "{T}/Cañada"},
-        {"ruta CP1252", "07", "07={T}/Ca\xF1" "ada\n", true, "{T}/Cañada"},
+        {"ruta CP1252", "07",
+         "07={T}/Ca\xF1"
+         "ada\n",
+         true, "{T}/Cañada"},
         {"ruta con letras fuera de CP1252", "07", "07={T}/日本\n", true, "{T}/日本"},
         {"valor con blancos no es la carpeta", "07", "07 = {T}/estacion\nDEFAULT={T}/defecto\n", true, "{T}/defecto"},
     };

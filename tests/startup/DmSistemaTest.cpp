@@ -83,7 +83,9 @@ TEST(Errores, TextoDeError)
     EXPECT_EQ(TextoDeError(std::runtime_error("No se puede iniciar la aplicación")),
               QString::fromUtf8("No se puede iniciar la aplicación"));
     // Not UTF-8: read as CP1252, as the engine's texts and paths are.
-    EXPECT_EQ(TextoDeError(std::runtime_error("Ca\xF1" "ada")), QString::fromUtf8("Cañada"));
+    EXPECT_EQ(TextoDeError(std::runtime_error("Ca\xF1"
+                                              "ada")),
+              QString::fromUtf8("Cañada"));
 }
 
 using Certificado = Arranque;

@@ -78,8 +78,8 @@ TEST_F(Imagenes, EscribirUnaImagenNoTocaLaHojaNiLasDemas)
 // A sheet of another size, or none, gives transparent squares of the asked size.
 TEST_F(Imagenes, HojaDeOtroTamanoOAusenteDaCuadrosTransparentes)
 {
-    for (const auto &[hoja, cuantas] : {std::pair{QStringLiteral(":/hoja/botones.argb"), 103},
-                                        {QStringLiteral(":/hoja/no-existe.argb"), 3}}) {
+    for (const auto &[hoja, cuantas] :
+         {std::pair{QStringLiteral(":/hoja/botones.argb"), 103}, {QStringLiteral(":/hoja/no-existe.argb"), 3}}) {
         const ListaImagenes lista = ImagenesDeHoja(hoja, cuantas, 20);
         ASSERT_EQ(lista.size(), cuantas);
         EXPECT_EQ(lista.last().size(), QSize(20, 20));

@@ -49,10 +49,7 @@ protected:
         PonDirectoriosIniciales();
     }
     // A path under the temporary folder, as the data module keeps it.
-    std::string ruta(const QString &relativa) const
-    {
-        return ACp1252(tmp_.path() + QLatin1Char('/') + relativa);
-    }
+    std::string ruta(const QString &relativa) const { return ACp1252(tmp_.path() + QLatin1Char('/') + relativa); }
 
     QTemporaryDir tmp_;
     QString inicial_;

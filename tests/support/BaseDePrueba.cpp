@@ -24,13 +24,13 @@ BaseDePrueba::BaseDePrueba(Contenido contenido)
     if (!QFile::copy(plantilla, destino))
         throw std::runtime_error("No se pudo copiar la base de plantilla " + plantilla.toStdString());
     // The server runs as another user: it must be able to open and lock the copy
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                           | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                           | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                           | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
-    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                       | QFileDevice::WriteOther | QFileDevice::ReadGroup
-                                       | QFileDevice::WriteGroup);
+    QFile::setPermissions(dir_.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(destino,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                              | QFileDevice::WriteOther | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
     archivo_ = destino.toStdString();
 }
 

@@ -17,8 +17,8 @@ public:
 
     explicit BaseDePrueba(Contenido contenido = Contenido::Vacia);
 
-    const std::string &archivo() const { return archivo_; }     // local path of the file
-    std::string servidor() const;                                 // what a user would type
+    const std::string &archivo() const { return archivo_; }   // local path of the file
+    std::string servidor() const;                             // what a user would type
     bd::Conexion::Parametros parametros() const;
     std::string carpeta() const;
 

@@ -44,8 +44,8 @@ private:
     std::thread hilo_;
     std::mutex m_;
     std::condition_variable cv_;
-    int cortes_ = 0;       // cuts carried out by the relay's thread
-    int pedidos_ = 0;      // cuts asked for
+    int cortes_ = 0;    // cuts carried out by the relay's thread
+    int pedidos_ = 0;   // cuts asked for
 };
 
 }   // namespace prueba

@@ -36,11 +36,13 @@ TEST_F(Asistente, LasPaginasSeHacenAlNecesitarlasYTomanElEsquema)
         std::function<void(QWidget *)> hace;
     };
     const Caso casos[] = {
-        {"tecla", [](QWidget *Caja) {
+        {"tecla",
+         [](QWidget *Caja) {
              QKeyEvent evento(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
              QApplication::sendEvent(Caja, &evento);
          }},
-        {"clic", [](QWidget *Caja) {
+        {"clic",
+         [](QWidget *Caja) {
              QMouseEvent evento(QEvent::MouseButtonPress, QPointF(5, 5), Caja->mapToGlobal(QPointF(5, 5)),
                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
              QApplication::sendEvent(Caja, &evento);

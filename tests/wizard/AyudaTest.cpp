@@ -174,9 +174,9 @@ TEST_F(Ayuda, Busquedas)
             const char *primera;
         };
         const std::vector<Caso> casos = {
-            {0, "k1", 10, "K10"},   // key prefix
-            {1, "par", 20, "K40"},  // contained text, in description order: PAR 60 is K40
-            {1, "", 40, "K01"},     // empty: every row in key order
+            {0, "k1", 10, "K10"},    // key prefix
+            {1, "par", 20, "K40"},   // contained text, in description order: PAR 60 is K40
+            {1, "", 40, "K01"},      // empty: every row in key order
             {0, "zz", 0, nullptr},
         };
         for (const Caso &c : casos) {
@@ -219,7 +219,8 @@ TEST_F(Ayuda, LaBusquedaCabeEnElParametro)
         const QString largo = QString(TFo_Ayuda::kLargoBuscar + 10, QLatin1Char('k'));
         const std::vector<Caso> casos = {
             {"tecleado", [&] { QTest::keyClicks(u.Ed_Busqueda, largo); }},
-            {"pegado", [&] {
+            {"pegado",
+             [&] {
                  QGuiApplication::clipboard()->setText(largo);
                  u.Ed_Busqueda->paste();
              }},
@@ -316,13 +317,15 @@ TEST_F(Ayuda, ReanudaLaMismaTabla)
         Cierra();
     });
     EXPECT_EQ(A().RenglonGuardado, 5);
-    const QString elegida = Abre([&] {
-        EXPECT_EQ(A().windowTitle(), QStringLiteral("Ayuda de Periodos"));
-        EXPECT_EQ(A().ui()->Ed_Busqueda->text(), QStringLiteral("K"));
-        Igual({19, "K19", "K36", true, true, true, true}, Ahora(), "reanudada");
-        EXPECT_EQ(Rejilla()->currentIndex().row(), 5);
-        QTest::mouseClick(A().ui()->BB_Grabar, Qt::LeftButton);
-    }, QStringLiteral("Otro título"));
+    const QString elegida = Abre(
+        [&] {
+            EXPECT_EQ(A().windowTitle(), QStringLiteral("Ayuda de Periodos"));
+            EXPECT_EQ(A().ui()->Ed_Busqueda->text(), QStringLiteral("K"));
+            Igual({19, "K19", "K36", true, true, true, true}, Ahora(), "reanudada");
+            EXPECT_EQ(Rejilla()->currentIndex().row(), 5);
+            QTest::mouseClick(A().ui()->BB_Grabar, Qt::LeftButton);
+        },
+        QStringLiteral("Otro título"));
     EXPECT_EQ(elegida, QStringLiteral("K24"));
 
     // Another table, with a text filter and one wide column: the widest window
@@ -368,10 +371,7 @@ TEST_F(Ayuda, AceptarYSalir)
     };
     const std::vector<Caso> casos = {
         {"Aceptar", [](TFo_Ayuda &a) { QTest::mouseClick(a.ui()->BB_Grabar, Qt::LeftButton); }, "K02"},
-        {"doble clic",
-         [](TFo_Ayuda &a) {
-             DobleClic(a.ui()->DBG_Ayuda, a.ui()->DBG_Ayuda->model()->index(1, 1));
-         },
+        {"doble clic", [](TFo_Ayuda &a) { DobleClic(a.ui()->DBG_Ayuda, a.ui()->DBG_Ayuda->model()->index(1, 1)); },
          "K02"},
         {"Cancelar", [](TFo_Ayuda &a) { QTest::mouseClick(a.ui()->BB_Cancelar, Qt::LeftButton); }, "<nada>"},
         // Accessibility mend: the access keys the hints name, from the grid and from the search box
@@ -481,9 +481,14 @@ TEST_F(Ayuda, ProcedimientoMismaPaginaDesdeAmbosExtremos)
         bool grande;   // run after 2500 more rows are stored
     };
     const std::vector<Busqueda> busquedas = {
-        {0, "", false}, {0, "K2", false}, {1, "PAR", false}, {1, "", false},
+        {0, "", false},
+        {0, "K2", false},
+        {1, "PAR", false},
+        {1, "", false},
         // before the walk limit from one end, past it from the other
-        {1, "RARO", true}, {1, "OTRO 1", true}, {1, "E", true},
+        {1, "RARO", true},
+        {1, "OTRO 1", true},
+        {1, "E", true},
     };
     bool grande = false;
     for (const Busqueda &b : busquedas) {

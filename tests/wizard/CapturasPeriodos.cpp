@@ -75,7 +75,8 @@ int main(int argc, char **argv)
         {
             bd::Conexion c;
             c.abre(conteo.parametros());
-            bd::Consulta(c, "UPDATE CONFIGURACION SET VALOR = 'S' WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'")
+            bd::Consulta(c,
+                         "UPDATE CONFIGURACION SET VALOR = 'S' WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'")
                 .ejecuta();
             bd::Procedimiento sp(c);
             const struct {

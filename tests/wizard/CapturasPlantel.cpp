@@ -24,7 +24,6 @@
 #include <exception>
 #include <memory>
 
-
 int main(int argc, char **argv)
 {
     AplicacionTzm app(argc, argv);

@@ -102,7 +102,8 @@ int main(int argc, char **argv)
         bool bien = Captura(ui, notas, destino.filePath(QStringLiteral("probar-falla.png")))
             && Captura(ui, rutaDemo, destino.filePath(QStringLiteral("probar-bien.png")));
         if (bien && argc > 2)
-            bien = Captura(ui, QString::fromLocal8Bit(argv[2]), destino.filePath(QStringLiteral("probar-servidor.png")));
+            bien = Captura(ui, QString::fromLocal8Bit(argv[2]),
+                           destino.filePath(QStringLiteral("probar-servidor.png")));
         Fo_Registrar = nullptr;
         QDir::setCurrent(QDir::tempPath());
         return bien ? 0 : 1;

@@ -67,7 +67,8 @@ int main(int argc, char **argv)
         {
             bd::Conexion c;
             c.abre(conteo.parametros());
-            bd::Consulta(c, "UPDATE CONFIGURACION SET VALOR = 'S' WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'")
+            bd::Consulta(c,
+                         "UPDATE CONFIGURACION SET VALOR = 'S' WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'")
                 .ejecuta();
         }
         Reg_Parametros.ClaveSysdba = conteo.parametros().clave;
@@ -105,7 +106,8 @@ int main(int argc, char **argv)
         Reg_Insta.Telefonos = "5512 3456";
         Reg_Insta.Email = "direccion@colegio.edu.mx";
         Reg_Insta.Registro1 = "CBJ010101AB1";
-        Reg_Insta.Representante = "MAR\xCD" "A L\xD3PEZ";
+        Reg_Insta.Representante = "MAR\xCD"
+                                  "A L\xD3PEZ";
         Reg_Insta.Puesto = "DIRECTORA";
         if (!GrabaRegInsta())
             throw std::runtime_error("no se pudo guardar el registro del plantel");

@@ -77,20 +77,32 @@ TReg_Insta Registro(int Estado)
 std::vector<std::string> LineasRegistro(const TReg_Insta &r)
 {
     std::vector<std::string> l;
-    for (const auto &[nombre, valor] : std::vector<std::pair<const char *, std::string>>{
-             {"Nombre1", r.Nombre1},       {"Nombre2", r.Nombre2},
-             {"Domicilio", r.Domicilio},   {"Colonia", r.Colonia},
-             {"CP", r.CP},                 {"Ciudad", r.Ciudad},
-             {"Lada", r.Lada},             {"Telefonos", r.Telefonos},
-             {"Fax", r.Fax},               {"Email", r.Email},
-             {"WebSite", r.WebSite},       {"Registro1", r.Registro1},
-             {"Registro2", r.Registro2},   {"Registro3", r.Registro3},
-             {"Representante", r.Representante}, {"Puesto", r.Puesto},
-             {"Ext", r.Ext},               {"Version", r.Version},
-             {"NoExterior", r.NoExterior}, {"NoInterior", r.NoInterior},
-             {"Referencia_Domicilio", r.Referencia_Domicilio}, {"Municipio", r.Municipio},
-             {"Estado", r.Estado},         {"Pais", r.Pais},
-             {"PaisCodigo", std::to_string(r.PaisCodigo)}})
+    for (const auto &[nombre, valor] :
+         std::vector<std::pair<const char *, std::string>>{{"Nombre1", r.Nombre1},
+                                                           {"Nombre2", r.Nombre2},
+                                                           {"Domicilio", r.Domicilio},
+                                                           {"Colonia", r.Colonia},
+                                                           {"CP", r.CP},
+                                                           {"Ciudad", r.Ciudad},
+                                                           {"Lada", r.Lada},
+                                                           {"Telefonos", r.Telefonos},
+                                                           {"Fax", r.Fax},
+                                                           {"Email", r.Email},
+                                                           {"WebSite", r.WebSite},
+                                                           {"Registro1", r.Registro1},
+                                                           {"Registro2", r.Registro2},
+                                                           {"Registro3", r.Registro3},
+                                                           {"Representante", r.Representante},
+                                                           {"Puesto", r.Puesto},
+                                                           {"Ext", r.Ext},
+                                                           {"Version", r.Version},
+                                                           {"NoExterior", r.NoExterior},
+                                                           {"NoInterior", r.NoInterior},
+                                                           {"Referencia_Domicilio", r.Referencia_Domicilio},
+                                                           {"Municipio", r.Municipio},
+                                                           {"Estado", r.Estado},
+                                                           {"Pais", r.Pais},
+                                                           {"PaisCodigo", std::to_string(r.PaisCodigo)}})
         l.push_back(std::string(nombre) + "=" + valor);
     // "0" is stored as no number and read back empty
     for (auto &x : l)
@@ -143,7 +155,10 @@ Periodo PeriodoDe(int Estado)
 // The cycles of the generation: ten administrative cycles of ten cycles each; the first
 // cycle is in the user's period
 constexpr int kAdministrativos = 10, kPorAdministrativo = 10;
-int CicloGen(int A, int J) { return 3000 + A * kPorAdministrativo + J; }
+int CicloGen(int A, int J)
+{
+    return 3000 + A * kPorAdministrativo + J;
+}
 
 void Ejecuta(bd::Conexion &Con, const std::string &Sql)
 {
@@ -257,7 +272,7 @@ void Estacion::Escribe(Operacion Op, int Estado)
             GuionRespuestas guion;
             if (!GeneraPeriodos())
                 throw std::runtime_error(guion.Preguntas().empty() ? std::string("GeneraPeriodos falló")
-                                                                     : ACp1252(guion.Preguntas().back().Texto));
+                                                                   : ACp1252(guion.Preguntas().back().Texto));
         } else {
             bd::Transaccion t(datos_.DB_Datos);
             bd::Consulta d(datos_.DB_Datos, "DELETE FROM PERIODOSCONTEO_DET WHERE PERIODO <> :P");
@@ -276,14 +291,11 @@ void Prepara(Estacion &E, Operacion Op)
 {
     bd::Conexion &con = E.datos().DB_Datos;
     switch (Op) {
-    case Operacion::RegInsta:
-        break;
+    case Operacion::RegInsta: break;
     case Operacion::Regimenes:
         Ejecuta(con, "INSERT INTO REGIMENFISCAL (RFC, NR, REGIMEN) VALUES ('OTRO010101AB1', 5, 'DE OTRO RFC')");
         break;
-    case Operacion::Periodo:
-        GrabaPeriodo(con, E.datos().SP_Ejecuta, Ajeno(Op), AhoraFechaHora());
-        break;
+    case Operacion::Periodo: GrabaPeriodo(con, E.datos().SP_Ejecuta, Ajeno(Op), AhoraFechaHora()); break;
     case Operacion::Generacion: {
         bd::Consulta q(con, "INSERT INTO DTZ010D1 (CICLO, SUBCICLO, CICLOA, SUBCICLOA) VALUES (:C, 1, :A, 1)");
         for (int a = 0; a < kAdministrativos; ++a)
@@ -320,8 +332,7 @@ std::vector<std::string> Lee(bd::Conexion &Con, Operacion Op)
         return l;
     }
     case Operacion::Periodo:
-    case Operacion::Generacion:
-        return Periodos(Con);
+    case Operacion::Generacion: return Periodos(Con);
     }
     return {};
 }
@@ -341,8 +352,7 @@ std::vector<std::string> Esperado(Operacion Op, int Estado)
         l.push_back("OTRO010101AB1|5|DE OTRO RFC");
         return l;
     }
-    case Operacion::Periodo:
-        return LineasPeriodos({Ajeno(Op), PeriodoDe(Estado)});
+    case Operacion::Periodo: return LineasPeriodos({Ajeno(Op), PeriodoDe(Estado)});
     case Operacion::Generacion: {
         std::vector<Periodo> lista{Ajeno(Op)};
         if (Estado == 1)

@@ -65,18 +65,17 @@ int AtiendeHijo(int argc, char **argv);
 class Hijo {
 public:
     // ConTerminacion: the child ends on SIGTERM, SIGINT and SIGHUP as the program does
-    Hijo(Operacion Op, const std::string &Servidor, const std::string &Estados, int Veces,
-         bool ConTerminacion = false);
+    Hijo(Operacion Op, const std::string &Servidor, const std::string &Estados, int Veces, bool ConTerminacion = false);
     ~Hijo();
     // Reads lines until one not seen by an earlier wait starts with Prefijo
     bool EsperaLinea(const QString &Prefijo, int Ms);
-    void Arranca();                                      // the line that starts the saves
-    void Mata();                                         // SIGKILL, and waits for the end
-    void Senal(int S);                                   // sends signal S
+    void Arranca();      // the line that starts the saves
+    void Mata();         // SIGKILL, and waits for the end
+    void Senal(int S);   // sends signal S
     // Waits up to Ms for the end: its exit status (-1: still running, or ended by a signal)
     int Fin(int Ms);
-    bool Termina(int Ms);                                // waits for a normal exit
-    QStringList Lineas() const { return lineas_; }       // every line read so far
+    bool Termina(int Ms);                            // waits for a normal exit
+    QStringList Lineas() const { return lineas_; }   // every line read so far
     QString Errores();
 
 private:

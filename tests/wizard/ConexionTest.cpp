@@ -113,12 +113,13 @@ TEST_F(Conexion, RutaConAcentosLlegaAlMotor)
     // The folder must be reachable by the server leg's own user as well
     const QString carpeta = DeCp1252(base_->carpeta()) + QStringLiteral("/Año Escolar");
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                       | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QFile::setPermissions(carpeta,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     const QString archivo = carpeta + QStringLiteral("/PLANTEL.FDB");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(base_->archivo()), archivo));
-    QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                       | QFileDevice::WriteOther);
+    QFile::setPermissions(
+        archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
     Muestra();
     // Through a server as well: the layer reads file names as UTF-8 whatever the locale, and a
     // server in a UTF-8 locale opens them
@@ -191,9 +192,10 @@ TEST_F(Conexion, DialogoDeArchivoSinDistinguirMayusculasYConSuCarpetaComoActual)
     ASSERT_TRUE(visto);
     EXPECT_EQ(nombreObjeto, QStringLiteral("OpenDialog1"));
     EXPECT_EQ(titulo, QStringLiteral("Ruta del Archivo GDB"));
-    EXPECT_EQ(filtros, QStringList({QStringLiteral("Base de datos FireBird (*.FDB)"),
-                                    QStringLiteral("Base de datos FireBird (*.EDB)"),
-                                    QStringLiteral("Base de datos Interbase (*.GDB)")}));
+    EXPECT_EQ(
+        filtros,
+        QStringList({QStringLiteral("Base de datos FireBird (*.FDB)"), QStringLiteral("Base de datos FireBird (*.EDB)"),
+                     QStringLiteral("Base de datos Interbase (*.GDB)")}));
     EXPECT_EQ(sufijo, QStringLiteral("GDB"));
     EXPECT_EQ(conGdb, QStringList({QStringLiteral("B.GDB"), QStringLiteral("a.gdb")}));
     EXPECT_EQ(conFdb, QStringList({QStringLiteral("e.fdb")}));
@@ -313,16 +315,24 @@ std::vector<EntradaServidor> Mas(std::vector<EntradaServidor> Lista, EntradaServ
 
 const CasoLista kCasosLista[] = {
     {"SinArchivoSeCreaConLaEntrada", std::nullopt, "demo", {{"DEMO", "@"}}},
-    {"NombreNuevoAlFinal", std::vector<std::string>{"A;/x.fdb", "B;/y.fdb"}, "c",
+    {"NombreNuevoAlFinal",
+     std::vector<std::string>{"A;/x.fdb", "B;/y.fdb"},
+     "c",
      {{"A", "/x.fdb"}, {"B", "/y.fdb"}, {"C", "@"}}},
-    {"MismoNombreSinDistinguirMayusculas", std::vector<std::string>{"demo;/viejo.fdb", "B;/y.fdb"}, "DEMO",
+    {"MismoNombreSinDistinguirMayusculas",
+     std::vector<std::string>{"demo;/viejo.fdb", "B;/y.fdb"},
+     "DEMO",
      {{"demo", "@"}, {"B", "/y.fdb"}}},
     {"CadaFilaDelMismoNombre", std::vector<std::string>{"A;/x.fdb", "a;/y.fdb"}, "a", {{"A", "@"}, {"a", "@"}}},
     {"NombreVacioNoRegistraNada", std::vector<std::string>{"A;/x.fdb"}, "", {{"A", "/x.fdb"}}},
-    {"LineaSinPuntoYComa", std::vector<std::string>{"SOLO", "B;/y.fdb"}, "nuevo",
+    {"LineaSinPuntoYComa",
+     std::vector<std::string>{"SOLO", "B;/y.fdb"},
+     "nuevo",
      {{"SOLO", ""}, {"B", "/y.fdb"}, {"NUEVO", "@"}}},
     {"CamposDeMasSeIgnoran", std::vector<std::string>{"A;/x.fdb;resto"}, "b", {{"A", "/x.fdb"}, {"B", "@"}}},
-    {"LineaSinNombreNoCortaLaLista", std::vector<std::string>{"A;/x.fdb", ";/huerfana.fdb", "", "B;/y.fdb"}, "c",
+    {"LineaSinNombreNoCortaLaLista",
+     std::vector<std::string>{"A;/x.fdb", ";/huerfana.fdb", "", "B;/y.fdb"},
+     "c",
      {{"A", "/x.fdb"}, {"B", "/y.fdb"}, {"C", "@"}}},
     {"MasDe99LineasSeConservan", Numeradas(120), "nuevo", Mas(EntradasNumeradas(120), {"NUEVO", "@"})},
     {"LaLinea99SeActualiza", Numeradas(120), "E99",
@@ -457,7 +467,8 @@ TEST(RutaRed, CambiaLoUltimoPorTzmred)
     const struct {
         const char *ruta, *esperada;
     } casos[] = {
-        {"/opt/AppRed", "/opt/TZMRED"}, {"/Red", "/TZMRED"}, {"Red", "TZMRED"}, {"", "TZMRED"}, {"/a/b/", "/a/b/TZMRED"},
+        {"/opt/AppRed", "/opt/TZMRED"}, {"/Red", "/TZMRED"}, {"Red", "TZMRED"}, {"", "TZMRED"},
+        {"/a/b/", "/a/b/TZMRED"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(RutaRed(c.ruta), c.esperada) << c.ruta;
@@ -516,7 +527,8 @@ TEST_F(Conexion, CadaConexionCreaSuDirectorioPrivado)
     EXPECT_EQ(dm_->DirectorioSesion, UneRuta(DirTrabajo2, dm_->DirPrivado));
     QStringList esperados{QString::fromStdString(primero), QString::fromStdString(dm_->DirPrivado)};
     esperados.sort();
-    EXPECT_EQ(QDir(QFile::decodeName(DirTrabajo2.c_str())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), esperados);
+    EXPECT_EQ(QDir(QFile::decodeName(DirTrabajo2.c_str())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              esperados);
 }
 
 TEST_F(Conexion, BaseDeFotos)
@@ -538,7 +550,8 @@ TEST_F(Conexion, BaseDeFotos)
     // which only the embedded engine resolves against this process's folder.
     if (prueba::BaseDePrueba::contraServidor())
         return;
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(base_->archivo()), QDir(programa_).filePath(QStringLiteral("FOTOS.FDB"))));
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString(base_->archivo()), QDir(programa_).filePath(QStringLiteral("FOTOS.FDB"))));
     Entorno("TZM_RUTAGDBFOTOS", QStringLiteral("FOTOS.FDB"));
     Conecta(Demo());
     EXPECT_EQ(guion_.Preguntas().size(), 1u) << Textos().back().toStdString();
@@ -572,12 +585,13 @@ TEST_F(Conexion, RutaConPuntoYComaConectaPeroNoSeGuardaEnLaLista)
 {
     const QString carpeta = DeCp1252(base_->carpeta()) + QStringLiteral("/ciclo;2024");
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                       | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QFile::setPermissions(carpeta,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     const QString archivo = carpeta + QStringLiteral("/PLANTEL.FDB");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(base_->archivo()), archivo));
-    QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                       | QFileDevice::WriteOther);
+    QFile::setPermissions(
+        archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
     EscribeLineas(ArchivoServidores(), {"A;/x.fdb"});
     Muestra();
     ConectaComo(Servidor(archivo), QStringLiteral("CICLO"));

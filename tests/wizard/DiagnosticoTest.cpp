@@ -96,7 +96,10 @@ public:
     QString DemoEscrita() const { return Demo(); }
     static QString Escrito(const QString &Ruta) { return Servidor(Ruta); }
 
-    QString Ruta(const char *Nombre) const { return DeCp1252(base_->carpeta()) + QLatin1Char('/') + QLatin1String(Nombre); }
+    QString Ruta(const char *Nombre) const
+    {
+        return DeCp1252(base_->carpeta()) + QLatin1Char('/') + QLatin1String(Nombre);
+    }
 
     // The demo database in "Año ñ/Acción ó.fdb", readable and writable by the server's user
     QString CopiaConAcentos() const
@@ -124,7 +127,8 @@ public:
     {
         const QString r = Ruta("AJENA.FDB");
         QProcess isql;
-        isql.start(QStringLiteral(TZM_ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+        isql.start(QStringLiteral(TZM_ISQL_FB),
+                   {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
         isql.waitForStarted();
         isql.write(QStringLiteral("CREATE DATABASE '%1'; COMMIT; EXIT;\n").arg(r).toUtf8());
         isql.closeWriteChannel();
@@ -150,8 +154,7 @@ Destino Texto(const QString &T)
 }
 
 const CasoPista kCasosPista[] = {
-    {"RutaQueNoExiste",
-     [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.Ruta("no/existe/PLANTEL.FDB"))); },
+    {"RutaQueNoExiste", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.Ruta("no/existe/PLANTEL.FDB"))); },
      bd::Causa::NoEncontrado, bd::Causa::NoAbre},
     {"UnaCarpeta",
      [](Diagnostico &d) {
@@ -189,12 +192,10 @@ const CasoPista kCasosPista[] = {
      },
      bd::Causa::Ninguna, bd::Causa::NoAbre},
     {"PuertoSinServidor",
-     [](Diagnostico &d) {
-         return Texto(QStringLiteral("127.0.0.1/%1:").arg(PuertoLibre()) + d.Archivo());
-     },
+     [](Diagnostico &d) { return Texto(QStringLiteral("127.0.0.1/%1:").arg(PuertoLibre()) + d.Archivo()); },
      bd::Causa::SinServidor, bd::Causa::SinServidor},
-    {"ClaveErronea", [](Diagnostico &d) { return Texto(d.DemoEscrita()); }, bd::Causa::Ninguna, bd::Causa::AccesoRechazado,
-     "otra-clave"},
+    {"ClaveErronea", [](Diagnostico &d) { return Texto(d.DemoEscrita()); }, bd::Causa::Ninguna,
+     bd::Causa::AccesoRechazado, "otra-clave"},
     {"BloqueadaPorOtroUsuario",
      [](Diagnostico &d) {
          const QString r = d.CopiaDemo("OCUPADA.FDB");
@@ -282,10 +283,7 @@ public:
         QDir().rmdir(punto_);
     }
     bool montado() const { return montado_; }
-    bool SoloLectura()
-    {
-        return Corre({QStringLiteral("-o"), QStringLiteral("remount,ro"), punto_});
-    }
+    bool SoloLectura() { return Corre({QStringLiteral("-o"), QStringLiteral("remount,ro"), punto_}); }
 
 private:
     static bool Corre(const QStringList &Argumentos)
@@ -365,7 +363,8 @@ const CasoInservible kCasosInservibles[] = {
      [](Diagnostico &d, auto &sa, std::string &omite) {
          sa = std::make_shared<SistemaDeArchivos>(d.Ruta("solo-lectura"), QStringLiteral("8m"));
          const QString r = d.Ruta("solo-lectura/PLANTEL.FDB");
-         if (!sa->montado() || !QFile::copy(d.Archivo(), r) || !QFile::setPermissions(r, kTodos) || !sa->SoloLectura()) {
+         if (!sa->montado() || !QFile::copy(d.Archivo(), r) || !QFile::setPermissions(r, kTodos)
+             || !sa->SoloLectura()) {
              omite = "no se pudo montar un sistema de archivos propio (mount tmpfs)";
              return Texto({});
          }
@@ -383,8 +382,7 @@ const CasoInservible kCasosInservibles[] = {
          QFile relleno(d.Ruta("lleno/relleno"));
          relleno.open(QIODevice::WriteOnly);
          const QByteArray bloque(4096, '\0');
-         while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
-         }
+         while (relleno.write(bloque) == bloque.size() && relleno.flush()) {}
          return Texto(Diagnostico::Escrito(r));
      },
      bd::Causa::Ninguna},
@@ -462,15 +460,17 @@ TEST(PistaConexion, CadaCausaConSuLineaYSoloEllas)
         EXPECT_TRUE(PistaConexion(c, remoto).isEmpty());
     }
     for (bd::Causa c : {bd::Causa::NoEncontrado, bd::Causa::NoEsBase, bd::Causa::SinPermiso, bd::Causa::NoAbre,
-                        bd::Causa::SinServidor, bd::Causa::AccesoRechazado, bd::Causa::NoEsPlantel,
-                        bd::Causa::Danada, bd::Causa::VersionDisco, bd::Causa::Bloqueada}) {
+                        bd::Causa::SinServidor, bd::Causa::AccesoRechazado, bd::Causa::NoEsPlantel, bd::Causa::Danada,
+                        bd::Causa::VersionDisco, bd::Causa::Bloqueada}) {
         const QString t = PistaConexion(c, remoto);
         EXPECT_TRUE(t.startsWith(QStringLiteral("Sugerencia: "))) << t.toStdString();
         EXPECT_FALSE(t.contains(QLatin1Char('\r'))) << "one line";
     }
     // The server and the port where they help
-    EXPECT_TRUE(PistaConexion(bd::Causa::SinServidor, remoto).contains(QStringLiteral("«servidor» por el puerto 3051")));
-    EXPECT_TRUE(PistaConexion(bd::Causa::SinServidor, QStringLiteral("equipo:/x.fdb")).contains(QStringLiteral("puerto 3050")));
+    EXPECT_TRUE(
+        PistaConexion(bd::Causa::SinServidor, remoto).contains(QStringLiteral("«servidor» por el puerto 3051")));
+    EXPECT_TRUE(
+        PistaConexion(bd::Causa::SinServidor, QStringLiteral("equipo:/x.fdb")).contains(QStringLiteral("puerto 3050")));
     EXPECT_TRUE(PistaConexion(bd::Causa::SinPermiso, remoto).contains(QStringLiteral("«firebird»")));
 }
 
@@ -544,8 +544,8 @@ const CasoProbar kCasosProbar[] = {
     {"BaseDelPlantel", [](Diagnostico &d) { return Texto(d.DemoEscrita()); }, "+++++", "++++", std::nullopt},
     // Accented letters and blanks in folder and file names: the child opens what "Conectar"
     // opens (it never set its locale, and the client refused such names in the "C" locale)
-    {"RutaConAcentosYBlancos", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.CopiaConAcentos())); },
-     "+++++", "++++", std::nullopt},
+    {"RutaConAcentosYBlancos", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.CopiaConAcentos())); }, "+++++",
+     "++++", std::nullopt},
     {"RutaQueNoExiste", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.Ruta("no/existe.fdb"))); }, "-", "++-",
      std::nullopt, "existe", nullptr, bd::Causa::NoAbre},
     {"UnaCarpeta",
@@ -566,22 +566,20 @@ const CasoProbar kCasosProbar[] = {
      },
      "+++-", "++-", bd::Causa::NoEsBase},
     {"PuertoSinServidor",
-     [](Diagnostico &d) {
-         return Texto(QStringLiteral("127.0.0.1/%1:").arg(PuertoLibre()) + d.Archivo());
-     },
-     "+-", "+-", bd::Causa::SinServidor},
+     [](Diagnostico &d) { return Texto(QStringLiteral("127.0.0.1/%1:").arg(PuertoLibre()) + d.Archivo()); }, "+-", "+-",
+     bd::Causa::SinServidor},
     {"ServidorDesconocido", [](Diagnostico &) { return Texto(QStringLiteral("servidor.invalid:/datos/PLANTEL.FDB")); },
      "-", "-", std::nullopt, "No se encuentra el servidor «servidor.invalid»"},
-    {"ClaveErronea", [](Diagnostico &d) { return Texto(d.DemoEscrita()); }, nullptr, "++-", bd::Causa::AccesoRechazado, nullptr,
-     "otra-clave"},
+    {"ClaveErronea", [](Diagnostico &d) { return Texto(d.DemoEscrita()); }, nullptr, "++-", bd::Causa::AccesoRechazado,
+     nullptr, "otra-clave"},
     {"BloqueadaPorOtroUsuario",
      [](Diagnostico &d) {
          const QString r = d.CopiaDemo("OCUPADA.FDB");
          return Destino{Diagnostico::Escrito(r), std::make_shared<Candado>(r)};
      },
      "+++-", "++-", bd::Causa::Bloqueada},
-    {"BaseQueNoEsDeUnPlantel", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.BaseAjena())); }, "++++-", "+++-",
-     bd::Causa::NoEsPlantel},
+    {"BaseQueNoEsDeUnPlantel", [](Diagnostico &d) { return Texto(Diagnostico::Escrito(d.BaseAjena())); }, "++++-",
+     "+++-", bd::Causa::NoEsPlantel},
     // Pages overwritten with noise: whatever the engine does with them happens in the child
     {"ArchivoDanado",
      [](Diagnostico &d) {
@@ -609,9 +607,17 @@ protected:
         QFile f(ArchivoServidores());
         if (f.open(QIODevice::ReadOnly))
             servidores = f.readAll();
-        return {registrar_->Paso, dm_->Conectado, dm_->DB_Datos.conectada(), ui().BB_Siguiente->isEnabled(),
-                ui().BB_Anterior->isEnabled(), ui().Ed_AliasServer->isEnabled(), ui().CB_DirDat->currentText(),
-                ui().Ed_AliasServer->text(), ui().BB_Cancelar->text(), QDir::currentPath(), servidores,
+        return {registrar_->Paso,
+                dm_->Conectado,
+                dm_->DB_Datos.conectada(),
+                ui().BB_Siguiente->isEnabled(),
+                ui().BB_Anterior->isEnabled(),
+                ui().Ed_AliasServer->isEnabled(),
+                ui().CB_DirDat->currentText(),
+                ui().Ed_AliasServer->text(),
+                ui().BB_Cancelar->text(),
+                QDir::currentPath(),
+                servidores,
                 ui().Pa_Datos1->isVisible()};
     }
 };
@@ -666,12 +672,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, Probar, ::testing::ValuesIn(kCasosProbar),
 
 struct CasoClave {
     const char *nombre;
-    const char *archivo;       // the .VAR file written in the start-up folder, nullptr: none
-    bool cifrar;               // the password in it scrambled (IBPASSENC as RegistraClave writes it)
-    bool correcta;             // the server's password, or another one
-    bool ajuste;               // CLAVESYSDBA set to the server's password as well
-    OrigenClave::Tipo origen;  // the place the hint must name
-    bool ilegible = false;     // the file's own message, on both legs, nothing sent
+    const char *archivo;        // the .VAR file written in the start-up folder, nullptr: none
+    bool cifrar;                // the password in it scrambled (IBPASSENC as RegistraClave writes it)
+    bool correcta;              // the server's password, or another one
+    bool ajuste;                // CLAVESYSDBA set to the server's password as well
+    OrigenClave::Tipo origen;   // the place the hint must name
+    bool ilegible = false;      // the file's own message, on both legs, nothing sent
 };
 
 const CasoClave kCasosClave[] = {
@@ -734,7 +740,8 @@ TEST_P(ClaveDeLaEstacion, ConectarYProbarNombranSuLugar)
             << lugar.toStdString();
     } else {
         // Where the files were looked for, and the setting that gave it
-        EXPECT_TRUE(lugar.contains(QStringLiteral("«%1»").arg(inicio)) && lugar.contains(QLatin1String(AjusteClaveSysdba)))
+        EXPECT_TRUE(lugar.contains(QStringLiteral("«%1»").arg(inicio))
+                    && lugar.contains(QLatin1String(AjusteClaveSysdba)))
             << lugar.toStdString();
     }
 
@@ -789,13 +796,17 @@ TEST(RegistraClave, EscribeCifradaYRechazaLoQueNoSePuedeEnviar)
     f.close();
     EXPECT_FALSE(contenido.contains("Clave"));
     EXPECT_TRUE(contenido.endsWith("\r\n"));
-    EXPECT_EQ(QFile::permissions(archivo) & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup),
+    EXPECT_EQ(QFile::permissions(archivo)
+                  & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup),
               QFileDevice::Permissions());
     IniciaParametros(carpeta);
     EXPECT_EQ(Reg_Parametros.ClaveSysdba, "Clave 2024!");
     EXPECT_EQ(Reg_OrigenClave.tipo, OrigenClave::IBPASSENC);
     EXPECT_FALSE(Reg_OrigenClave.ilegible);
-    for (const char *mala : {"", "contrase\xf1" "a", "con \"comillas\"", "tab\tulador"}) {
+    for (const char *mala : {"",
+                             "contrase\xf1"
+                             "a",
+                             "con \"comillas\"", "tab\tulador"}) {
         SCOPED_TRACE(mala);
         EXPECT_THROW(EscribeClaveCifrada(carpeta, mala), std::runtime_error);
         QFile g(archivo);
@@ -816,7 +827,8 @@ TEST_F(Diagnostico, ConectarConAcentosEnLaRuta)
     Muestra();
     Conecta(ruta);
     std::setlocale(LC_CTYPE, antes.c_str());
-    EXPECT_TRUE(guion_.Preguntas().empty()) << (guion_.Preguntas().empty() ? std::string() : guion_.Preguntas()[0].Texto.toStdString());
+    EXPECT_TRUE(guion_.Preguntas().empty())
+        << (guion_.Preguntas().empty() ? std::string() : guion_.Preguntas()[0].Texto.toStdString());
     EXPECT_TRUE(dm_->Conectado);
     EXPECT_TRUE(dm_->DB_Datos.conectada());
     dm_->DB_Datos.cierra();
@@ -871,13 +883,17 @@ TEST_F(Probar, ElHijoQueFallaNoDerribaAlAsistente)
         const char *contiene;
     };
     const Caso casos[] = {
-        {"SeCuelga", {QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 2000, 3000},
+        {"SeCuelga",
+         {QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 2000, 3000},
          "La base de datos no respondió en 2 segundos: el archivo parece dañado."},
-        {"SeDetiene", {propio, {QStringLiteral("--tzm-prueba-aborta")}, 15000, 3000},
+        {"SeDetiene",
+         {propio, {QStringLiteral("--tzm-prueba-aborta")}, 15000, 3000},
          "El motor de la base de datos se detuvo al abrir el archivo: el archivo parece dañado."},
-        {"RespondeOtraCosa", {QStringLiteral("/bin/echo"), {QStringLiteral("hola")}, 15000, 3000},
+        {"RespondeOtraCosa",
+         {QStringLiteral("/bin/echo"), {QStringLiteral("hola")}, 15000, 3000},
          "La prueba de la base de datos terminó sin respuesta"},
-        {"NoArranca", {carpeta_.filePath(QStringLiteral("no-existe")), {}, 15000, 3000},
+        {"NoArranca",
+         {carpeta_.filePath(QStringLiteral("no-existe")), {}, 15000, 3000},
          "No se pudo iniciar la prueba de la base de datos"},
     };
     const QString archivo = QString::fromStdString(base_->archivo());
@@ -950,9 +966,10 @@ TEST_F(Probar, SinPermisoComoOtroUsuario)
     const std::vector<PasoPrueba> pasos = PruebaConexion(archivo, Reg_Parametros.ClaveSysdba, otro);
     ASSERT_EQ(pasos.size(), 4u);
     EXPECT_EQ(Marcas(TextoPrueba(pasos)), QStringLiteral("+++-"));
-    EXPECT_TRUE(pasos[3].texto.endsWith(QStringLiteral("\rSugerencia: el usuario «nobody», con el que corre este programa, "
-                                                       "no puede leer y escribir el archivo. Dele permiso de lectura y "
-                                                       "escritura sobre el archivo y su carpeta.")))
+    EXPECT_TRUE(
+        pasos[3].texto.endsWith(QStringLiteral("\rSugerencia: el usuario «nobody», con el que corre este programa, "
+                                               "no puede leer y escribir el archivo. Dele permiso de lectura y "
+                                               "escritura sobre el archivo y su carpeta.")))
         << pasos[3].texto.toStdString();
     EXPECT_TRUE(pasos[3].texto.contains(QStringLiteral("Permission denied"))) << "the engine's own text";
 }

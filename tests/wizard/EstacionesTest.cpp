@@ -70,10 +70,10 @@ TEST_P(DosEstaciones, UnaGrabacionEnteraGana)
     Corren(a, b);
     if (HasFatalFailure())
         return;
-    const QString mensaje = op == Operacion::RegInsta    ? QString::fromUtf8(kOtraEstacion)
-                            : op == Operacion::Regimenes ? QStringLiteral("Error al grabar los regímenes fiscales ...  ")
-                                                               + QString::fromUtf8(kOtraEstacionRegimenes)
-                                                         : QString();
+    const QString mensaje = op == Operacion::RegInsta ? QString::fromUtf8(kOtraEstacion)
+        : op == Operacion::Regimenes
+        ? QStringLiteral("Error al grabar los regímenes fiscales ...  ") + QString::fromUtf8(kOtraEstacionRegimenes)
+        : QString();
     const int rechazos = Rechazos(a, kVeces, mensaje) + Rechazos(b, kVeces, mensaje);
     std::cout << "[ " << concurrencia::NombreDe(op) << " ] " << 2 * kVeces << " grabaciones a la vez, " << rechazos
               << " rechazadas" << std::endl;
@@ -99,8 +99,10 @@ TEST_F(DosEstacionesPeriodos, UnCicloNoQuedaEnDosPeriodos)
     bd::Conexion primera;
     primera.abre(base.parametros());
     bd::Transaccion t(primera);
-    bd::Consulta(primera, "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS) VALUES ('PRIMERA', 'P', 0)").ejecuta();
-    bd::Consulta(primera, "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('PRIMERA', 1, 2001, 1)")
+    bd::Consulta(primera, "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS) VALUES ('PRIMERA', 'P', 0)")
+        .ejecuta();
+    bd::Consulta(primera,
+                 "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) VALUES ('PRIMERA', 1, 2001, 1)")
         .ejecuta();
 
     concurrencia::Hijo otra(Operacion::Periodo, base.servidor(), "2", 1);

@@ -20,12 +20,11 @@ namespace {
 
 using Pagina = QFrame *UiRegistrar::*;
 
-const Pagina kPaginas[] = {&UiRegistrar::Pa_Datos1, &UiRegistrar::Pa_Datos2,
-                           &UiRegistrar::Pa_Datos3, &UiRegistrar::Pa_Datos4,
-                           &UiRegistrar::Pa_Opciones, &UiRegistrar::Pa_Periodos};
+const Pagina kPaginas[] = {&UiRegistrar::Pa_Datos1, &UiRegistrar::Pa_Datos2,   &UiRegistrar::Pa_Datos3,
+                           &UiRegistrar::Pa_Datos4, &UiRegistrar::Pa_Opciones, &UiRegistrar::Pa_Periodos};
 
-const QString kFaltaDomicilio =
-    QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
+const QString kFaltaDomicilio = QStringLiteral(
+    "El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
 const QString kFaltaRfc = QStringLiteral("El registro del sistema no continuará si no se captura el RFC");
 const QString kFinConteo = QStringLiteral(" Fin del proceso, datos actualizados ! ");
 const QString kCancelar = QStringLiteral("¿Desea cancelar el proceso de instalación?");
@@ -134,8 +133,9 @@ protected:
         bd::Conexion c;
         c.abre(Base.parametros());
         bd::Consulta(c, "CREATE EXCEPTION E_SIN_GRABAR 'grabacion impedida'").ejecuta();
-        bd::Consulta(c, "CREATE TRIGGER T_SIN_GRABAR FOR CONFIGURACION BEFORE INSERT AS "
-                        "BEGIN IF (NEW.MODULO = 0) THEN EXCEPTION E_SIN_GRABAR; END")
+        bd::Consulta(c,
+                     "CREATE TRIGGER T_SIN_GRABAR FOR CONFIGURACION BEFORE INSERT AS "
+                     "BEGIN IF (NEW.MODULO = 0) THEN EXCEPTION E_SIN_GRABAR; END")
             .ejecuta();
     }
 
@@ -165,28 +165,46 @@ TEST_F(Flujos, Lineal)
 {
     Muestra();
     Recorre({
-        {"al mostrarse", [] {},
+        {"al mostrarse",
+         [] {},
          {1, &P::Pa_Datos1, false, false, "Siguiente", "Cancelar", "Directorio de datos del Plantel", "CB_DirDat"}},
-        {"conectar y dejar el nombre", [&] { ConectaComo(Demo(), QStringLiteral("DEMO")); },
+        {"conectar y dejar el nombre",
+         [&] { ConectaComo(Demo(), QStringLiteral("DEMO")); },
          {1, &P::Pa_Datos1, false, true, "Siguiente", "Cancelar", "Directorio de datos del Plantel", "BB_Siguiente"}},
-        {"Siguiente", [&] { Siguiente(); },
+        {"Siguiente",
+         [&] { Siguiente(); },
          {2, &P::Pa_Datos2, true, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Nombre1"}},
-        {"Siguiente sin domicilio", [&] { Siguiente(); },
+        {"Siguiente sin domicilio",
+         [&] { Siguiente(); },
          {2, &P::Pa_Datos2, true, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Domicilio"}},
-        {"Siguiente con domicilio", [&] { LlenaObligatorios(); ui().Ed_Registro1->clear(); Siguiente(); },
+        {"Siguiente con domicilio",
+         [&] {
+             LlenaObligatorios();
+             ui().Ed_Registro1->clear();
+             Siguiente();
+         },
          {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación", "Ed_Lada"}},
-        {"Siguiente sin RFC", [&] { Siguiente(); },
+        {"Siguiente sin RFC",
+         [&] { Siguiente(); },
          {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación", "Ed_Registro1"}},
-        {"Siguiente con RFC", [&] { ui().Ed_Registro1->setText(QStringLiteral("CDE850101AB1")); Siguiente(); },
+        {"Siguiente con RFC",
+         [&] {
+             ui().Ed_Registro1->setText(QStringLiteral("CDE850101AB1"));
+             Siguiente();
+         },
          {5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"}},
-        {"Anterior desde el final", [&] { Anterior(); },
+        {"Anterior desde el final",
+         [&] { Anterior(); },
          {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación"}},
-        {"Siguiente otra vez", [&] { Siguiente(); },
+        {"Siguiente otra vez",
+         [&] { Siguiente(); },
          {5, &P::Pa_Datos4, true, true, "&Terminar", "Cancelar", "La instalación ha finalizado"}},
         {"Anterior", [&] { Anterior(); }, {3, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", nullptr}},
-        {"Anterior", [&] { Anterior(); },
+        {"Anterior",
+         [&] { Anterior(); },
          {2, &P::Pa_Datos2, true, true, "Siguiente", "Cancelar", "Registro de datos del Plantel"}},
-        {"Anterior a la conexión", [&] { Anterior(); },
+        {"Anterior a la conexión",
+         [&] { Anterior(); },
          {1, &P::Pa_Datos1, false, false, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
     });
     EXPECT_EQ(Textos(), (std::vector<QString>{kFaltaDomicilio, kFaltaRfc}));
@@ -212,45 +230,94 @@ TEST_F(Flujos, Conteo)
     const auto conteo = OtraBase("S");
     Muestra();
     Recorre({
-        {"al mostrarse", [] {},
+        {"al mostrarse",
+         [] {},
          {1, &P::Pa_Datos1, false, false, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
-        {"conectar y dejar el nombre", [&] { ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO")); },
+        {"conectar y dejar el nombre",
+         [&] { ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO")); },
          {1, &P::Pa_Datos1, false, true, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
-        {"Esc en la conexión no hace nada", [&] { Esc(); },
+        {"Esc en la conexión no hace nada",
+         [&] { Esc(); },
          {1, &P::Pa_Datos1, false, true, "Siguiente", "Cancelar", "Directorio de datos del Plantel"}},
-        {"Siguiente", [&] { Siguiente(); },
+        {"Siguiente",
+         [&] { Siguiente(); },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
-        {"Datos de Instalación", [&] { Opcion(ui().RB_Opcion0); Siguiente(); },
+        {"Datos de Instalación",
+         [&] {
+             Opcion(ui().RB_Opcion0);
+             Siguiente();
+         },
          {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Nombre1"}},
-        {"Siguiente", [&] { Siguiente(); },
+        {"Siguiente",
+         [&] { Siguiente(); },
          {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", "Datos de Instalación", "Ed_Lada"}},
-        {"Anterior", [&] { Anterior(); },
+        {"Anterior",
+         [&] { Anterior(); },
          {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", "Registro de datos del Plantel"}},
         {"Siguiente", [&] { Siguiente(); }, {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", nullptr}},
         // The empty field is on the campus page: back to it, the focus on that field
-        {"Siguiente sin municipio: vuelve al campo vacío", [&] { LlenaObligatorios(); ui().Ed_Municipio->clear(); Siguiente(); },
+        {"Siguiente sin municipio: vuelve al campo vacío",
+         [&] {
+             LlenaObligatorios();
+             ui().Ed_Municipio->clear();
+             Siguiente();
+         },
          {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", "Registro de datos del Plantel", "Ed_Municipio"}},
-        {"Siguiente con domicilio: guarda y vuelve", [&] { LlenaObligatorios(); Siguiente(); Siguiente(); },
+        {"Siguiente con domicilio: guarda y vuelve",
+         [&] {
+             LlenaObligatorios();
+             Siguiente();
+             Siguiente();
+         },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
-        {"Salir respondido que no", [&] { guion_.Responde(7); Pulsa(ui().BB_Cancelar); },
+        {"Salir respondido que no",
+         [&] {
+             guion_.Responde(7);
+             Pulsa(ui().BB_Cancelar);
+         },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
-        {"Definir periodos", [&] { Opcion(ui().RB_Opcion1); Siguiente(); },
+        {"Definir periodos",
+         [&] {
+             Opcion(ui().RB_Opcion1);
+             Siguiente();
+         },
          {6, &P::Pa_Periodos, false, true, "&Terminar", "Cancelar", nullptr}},
-        {"Terminar en periodos vuelve", [&] { Siguiente(); },
+        {"Terminar en periodos vuelve",
+         [&] { Siguiente(); },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
-        {"Reporte de Estado se queda", [&] { Opcion(ui().RB_Opcion2); Siguiente(); },
+        {"Reporte de Estado se queda",
+         [&] {
+             Opcion(ui().RB_Opcion2);
+             Siguiente();
+         },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
-        {"Datos de Instalación", [&] { Opcion(ui().RB_Opcion0); Siguiente(); },
+        {"Datos de Instalación",
+         [&] {
+             Opcion(ui().RB_Opcion0);
+             Siguiente();
+         },
          {3, &P::Pa_Datos2, false, true, "Siguiente", "Cancelar", nullptr}},
-        {"Cancelar vuelve sin preguntar", [&] { Pulsa(ui().BB_Cancelar); },
+        {"Cancelar vuelve sin preguntar",
+         [&] { Pulsa(ui().BB_Cancelar); },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
-        {"a contacto", [&] { Opcion(ui().RB_Opcion0); Siguiente(); Siguiente(); },
+        {"a contacto",
+         [&] {
+             Opcion(ui().RB_Opcion0);
+             Siguiente();
+             Siguiente();
+         },
          {4, &P::Pa_Datos3, true, true, "Siguiente", "Cancelar", nullptr}},
-        {"Esc vuelve sin preguntar", [&] { Esc(); },
+        {"Esc vuelve sin preguntar",
+         [&] { Esc(); },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
-        {"a periodos", [&] { Opcion(ui().RB_Opcion1); Siguiente(); },
+        {"a periodos",
+         [&] {
+             Opcion(ui().RB_Opcion1);
+             Siguiente();
+         },
          {6, &P::Pa_Periodos, false, true, "&Terminar", "Cancelar", nullptr}},
-        {"Esc en periodos vuelve", [&] { Esc(); },
+        {"Esc en periodos vuelve",
+         [&] { Esc(); },
          {2, &P::Pa_Opciones, false, true, "Siguiente", "Salir", "Opciones de configuración"}},
     });
     EXPECT_EQ(ui().Ed_Nombre_3->text(), QStringLiteral("COLEGIO DEMOSTRACION"));
@@ -345,26 +412,28 @@ TEST_F(Flujos, TeclasMuevenElFoco)
         }
     };
     Muestra();
-    prueba("conexión", {
-                           {"CB_DirDat", Qt::Key_Return, "BB_Conectar"},
-                           {"CB_DirDat", Qt::Key_Enter, "BB_Conectar"},
-                           {"BB_Conectar", Qt::Key_Down, "Button1"},   // the server name is still disabled
-                           {"Button1", Qt::Key_Up, "BB_Conectar"},
-                           {"CB_DirDat", Qt::Key_Up, "BB_Cancelar"},   // around the window
-                           {"BB_Cancelar", Qt::Key_Down, "CB_DirDat"},
-                           {"CB_DirDat", Qt::Key_Left, "CB_DirDat"},
-                       });
+    prueba("conexión",
+           {
+               {"CB_DirDat", Qt::Key_Return, "BB_Conectar"},
+               {"CB_DirDat", Qt::Key_Enter, "BB_Conectar"},
+               {"BB_Conectar", Qt::Key_Down, "Button1"},   // the server name is still disabled
+               {"Button1", Qt::Key_Up, "BB_Conectar"},
+               {"CB_DirDat", Qt::Key_Up, "BB_Cancelar"},   // around the window
+               {"BB_Cancelar", Qt::Key_Down, "CB_DirDat"},
+               {"CB_DirDat", Qt::Key_Left, "CB_DirDat"},
+           });
     ConectaComo(Demo(), QStringLiteral("DEMO"));
     prueba("conectado", {{"BB_Conectar", Qt::Key_Down, "Ed_AliasServer"}});
     Siguiente();
-    prueba("plantel", {
-                          {"Ed_Nombre1", Qt::Key_Return, "Ed_Nombre2"},
-                          {"Ed_Nombre2", Qt::Key_Up, "Ed_Nombre1"},
-                          {"Ed_Estado", Qt::Key_Down, "Co_Pais"},
-                          // past the page's last and first fields: the buttons below, round the window
-                          {"Co_Pais", Qt::Key_Down, "BB_Anterior"},
-                          {"Ed_Nombre1", Qt::Key_Up, "BB_Cancelar"},
-                      });
+    prueba("plantel",
+           {
+               {"Ed_Nombre1", Qt::Key_Return, "Ed_Nombre2"},
+               {"Ed_Nombre2", Qt::Key_Up, "Ed_Nombre1"},
+               {"Ed_Estado", Qt::Key_Down, "Co_Pais"},
+               // past the page's last and first fields: the buttons below, round the window
+               {"Co_Pais", Qt::Key_Down, "BB_Anterior"},
+               {"Ed_Nombre1", Qt::Key_Up, "BB_Cancelar"},
+           });
     // An open list takes Enter for itself: the entry is picked and the focus stays
     ui().Co_Pais->setFocus();
     ui().Co_Pais->showPopup();
@@ -377,20 +446,22 @@ TEST_F(Flujos, TeclasMuevenElFoco)
 
     LlenaObligatorios();
     Siguiente();
-    prueba("contacto", {
-                           {"Ed_Lada", Qt::Key_Down, "Ed_Telefonos"},
-                           {"Ed_Fax", Qt::Key_Return, "Ed_Email"},
-                           {"Ed_Email", Qt::Key_Up, "Ed_Fax"},
-                           {"Ed_Registro3", Qt::Key_Down, "BB_RegimenFiscal"},
-                           {"Ed_Nombre_1", Qt::Key_Up, "BB_Cancelar"},
-                       });
+    prueba("contacto",
+           {
+               {"Ed_Lada", Qt::Key_Down, "Ed_Telefonos"},
+               {"Ed_Fax", Qt::Key_Return, "Ed_Email"},
+               {"Ed_Email", Qt::Key_Up, "Ed_Fax"},
+               {"Ed_Registro3", Qt::Key_Down, "BB_RegimenFiscal"},
+               {"Ed_Nombre_1", Qt::Key_Up, "BB_Cancelar"},
+           });
     Siguiente();
     ASSERT_EQ(registrar_->Paso, 5);
-    prueba("fin", {
-                      {"BB_Anterior", Qt::Key_Down, "BB_Anterior"},
-                      {"BB_Anterior", Qt::Key_Return, "BB_Anterior"},
-                      {"BB_Siguiente", Qt::Key_Up, "BB_Anterior"},
-                  });
+    prueba("fin",
+           {
+               {"BB_Anterior", Qt::Key_Down, "BB_Anterior"},
+               {"BB_Anterior", Qt::Key_Return, "BB_Anterior"},
+               {"BB_Siguiente", Qt::Key_Up, "BB_Anterior"},
+           });
     EXPECT_EQ(registrar_->Paso, 5);
     EXPECT_TRUE(registrar_->isVisible());
 }
@@ -593,8 +664,14 @@ std::string Guardado(const prueba::BaseDePrueba &Base, int Numero)
 // before it; and finishing stores nothing of the other campus
 TEST_F(Flujos, LosDatosDeUnPlantelNoPasanAOtraBase)
 {
-    GuardaRegistro(*base_, {{1011, "COLEGIO UNO"}, {1040, "CENTRO"}, {1160, "DIRECTOR"}, {1301, "12"},
-                            {1303, "FRENTE AL PARQUE"}, {1306, "ESPAÑA"}, {1307, "5"}});
+    GuardaRegistro(*base_,
+                   {{1011, "COLEGIO UNO"},
+                    {1040, "CENTRO"},
+                    {1160, "DIRECTOR"},
+                    {1301, "12"},
+                    {1303, "FRENTE AL PARQUE"},
+                    {1306, "ESPAÑA"},
+                    {1307, "5"}});
     const auto conteo = OtraBase("S");
     Muestra();
     ConectaComo(Demo(), QStringLiteral("DEMO"));
@@ -640,8 +717,13 @@ TEST_F(Flujos, OtraRutaEnLaCajaPideConectarDeNuevo)
 
     const std::vector<std::pair<const char *, std::function<void()>>> cambios = {
         {"elegida de la lista", [&] { EligeRuta(1); }},
-        {"escrita", [&] { ui().CB_DirDat->setFocus(); QTest::keyClick(ui().CB_DirDat, Qt::Key_Backspace); }},
-        {"escrita y vuelta a escribir", [&] {
+        {"escrita",
+         [&] {
+             ui().CB_DirDat->setFocus();
+             QTest::keyClick(ui().CB_DirDat, Qt::Key_Backspace);
+         }},
+        {"escrita y vuelta a escribir",
+         [&] {
              ui().CB_DirDat->setFocus();
              QTest::keyClick(ui().CB_DirDat, Qt::Key_Backspace);
              QTest::keyClicks(ui().CB_DirDat, Demo().right(1));
@@ -675,10 +757,10 @@ TEST_F(Flujos, OtraRutaEnLaCajaPideConectarDeNuevo)
 
 struct CasoCierre {
     const char *nombre;
-    const char *conteo;      // TZM_CONTEOALU of the database
-    int siguientes;          // presses of "Siguiente" after connecting
-    int respuesta;           // to the question, if one is asked
-    const char *pregunta;    // nullptr: no question
+    const char *conteo;     // TZM_CONTEOALU of the database
+    int siguientes;         // presses of "Siguiente" after connecting
+    int respuesta;          // to the question, if one is asked
+    const char *pregunta;   // nullptr: no question
     bool cierra;
     int pasoFinal;
 };
@@ -778,7 +860,7 @@ TEST_F(Flujos, FlechasEnLasOpciones)
         Qt::Key tecla;
         QRadioButton *P::*marcada;
     } pasos[] = {
-        {Qt::Key_Down, &P::RB_Opcion1}, {Qt::Key_Down, &P::RB_Opcion2}, {Qt::Key_Up, &P::RB_Opcion1},
+        {Qt::Key_Down, &P::RB_Opcion1}, {Qt::Key_Down, &P::RB_Opcion2},  {Qt::Key_Up, &P::RB_Opcion1},
         {Qt::Key_Left, &P::RB_Opcion0}, {Qt::Key_Right, &P::RB_Opcion1},
     };
     for (const auto &paso : pasos) {

@@ -68,8 +68,9 @@ TEST_F(GeneracionEnPagina, RespaldoPrevioCuandoLaEstacionLoPide)
     Pulsa(p().BB_GenerarPeriodos);
     const QStringList respaldos = QDir(carpeta).entryList({QStringLiteral("*.fbk")}, QDir::Files);
     ASSERT_EQ(respaldos.size(), 1);
-    EXPECT_EQ(Textos().back(), QStringLiteral(" Fin del proceso ! \rPeriodos generados: ") + ClavesDemo()
-                                   + QStringLiteral("\rRespaldo previo: ") + QDir(carpeta).filePath(respaldos[0]));
+    EXPECT_EQ(Textos().back(),
+              QStringLiteral(" Fin del proceso ! \rPeriodos generados: ") + ClavesDemo()
+                  + QStringLiteral("\rRespaldo previo: ") + QDir(carpeta).filePath(respaldos[0]));
     EXPECT_EQ(Detalle("2018-1"), (std::vector<std::string>{"1:2018-1", "2:2018-2"}));
 }
 
@@ -91,9 +92,10 @@ TEST_F(GeneracionEnPagina, PeriodoDelUsuarioConClaveGeneradaSeAmplia)
     Pulsa(p().BB_GenerarPeriodos);
     EXPECT_EQ(Detalle("2018-1"), (std::vector<std::string>{"1:2018-1", "2:2018-2"}));
     EXPECT_NE(Fila("2018-1").find("|MI PERIODO|"), std::string::npos);
-    EXPECT_EQ(Textos().back(), QStringLiteral(" Fin del proceso ! \rPeriodos generados: ")
-                                   + ClavesDemo().mid(QStringLiteral("2018-1, ").size())
-                                   + QStringLiteral("\rPeriodos ampliados: 2018-1"));
+    EXPECT_EQ(Textos().back(),
+              QStringLiteral(" Fin del proceso ! \rPeriodos generados: ")
+                  + ClavesDemo().mid(QStringLiteral("2018-1, ").size())
+                  + QStringLiteral("\rPeriodos ampliados: 2018-1"));
 }
 
 }   // namespace

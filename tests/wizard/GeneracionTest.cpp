@@ -96,8 +96,9 @@ public:
 
     static void Ciclos(const std::vector<Ciclo> &Lista)
     {
-        bd::Consulta q(datos_->DB_Datos, "INSERT INTO DTZ010D1 (CICLO, SUBCICLO, CICLOA, SUBCICLOA) "
-                                         "VALUES (:C, :S, :CA, :SA)");
+        bd::Consulta q(datos_->DB_Datos,
+                       "INSERT INTO DTZ010D1 (CICLO, SUBCICLO, CICLOA, SUBCICLOA) "
+                       "VALUES (:C, :S, :CA, :SA)");
         for (const Ciclo &c : Lista) {
             q.asigna("C", c.ciclo);
             q.asigna("S", c.sub);
@@ -111,13 +112,15 @@ public:
     static void PeriodoDeUsuario(const std::string &Clave, const std::string &Descripcion,
                                  const std::vector<std::pair<int, int>> &Lista)
     {
-        bd::Consulta p(datos_->DB_Datos, "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS, FECHA, HORA, MOTIVO) "
-                                         "VALUES (:K, :D, 0, DATE '2001-02-03', TIME '04:05:06', 'DEL USUARIO')");
+        bd::Consulta p(datos_->DB_Datos,
+                       "INSERT INTO PERIODOSCONTEO (CLAVE, DESCRIPCION, STATUS, FECHA, HORA, MOTIVO) "
+                       "VALUES (:K, :D, 0, DATE '2001-02-03', TIME '04:05:06', 'DEL USUARIO')");
         p.asigna("K", Clave);
         p.asigna("D", Descripcion);
         p.ejecuta();
-        bd::Consulta d(datos_->DB_Datos, "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) "
-                                         "VALUES (:K, :N, :C, :S)");
+        bd::Consulta d(datos_->DB_Datos,
+                       "INSERT INTO PERIODOSCONTEO_DET (PERIODO, NR, CICLO, SUBCICLO) "
+                       "VALUES (:K, :N, :C, :S)");
         int nr = 0;
         for (const auto &[c, s] : Lista) {
             d.asigna("K", Clave);
@@ -130,9 +133,10 @@ public:
 
     static void Inscribe(const std::string &Matricula, int C, int S, bool Baja)
     {
-        bd::Consulta q(datos_->DB_Datos,
-                       Baja ? "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO, FECHABAJA) VALUES (:M, :C, :S, DATE '2020-03-01')"
-                            : "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO) VALUES (:M, :C, :S)");
+        bd::Consulta q(
+            datos_->DB_Datos,
+            Baja ? "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO, FECHABAJA) VALUES (:M, :C, :S, DATE '2020-03-01')"
+                 : "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO) VALUES (:M, :C, :S)");
         q.asigna("M", Matricula);
         q.asigna("C", C);
         q.asigna("S", S);
@@ -145,13 +149,14 @@ public:
         bd::Consulta p(lector_, "SELECT CLAVE, DESCRIPCION, STATUS FROM PERIODOSCONTEO");
         p.abre();
         for (p.primero(); !p.fin(); p.siguiente())
-            r[QuitaBlancosDer(p.campo("CLAVE").comoTexto())] = {p.campo("DESCRIPCION").comoTexto(), p.campo("STATUS").comoEntero(), {}};
+            r[QuitaBlancosDer(p.campo("CLAVE").comoTexto())] = {
+                p.campo("DESCRIPCION").comoTexto(), p.campo("STATUS").comoEntero(), {}};
         bd::Consulta d(lector_, "SELECT PERIODO, NR, CICLO, SUBCICLO FROM PERIODOSCONTEO_DET ORDER BY PERIODO, NR");
         d.abre();
         for (d.primero(); !d.fin(); d.siguiente())
-            r[QuitaBlancosDer(d.campo("PERIODO").comoTexto())].ciclos.emplace_back(static_cast<int>(d.campo("NR").comoEntero()),
-                                                                  static_cast<int>(d.campo("CICLO").comoEntero()),
-                                                                  static_cast<int>(d.campo("SUBCICLO").comoEntero()));
+            r[QuitaBlancosDer(d.campo("PERIODO").comoTexto())].ciclos.emplace_back(
+                static_cast<int>(d.campo("NR").comoEntero()), static_cast<int>(d.campo("CICLO").comoEntero()),
+                static_cast<int>(d.campo("SUBCICLO").comoEntero()));
         return r;
     }
 
@@ -194,27 +199,34 @@ std::vector<CasoGeneracion> CasosGeneracion()
         {"NadaDisponible", {}, {}, {}, {}},
         {"CiclosEnPeriodoDeUsuarioNoSeTocan",
          {{2012, 1, 2012, 1}, {2012, 2, 2012, 1}, {2013, 1, 2013, 1}},
-         [] { Generacion::PeriodoDeUsuario("MIO", "MI PERIODO", {{2012, 1}, {2013, 1}}); },
+         [] {
+             Generacion::PeriodoDeUsuario("MIO", "MI PERIODO", {{2012, 1}, {2013, 1}});
+         },
          {"2012-1", ""},
-         {{"MIO", {"MI PERIODO", 0, {{1, 2012, 1}, {2, 2013, 1}}}},
-          {"2012-1", {"PERIODO 2012-1", 0, {{1, 2012, 2}}}}}},
+         {{"MIO", {"MI PERIODO", 0, {{1, 2012, 1}, {2, 2013, 1}}}}, {"2012-1", {"PERIODO 2012-1", 0, {{1, 2012, 2}}}}}},
         {"TodosLosCiclosYaEnPeriodos",
          {{2012, 1, 2012, 1}},
-         [] { Generacion::PeriodoDeUsuario("MIO", "MI PERIODO", {{2012, 1}}); },
+         [] {
+             Generacion::PeriodoDeUsuario("MIO", "MI PERIODO", {{2012, 1}});
+         },
          {},
          {{"MIO", {"MI PERIODO", 0, {{1, 2012, 1}}}}}},
         // The user's period under a generated key keeps its cycles and description; the new
         // cycle joins it after its last position
         {"ClaveExistenteSeAmplia",
          {{2012, 1, 2012, 1}, {2012, 2, 2012, 1}},
-         [] { Generacion::PeriodoDeUsuario("2012-1", "NOMBRE DEL USUARIO", {{2012, 1}}); },
+         [] {
+             Generacion::PeriodoDeUsuario("2012-1", "NOMBRE DEL USUARIO", {{2012, 1}});
+         },
          {"", "2012-1"},
          {{"2012-1", {"NOMBRE DEL USUARIO", 0, {{1, 2012, 1}, {2, 2012, 2}}}}}},
         // The database compares keys without their trailing blanks: a user's "2012-1 " is the
         // period 2012-1, extended, never a second one under the same key
         {"ClaveDeUsuarioConBlancosDetrasSeAmplia",
          {{2012, 1, 2012, 1}, {2012, 2, 2012, 1}, {2013, 1, 2013, 1}},
-         [] { Generacion::PeriodoDeUsuario("2012-1  ", "CON BLANCOS", {{2012, 1}}); },
+         [] {
+             Generacion::PeriodoDeUsuario("2012-1  ", "CON BLANCOS", {{2012, 1}});
+         },
          {"2013-1", "2012-1"},
          {{"2012-1", {"CON BLANCOS", 0, {{1, 2012, 1}, {2, 2012, 2}}}},
           {"2013-1", {"PERIODO 2013-1", 0, {{1, 2013, 1}}}}}},
@@ -306,7 +318,8 @@ TEST_F(Generacion, BotonPreguntaGeneraYAvisa)
             EXPECT_EQ(guion.Preguntas()[i].Titulo, QStringLiteral("Confirme"));
             EXPECT_EQ(guion.Preguntas()[i].Tipo, 292);
         }
-        EXPECT_EQ(guion.Preguntas()[1].Texto, QStringLiteral(" Fin del proceso ! \rPeriodos generados: 2012-1, 2013-1"));
+        EXPECT_EQ(guion.Preguntas()[1].Texto,
+                  QStringLiteral(" Fin del proceso ! \rPeriodos generados: 2012-1, 2013-1"));
         EXPECT_EQ(guion.Preguntas()[1].Titulo, QStringLiteral("Información"));
         EXPECT_EQ(guion.Preguntas()[3].Texto, QStringLiteral("No hay periodos nuevos por generar! "));
     }
@@ -352,8 +365,9 @@ TEST_F(Generacion, BotonRespondidoNoNoHaceNada)
 TEST_F(Generacion, FalloEnElTercerPeriodoNoDejaNadaDeLaCorrida)
 {
     bd::Consulta(lector_, "CREATE EXCEPTION E_PRUEBA_GENERACION 'PERIODO RECHAZADO POR LA PRUEBA'").ejecuta();
-    bd::Consulta(lector_, "CREATE TRIGGER T_PRUEBA_GENERACION FOR PERIODOSCONTEO BEFORE INSERT AS BEGIN "
-                          "IF (NEW.CLAVE = '2099-1') THEN EXCEPTION E_PRUEBA_GENERACION; END")
+    bd::Consulta(lector_,
+                 "CREATE TRIGGER T_PRUEBA_GENERACION FOR PERIODOSCONTEO BEFORE INSERT AS BEGIN "
+                 "IF (NEW.CLAVE = '2099-1') THEN EXCEPTION E_PRUEBA_GENERACION; END")
         .ejecuta();
     lector_.cierra();   // the trigger is seen by new statements of the generating connection
     lector_.abre(base_->parametros());
@@ -391,7 +405,7 @@ TEST_F(Generacion, DiscoLlenoMuestraElTextoDelMotor)
     Ciclos(muchos);
     struct stat info {};
     ASSERT_EQ(::stat(base_->archivo().c_str(), &info), 0);
-    rlimit antes {};
+    rlimit antes{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
     const auto senalAntes = std::signal(SIGXFSZ, SIG_IGN);   // the write fails (EFBIG) instead
     rlimit limite = antes;
@@ -429,11 +443,11 @@ TEST_F(Generacion, CuentaInscritos)
     PeriodoDeUsuario("VACIO", "", {});
     PeriodoDeUsuario("SINACTIVOS", "", {{2022, 1}});
     PeriodoDeUsuario("O'X", "", {{2023, 1}});   // a cycle is in one period at most
-    Inscribe("A1", 2020, 1, false);   // two cycles of P1: once
+    Inscribe("A1", 2020, 1, false);             // two cycles of P1: once
     Inscribe("A1", 2020, 2, false);
-    Inscribe("A2", 2020, 1, true);    // dropped in one, active in the other: counts
+    Inscribe("A2", 2020, 1, true);   // dropped in one, active in the other: counts
     Inscribe("A2", 2020, 2, false);
-    Inscribe("A3", 2020, 2, true);    // dropped everywhere in P1, active in P2
+    Inscribe("A3", 2020, 2, true);   // dropped everywhere in P1, active in P2
     Inscribe("A3", 2021, 1, false);
     Inscribe("A4", 2022, 1, true);
     Inscribe("A5", 2019, 1, false);   // in no period's cycle

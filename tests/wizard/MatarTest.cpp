@@ -41,8 +41,7 @@ std::string Texto(const std::vector<std::string> &Lineas)
     return s.str();
 }
 
-const Operacion kOperaciones[] = {Operacion::RegInsta, Operacion::Regimenes, Operacion::Periodo,
-                                  Operacion::Generacion};
+const Operacion kOperaciones[] = {Operacion::RegInsta, Operacion::Regimenes, Operacion::Periodo, Operacion::Generacion};
 
 // Each round starts one child per save routine, each on a database of its own, and kills
 // each at its own moment; the next round's child reports what it finds before it saves (one
@@ -77,9 +76,10 @@ TEST(Matar, CadaGrabacionDejaUnEstadoEntero)
         else if (*estado == QStringLiteral("ESTADO 1"))
             ++B.vistos[1];
         else
-            ADD_FAILURE() << concurrencia::NombreDe(B.op) << ": tras la muerte " << Ronda << " (semilla " << semilla
-                          << ") no queda un estado entero:\n"
-                          << lineas.filter(QRegularExpression(QStringLiteral("^\\| "))).join(QLatin1Char('\n')).toStdString();
+            ADD_FAILURE()
+                << concurrencia::NombreDe(B.op) << ": tras la muerte " << Ronda << " (semilla " << semilla
+                << ") no queda un estado entero:\n"
+                << lineas.filter(QRegularExpression(QStringLiteral("^\\| "))).join(QLatin1Char('\n')).toStdString();
     };
 
     for (unsigned long ronda = 0; ronda < rondas && !HasFailure(); ++ronda) {
@@ -137,7 +137,9 @@ TEST(Terminar, UnaSenalTerminaPronto)
     const struct {
         Operacion op;
         int senal;
-    } casos[] = {{Operacion::RegInsta, SIGTERM}, {Operacion::Periodo, SIGINT}, {Operacion::Generacion, SIGHUP},
+    } casos[] = {{Operacion::RegInsta, SIGTERM},
+                 {Operacion::Periodo, SIGINT},
+                 {Operacion::Generacion, SIGHUP},
                  {Operacion::Regimenes, SIGTERM}};
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(concurrencia::NombreDe(c.op)) + " " + std::to_string(c.senal));

@@ -102,8 +102,8 @@ protected:
             const bd::Valor &v = q.valor(0, c);
             if (v.esFecha()) {
                 const bd::FechaHora f = v.comoFecha();
-                t += std::to_string(f.tm_year) + "." + std::to_string(f.tm_yday) + "." + std::to_string(f.tm_hour)
-                    + ":" + std::to_string(f.tm_min) + ":" + std::to_string(f.tm_sec);
+                t += std::to_string(f.tm_year) + "." + std::to_string(f.tm_yday) + "." + std::to_string(f.tm_hour) + ":"
+                    + std::to_string(f.tm_min) + ":" + std::to_string(f.tm_sec);
             } else {
                 t += v.esNulo() ? "<nulo>" : v.comoTexto();
             }

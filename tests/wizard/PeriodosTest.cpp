@@ -96,15 +96,15 @@ TEST_F(Periodos, ModosDeLaPagina)
         bool consulta, agregando, modificando;
     };
     const std::vector<Caso> casos = {
-        {p().Ed_PeriodoClave, false, true, false},   {p().Ed_PeriodoDescripcion, false, true, true},
-        {p().LB_Ciclos, false, true, true},          {p().LB_Periodo, false, true, true},
-        {p().BB_Derecha, false, true, true},         {p().BB_TodosDerecha, false, true, true},
-        {p().BB_Izquierda, false, true, true},       {p().BB_TodosIzquierda, false, true, true},
-        {p().BB_Grabar, false, true, true},          {p().BB_Cancel, false, true, true},
-        {p().BB_Eliminar, true, false, false},       {p().BB_Agregar, true, false, false},
-        {p().BB_Modificar, true, false, false},      {p().BB_Buscar, true, true, true},
-        {p().BB_GenerarPeriodos, true, true, true},  {p().Ed_Status, false, false, false},
-        {p().Ed_FechaStatus, false, false, false},   {p().Ed_HoraStatus, false, false, false},
+        {p().Ed_PeriodoClave, false, true, false},  {p().Ed_PeriodoDescripcion, false, true, true},
+        {p().LB_Ciclos, false, true, true},         {p().LB_Periodo, false, true, true},
+        {p().BB_Derecha, false, true, true},        {p().BB_TodosDerecha, false, true, true},
+        {p().BB_Izquierda, false, true, true},      {p().BB_TodosIzquierda, false, true, true},
+        {p().BB_Grabar, false, true, true},         {p().BB_Cancel, false, true, true},
+        {p().BB_Eliminar, true, false, false},      {p().BB_Agregar, true, false, false},
+        {p().BB_Modificar, true, false, false},     {p().BB_Buscar, true, true, true},
+        {p().BB_GenerarPeriodos, true, true, true}, {p().Ed_Status, false, false, false},
+        {p().Ed_FechaStatus, false, false, false},  {p().Ed_HoraStatus, false, false, false},
     };
     auto revisa = [&](const char *modo, bool Caso::*campo) {
         for (const Caso &c : casos)
@@ -121,10 +121,13 @@ TEST_F(Periodos, ModosDeLaPagina)
     EXPECT_EQ(QApplication::focusWidget(), p().Ed_PeriodoDescripcion);
 
     // Tab order of the page as designed
-    const std::vector<QWidget *> orden = {p().Ed_PeriodoClave, p().Ed_PeriodoDescripcion, p().LB_Ciclos,
-                                          p().LB_Periodo, p().BB_Agregar, p().BB_Eliminar, p().BB_Modificar,
-                                          p().BB_Grabar, p().BB_Cancel, p().BB_Buscar, p().BB_TodosDerecha,
-                                          p().BB_Derecha, p().BB_Izquierda, p().BB_TodosIzquierda,
+    const std::vector<QWidget *> orden = {p().Ed_PeriodoClave,   p().Ed_PeriodoDescripcion,
+                                          p().LB_Ciclos,         p().LB_Periodo,
+                                          p().BB_Agregar,        p().BB_Eliminar,
+                                          p().BB_Modificar,      p().BB_Grabar,
+                                          p().BB_Cancel,         p().BB_Buscar,
+                                          p().BB_TodosDerecha,   p().BB_Derecha,
+                                          p().BB_Izquierda,      p().BB_TodosIzquierda,
                                           p().BB_GenerarPeriodos};
     for (std::size_t i = 0; i + 1 < orden.size(); ++i)
         EXPECT_EQ(SiguienteEnTab(orden[i], orden), orden[i + 1]) << orden[i]->objectName().toStdString();
@@ -387,10 +390,10 @@ TEST_F(Periodos, SoltarHaceElMovimientoDeLaListaDestino)
 {
     struct Caso {
         const char *nombre;
-        bool enPeriodo;            // drop target: LB_Periodo, else LB_Ciclos
-        const char *selCiclos;     // selected entry of LB_Ciclos (nullptr: none)
-        const char *selPeriodo;    // selected entry of LB_Periodo
-        QStringList periodo;       // LB_Periodo afterwards
+        bool enPeriodo;           // drop target: LB_Periodo, else LB_Ciclos
+        const char *selCiclos;    // selected entry of LB_Ciclos (nullptr: none)
+        const char *selPeriodo;   // selected entry of LB_Periodo
+        QStringList periodo;      // LB_Periodo afterwards
     };
     const QString a = QStringLiteral("2018-1"), b = QStringLiteral("2018-2");
     const std::vector<Caso> casos = {
@@ -480,7 +483,8 @@ TEST_F(Periodos, MoverTodos)
     Pulsa(p().BB_Izquierda);
     Pulsa(p().BB_TodosIzquierda);
     EXPECT_TRUE(Lista(p().LB_Periodo).isEmpty());
-    EXPECT_EQ(Lista(p().LB_Ciclos), QStringList{QStringLiteral("2024-1")} + Sin(TodosLosCiclos(), {QStringLiteral("2024-1")}))
+    EXPECT_EQ(Lista(p().LB_Ciclos),
+              QStringList{QStringLiteral("2024-1")} + Sin(TodosLosCiclos(), {QStringLiteral("2024-1")}))
         << "2024-1 was removed first, then the rest in their order";
 }
 
@@ -497,7 +501,12 @@ TEST_F(Periodos, ClaveDuplicadaAlSalirDeLaCaja)
         {"Tab", [&] { QTest::keyClick(p().Ed_PeriodoClave, Qt::Key_Tab); }, true},
         {"Enter", [&] { QTest::keyClick(p().Ed_PeriodoClave, Qt::Key_Return); }, true},
         {"hacia Cancelar", [&] { p().BB_Cancel->setFocus(Qt::MouseFocusReason); }, false},
-        {"hacia Agregar", [&] { p().BB_Agregar->setEnabled(true); p().BB_Agregar->setFocus(Qt::MouseFocusReason); }, false},
+        {"hacia Agregar",
+         [&] {
+             p().BB_Agregar->setEnabled(true);
+             p().BB_Agregar->setFocus(Qt::MouseFocusReason);
+         },
+         false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -700,7 +709,9 @@ TEST_F(Periodos, UnCicloNoQuedaEnDosPeriodos)
     Pulsa(p().BB_Grabar);
 
     // The notice, then which cycle and which period holds it
-    EXPECT_EQ(Textos(), std::vector<QString>{kErrorActualizar + QStringLiteral("\rEl ciclo 2024-2 ya está en el periodo DE LA OTRA.")});
+    EXPECT_EQ(
+        Textos(),
+        std::vector<QString>{kErrorActualizar + QStringLiteral("\rEl ciclo 2024-2 ya está en el periodo DE LA OTRA.")});
     EXPECT_EQ(Fila("DE ESTA"), "") << "nothing of the refused save remains";
     EXPECT_TRUE(Detalle("DE ESTA").empty());
     EXPECT_EQ(Detalle("DE LA OTRA"), std::vector<std::string>{"1:2024-2"});
@@ -723,30 +734,42 @@ TEST_F(Periodos, OtraEstacionGraboElPeriodoDespuesDeAbrirlo)
     const QString kCola = QStringLiteral("; no se guardó nada. Se muestra lo guardado.");
     struct Caso {
         const char *nombre;
-        bool nuevo;                          // this page adds the period instead of modifying it
-        std::function<void()> otra;          // what the other station does meanwhile
+        bool nuevo;                   // this page adds the period instead of modifying it
+        std::function<void()> otra;   // what the other station does meanwhile
         QString mensaje;
-        std::string fila;                    // the stored row's start afterwards ("" none)
+        std::string fila;   // the stored row's start afterwards ("" none)
         std::vector<std::string> detalle;
     };
     const std::vector<Caso> casos = {
-        {"modificado", false,
+        {"modificado",
+         false,
          [this] { GuardaPeriodo("A", "DE LA OTRA", {"2021-1"}); },
-         QStringLiteral("Otra estación modificó el periodo A (descripción, ciclos) después de que usted lo abrió") + kCola,
-         "A|DE LA OTRA|", {"1:2021-1"}},
-        {"solo ciclos", false,
-         [this] { GuardaPeriodo("A", "PRIMERO", {"2021-2", "2021-1"}); },
+         QStringLiteral("Otra estación modificó el periodo A (descripción, ciclos) después de que usted lo abrió")
+             + kCola,
+         "A|DE LA OTRA|",
+         {"1:2021-1"}},
+        {"solo ciclos",
+         false,
+         [this] {
+             GuardaPeriodo("A", "PRIMERO", {"2021-2", "2021-1"});
+         },
          QStringLiteral("Otra estación modificó el periodo A (ciclos) después de que usted lo abrió") + kCola,
-         "A|PRIMERO|", {"1:2021-2", "2:2021-1"}},
-        {"eliminado", false,
+         "A|PRIMERO|",
+         {"1:2021-2", "2:2021-1"}},
+        {"eliminado",
+         false,
          [this] {
              bd::Procedimiento sp(directa_);
              BorraPeriodo(directa_, sp, "A");
          },
-         QStringLiteral("Otra estación eliminó el periodo A después de que usted lo abrió") + kCola, "", {}},
-        {"registrado", true,
+         QStringLiteral("Otra estación eliminó el periodo A después de que usted lo abrió") + kCola,
+         "",
+         {}},
+        {"registrado",
+         true,
          [this] { GuardaPeriodo("A", "DE LA OTRA", {"2019-1"}); },
-         QStringLiteral("Otra estación registró el periodo A mientras usted lo capturaba") + kCola, "A|DE LA OTRA|",
+         QStringLiteral("Otra estación registró el periodo A mientras usted lo capturaba") + kCola,
+         "A|DE LA OTRA|",
          {"1:2019-1"}},
     };
     for (const Caso &c : casos) {
@@ -845,8 +868,8 @@ TEST(CiclosDeTexto, IdaYVuelta)
         CicloEscolar ciclo;
     };
     const std::vector<Caso> casos = {
-        {"2012-2", {2012, 2}}, {"2012-", {2012, 0}}, {"-3", {0, 3}}, {"2012", {2012, 0}}, {"", {0, 0}},
-        {"2012-1-5", {2012, 1}},
+        {"2012-2", {2012, 2}}, {"2012-", {2012, 0}}, {"-3", {0, 3}},
+        {"2012", {2012, 0}},   {"", {0, 0}},         {"2012-1-5", {2012, 1}},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(CicloDeTexto(c.texto), c.ciclo) << c.texto;
@@ -870,7 +893,9 @@ TEST_F(Periodos, ArchivoReemplazadoOBorradoTrasConectar)
     const std::vector<Caso> casos = {
         {"borrado", [](const QString &Ruta, const QString &) { ASSERT_TRUE(QFile::remove(Ruta)); }},
         {"renombrado encima",
-         [](const QString &Ruta, const QString &Copia) { ASSERT_EQ(::rename(QFile::encodeName(Copia), QFile::encodeName(Ruta)), 0); }},
+         [](const QString &Ruta, const QString &Copia) {
+             ASSERT_EQ(::rename(QFile::encodeName(Copia), QFile::encodeName(Ruta)), 0);
+         }},
         {"copia anterior encima",
          [](const QString &Ruta, const QString &Copia) {
              QFile origen(Copia), destino(Ruta);

@@ -34,8 +34,8 @@ namespace {
 
 using prueba::BaseDePrueba;
 
-const QString kAvisoDomicilio =
-    QStringLiteral("El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
+const QString kAvisoDomicilio = QStringLiteral(
+    "El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
 const QString kAvisoRfc = QStringLiteral("El registro del sistema no continuará si no se captura el RFC");
 const QString kAvisoGrabar = QStringLiteral("Error al grabar los datos ... ");
 
@@ -161,8 +161,8 @@ protected:
         q.abre();
         Filas filas;
         for (q.primero(); !q.fin(); q.siguiente())
-            filas[static_cast<int>(q.campo("NUMEROPARAMETRO").comoEntero())] =
-                QuitaBlancosDer(q.campo("VALOR").comoTexto());
+            filas[static_cast<int>(q.campo("NUMEROPARAMETRO").comoEntero())] = QuitaBlancosDer(
+                q.campo("VALOR").comoTexto());
         lector_.cierra();
         return filas;
     }
@@ -261,14 +261,22 @@ TEST_F(Plantel, TodosLosCamposSobrevivenYElNumeroVacioEsCero)
     EXPECT_EQ(ui().Ed_NoExt->text(), QString());
     EXPECT_EQ(ui().Ed_NoInt->text(), QStringLiteral("12-B "));
     const std::vector<std::pair<QLineEdit *, QString>> campos = {
-        {ui().Ed_RefDom, c.RefDom},       {ui().Ed_CP, c.CP},
-        {ui().Ed_Colonia, c.Colonia},     {ui().Ed_Municipio, c.Municipio},
-        {ui().Ed_Ciudad, c.Ciudad},       {ui().Ed_Estado, c.Estado},
-        {ui().Ed_Lada, c.Lada},           {ui().Ed_Telefonos, c.Telefonos},
-        {ui().Ed_Fax, c.Fax},             {ui().Ed_Email, c.Email},
-        {ui().Ed_WebSite, c.WebSite},     {ui().Ed_Registro1, c.Registro1},
-        {ui().Ed_Registro2, c.Registro2}, {ui().Ed_Registro3, c.Registro3},
-        {ui().Ed_Representante, c.Representante}, {ui().Ed_Puesto, c.Puesto},
+        {ui().Ed_RefDom, c.RefDom},
+        {ui().Ed_CP, c.CP},
+        {ui().Ed_Colonia, c.Colonia},
+        {ui().Ed_Municipio, c.Municipio},
+        {ui().Ed_Ciudad, c.Ciudad},
+        {ui().Ed_Estado, c.Estado},
+        {ui().Ed_Lada, c.Lada},
+        {ui().Ed_Telefonos, c.Telefonos},
+        {ui().Ed_Fax, c.Fax},
+        {ui().Ed_Email, c.Email},
+        {ui().Ed_WebSite, c.WebSite},
+        {ui().Ed_Registro1, c.Registro1},
+        {ui().Ed_Registro2, c.Registro2},
+        {ui().Ed_Registro3, c.Registro3},
+        {ui().Ed_Representante, c.Representante},
+        {ui().Ed_Puesto, c.Puesto},
         {ui().Ed_Pais, QStringLiteral("MEXICO")},
     };
     for (const auto &[control, texto] : campos)
@@ -338,12 +346,14 @@ TEST_F(Plantel, FilasLeidasConIsqlDanElRegistro)
     EXPECT_EQ(texto(1021) + texto(1022) + texto(1023), r.Nombre2.texto());
     EXPECT_EQ(texto(1031) + texto(1032), r.Domicilio.texto());
     const std::vector<std::pair<int, std::string>> simples = {
-        {1040, r.Colonia},   {1050, r.CP},        {1060, r.Ciudad},       {1070, r.Lada},
-        {1080, r.Telefonos}, {1090, r.Fax},       {1100, r.Email},        {1110, r.WebSite},
-        {1120, r.Registro1}, {1130, r.Registro2}, {1140, r.Registro3},    {1150, r.Representante},
-        {1160, r.Puesto},    {1170, "DEW"},       {1180, "5"},            {1301, r.NoExterior},
-        {1302, r.NoInterior}, {1303, r.Referencia_Domicilio}, {1304, r.Municipio},
-        {1305, r.Estado},    {1306, r.Pais},      {1307, "163"},
+        {1040, r.Colonia},    {1050, r.CP},         {1060, r.Ciudad},
+        {1070, r.Lada},       {1080, r.Telefonos},  {1090, r.Fax},
+        {1100, r.Email},      {1110, r.WebSite},    {1120, r.Registro1},
+        {1130, r.Registro2},  {1140, r.Registro3},  {1150, r.Representante},
+        {1160, r.Puesto},     {1170, "DEW"},        {1180, "5"},
+        {1301, r.NoExterior}, {1302, r.NoInterior}, {1303, r.Referencia_Domicilio},
+        {1304, r.Municipio},  {1305, r.Estado},     {1306, r.Pais},
+        {1307, "163"},
     };
     for (const auto &[n, esperado] : simples)
         EXPECT_EQ(texto(n), esperado) << "fila " << n;
@@ -676,15 +686,20 @@ TEST(GuardadoQueCabe, OtraClaveHaceCaberLoQueLaPrimeraNo)
     }
     EXPECT_GT(conClaveQueNoCabe, 0);   // the retries were needed
 
-    const std::string cincuentaYUno = "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij" "abcdefghij" "k";
+    const std::string cincuentaYUno = "abcdefghij"
+                                      "abcdefghij"
+                                      "abcdefghij"
+                                      "abcdefghij"
+                                      "abcdefghij"
+                                      "k";
     EXPECT_EQ(LargoMinimoGuardado(cincuentaYUno), 52u);
     EXPECT_EQ(GuardadoQueCabe(cincuentaYUno), "");
     EXPECT_EQ(LargoMinimoGuardado("abcdefghij"), 11u);
     EXPECT_EQ(LargoMinimoGuardado(std::string(200, 'a')), 4u);   // one packed run
     EXPECT_FALSE(GuardadoQueCabe(std::string(200, 'a')).empty());
     EXPECT_TRUE(CabeEnValor(""));
-    EXPECT_EQ(PiezasDeCampo("abc", 120), (std::vector<std::string>{"abc" + std::string(37, ' '),
-                                                                    std::string(40, ' '), std::string(40, ' ')}));
+    EXPECT_EQ(PiezasDeCampo("abc", 120),
+              (std::vector<std::string>{"abc" + std::string(37, ' '), std::string(40, ' '), std::string(40, ' ')}));
 }
 
 TEST_F(Plantel, UnSitioDe45CaracteresSeGuarda)
@@ -724,15 +739,15 @@ TEST_F(Plantel, ConteoRegresaALaPaginaDelPlantelSiAhiEstaElCampoQueNoCabe)
     ASSERT_EQ(Reg_Parametros.CONTEOALU, 'S');
     ASSERT_EQ(registrar_->Paso, 2);
     EXPECT_EQ(ui().Co_Pais->currentText(), QStringLiteral("MEXICO"));   // filled by the connect step
-    Siguiente();                         // "Datos de Instalación"
+    Siguiente();                                                        // "Datos de Instalación"
     ASSERT_EQ(registrar_->Paso, 3);
     Captura c;
     c.Nombre1 = QStringLiteral("ÿa").repeated(20);
     LlenaPlantel(c);
-    Siguiente();                         // no check on leaving the campus page here
+    Siguiente();   // no check on leaving the campus page here
     ASSERT_EQ(registrar_->Paso, 4);
     LlenaContacto(c);
-    Siguiente();                         // the save checks both pages
+    Siguiente();   // the save checks both pages
     EXPECT_EQ(registrar_->Paso, 3);
     EXPECT_TRUE(ui().Pa_Datos2->isVisible());
     EXPECT_FALSE(ui().BB_Anterior->isEnabled());
@@ -840,7 +855,8 @@ TEST_F(Plantel, OtraEstacionGraboElPlantelDespuesDeAbrirloNoSeSobrescribe)
         bd::Conexion otra;
         otra.abre(base_->parametros());
         bd::Consulta q(otra, "UPDATE CONFIGURACION SET VALOR = :V WHERE MODULO = 0 AND NUMEROPARAMETRO = :N");
-        for (const auto &[n, v] : std::vector<std::pair<int, std::string>>{{1040, "Colonia de la otra"}, {1080, "8000-0000"}}) {
+        for (const auto &[n, v] :
+             std::vector<std::pair<int, std::string>>{{1040, "Colonia de la otra"}, {1080, "8000-0000"}}) {
             q.asigna("V", GuardadoQueCabe(v));
             q.asigna("N", n);
             q.ejecuta();
@@ -853,10 +869,11 @@ TEST_F(Plantel, OtraEstacionGraboElPlantelDespuesDeAbrirloNoSeSobrescribe)
     ASSERT_NO_FATAL_FAILURE(Termina(esta));
 
     EXPECT_EQ(Guardadas(), deLaOtra) << "nothing overwritten";
-    EXPECT_EQ(Avisos(), std::vector<QString>{kAvisoGrabar + QStringLiteral("\r")
-                                             + QStringLiteral("Otra estación modificó los datos del plantel después de que "
-                                                              "usted los abrió (Colonia, Telefonos); no se guardó nada. "
-                                                              "Se muestran los datos guardados.")});
+    EXPECT_EQ(Avisos(),
+              std::vector<QString>{kAvisoGrabar + QStringLiteral("\r")
+                                   + QStringLiteral("Otra estación modificó los datos del plantel después de que "
+                                                    "usted los abrió (Colonia, Telefonos); no se guardó nada. "
+                                                    "Se muestran los datos guardados.")});
     EXPECT_TRUE(registrar_->isVisible());
     EXPECT_EQ(ui().Ed_Colonia->text(), QStringLiteral("Colonia de la otra"));
     EXPECT_EQ(ui().Ed_Telefonos->text(), QStringLiteral("8000-0000"));
@@ -971,15 +988,39 @@ TEST_F(Plantel, CadaCajaTieneElLargoDeSuCampo)
 {
     ASSERT_NO_FATAL_FAILURE(Entra());
     const std::vector<std::pair<QLineEdit *, int>> cajas = {
-        {ui().Ed_Nombre1, 120}, {ui().Ed_Nombre2, 120}, {ui().Ed_Domicilio, 80}, {ui().Ed_RefDom, 60},
-        {ui().Ed_CP, 5}, {ui().Ed_Colonia, 50}, {ui().Ed_Municipio, 40}, {ui().Ed_Ciudad, 50},
-        {ui().Ed_Estado, 30}, {ui().Co_Pais->lineEdit(), 50},
-        {ui().Ed_Nombre_1, 120}, {ui().Ed_Nombre_2, 120}, {ui().Ed_Domicilio_, 80}, {ui().Ed_RefDom2, 60},
-        {ui().Ed_CP2, 5}, {ui().Ed_Colonia2, 50}, {ui().Ed_Municipio2, 40}, {ui().Ed_Ciudad2, 50},
-        {ui().Ed_Estado2, 30}, {ui().Ed_Pais, 50}, {ui().Ed_Lada, 5}, {ui().Ed_Telefonos, 50},
-        {ui().Ed_Fax, 20}, {ui().Ed_Email, 60}, {ui().Ed_WebSite, 60}, {ui().Ed_Registro1, 25},
-        {ui().Ed_Registro2, 25}, {ui().Ed_Registro3, 25}, {ui().Ed_Representante, 40}, {ui().Ed_Puesto, 30},
-        {ui().Ed_Nombre_3, 120}, {ui().CB_DirDat->lineEdit(), 255}, {ui().Ed_AliasServer, 40},
+        {ui().Ed_Nombre1, 120},
+        {ui().Ed_Nombre2, 120},
+        {ui().Ed_Domicilio, 80},
+        {ui().Ed_RefDom, 60},
+        {ui().Ed_CP, 5},
+        {ui().Ed_Colonia, 50},
+        {ui().Ed_Municipio, 40},
+        {ui().Ed_Ciudad, 50},
+        {ui().Ed_Estado, 30},
+        {ui().Co_Pais->lineEdit(), 50},
+        {ui().Ed_Nombre_1, 120},
+        {ui().Ed_Nombre_2, 120},
+        {ui().Ed_Domicilio_, 80},
+        {ui().Ed_RefDom2, 60},
+        {ui().Ed_CP2, 5},
+        {ui().Ed_Colonia2, 50},
+        {ui().Ed_Municipio2, 40},
+        {ui().Ed_Ciudad2, 50},
+        {ui().Ed_Estado2, 30},
+        {ui().Ed_Pais, 50},
+        {ui().Ed_Lada, 5},
+        {ui().Ed_Telefonos, 50},
+        {ui().Ed_Fax, 20},
+        {ui().Ed_Email, 60},
+        {ui().Ed_WebSite, 60},
+        {ui().Ed_Registro1, 25},
+        {ui().Ed_Registro2, 25},
+        {ui().Ed_Registro3, 25},
+        {ui().Ed_Representante, 40},
+        {ui().Ed_Puesto, 30},
+        {ui().Ed_Nombre_3, 120},
+        {ui().CB_DirDat->lineEdit(), 255},
+        {ui().Ed_AliasServer, 40},
     };
     for (const auto &[caja, largo] : cajas) {
         SCOPED_TRACE(caja->objectName().toStdString() + " " + caja->parentWidget()->objectName().toStdString());

@@ -106,10 +106,7 @@ protected:
 
     static QLineEdit *RfcDe(TFo_RegimenFiscal &D) { return D.findChild<QLineEdit *>("Ed_RFC"); }
     static QListWidget *ListaDe(TFo_RegimenFiscal &D) { return D.findChild<QListWidget *>("ChLB_RegimenFiscal"); }
-    static QPushButton *BotonDe(TFo_RegimenFiscal &D, const char *Nombre)
-    {
-        return D.findChild<QPushButton *>(Nombre);
-    }
+    static QPushButton *BotonDe(TFo_RegimenFiscal &D, const char *Nombre) { return D.findChild<QPushButton *>(Nombre); }
 
     // Positions counted from 1 (NR) of the ticked entries.
     static std::vector<int> Marcados(TFo_RegimenFiscal &D)
@@ -212,8 +209,8 @@ TEST_F(RegimenFiscalTest, AceptarGuardaExactamenteLosMarcadosYAlReabrirSeVenMarc
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->result(), QDialog::Accepted);
     }
-    EXPECT_EQ(Filas(rfc), (std::vector<Fila>{{2, "ACTIVIDAD EMPRESARIAL Y PROFESIONAL"},
-                                             {12, "GENERAL DE LEY PERSONA MORAL"}}));
+    EXPECT_EQ(Filas(rfc),
+              (std::vector<Fila>{{2, "ACTIVIDAD EMPRESARIAL Y PROFESIONAL"}, {12, "GENERAL DE LEY PERSONA MORAL"}}));
     auto d = Abre(QString::fromStdString(rfc));
     EXPECT_EQ(Marcados(*d), (std::vector<int>{2, 12}));
 }
@@ -235,8 +232,14 @@ TEST_F(RegimenFiscalTest, AbreRegimenFiscalEsModalYUsaElRfcTalComoSeEscribio)
     AbreRegimenFiscal(nullptr, rfc);
     EXPECT_EQ(visto, rfc);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(Filas("\xF1" "a\xF1" "010101ab1 "), (std::vector<Fila>{FilaDe(4)}));
-    EXPECT_EQ(Filas("\xD1" "A\xD1" "010101AB1"), (std::vector<Fila>{{3, "SEMBRADO 3"}}));
+    EXPECT_EQ(Filas("\xF1"
+                    "a\xF1"
+                    "010101ab1 "),
+              (std::vector<Fila>{FilaDe(4)}));
+    EXPECT_EQ(Filas("\xD1"
+                    "A\xD1"
+                    "010101AB1"),
+              (std::vector<Fila>{{3, "SEMBRADO 3"}}));
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFo_RegimenFiscal *>(w), nullptr) << "el diálogo no se destruyó";
 }
@@ -347,7 +350,8 @@ TEST_F(RegimenFiscalTest, FalloAMitadDeLaGrabacionDejaLasFilasAnteriores)
     ASSERT_EQ(guion.Preguntas().size(), 1u);
     EXPECT_EQ(guion.Preguntas()[0].Titulo, "Error");
     EXPECT_EQ(guion.Preguntas()[0].Tipo, 16);
-    EXPECT_TRUE(guion.Preguntas()[0].Texto.startsWith(QString::fromUtf8("Error al grabar los regímenes fiscales ... \r")));
+    EXPECT_TRUE(
+        guion.Preguntas()[0].Texto.startsWith(QString::fromUtf8("Error al grabar los regímenes fiscales ... \r")));
     EXPECT_TRUE(guion.Preguntas()[0].Texto.contains("REGIMEN RECHAZADO POR LA PRUEBA"));
     // The dialog stays open with its ticks and the normal pointer, ready for another try
     EXPECT_TRUE(d->isVisible());
@@ -380,8 +384,10 @@ TEST_F(RegimenFiscalTest, OtraEstacionGraboDespuesDeAbrirNoSeSobrescribe)
     EXPECT_EQ(Filas("OTRA010101AA"), (std::vector<Fila>{{1, "SEMBRADO 1"}, {5, "DE LA OTRA"}}));
     ASSERT_EQ(guion.Preguntas().size(), 1u);
     EXPECT_EQ(guion.Preguntas()[0].Texto,
-              QString::fromUtf8("Error al grabar los regímenes fiscales ... \r") + QString::fromUtf8(kOtraEstacionRegimenes)
-                  + QString::fromUtf8("\rCambiaron: RÉGIMEN INTERMEDIO, ARRENDAMIENTO.\rLos regímenes guardados no se modificaron."));
+              QString::fromUtf8("Error al grabar los regímenes fiscales ... \r")
+                  + QString::fromUtf8(kOtraEstacionRegimenes)
+                  + QString::fromUtf8(
+                      "\rCambiaron: RÉGIMEN INTERMEDIO, ARRENDAMIENTO.\rLos regímenes guardados no se modificaron."));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Marcados(*d), (std::vector<int>{1, 5})) << "the stored ticks";
     EXPECT_FALSE(datos_->DB_Datos.enTransaccion());
@@ -424,7 +430,8 @@ TEST_F(RegimenFiscalTest, SinBaseDeDatosAvisaYNoDejaAceptar)
 
     ASSERT_EQ(guion.Preguntas().size(), 1u);
     EXPECT_EQ(guion.Preguntas()[0].Titulo, "Error");
-    EXPECT_TRUE(guion.Preguntas()[0].Texto.startsWith(QString::fromUtf8("Error al leer los regímenes fiscales ... \r")));
+    EXPECT_TRUE(
+        guion.Preguntas()[0].Texto.startsWith(QString::fromUtf8("Error al leer los regímenes fiscales ... \r")));
     EXPECT_TRUE(guion.Preguntas()[0].Texto.contains(QString::fromUtf8("no está conectada")));
     // The stored ticks are unknown: saving now would wipe them
     EXPECT_EQ(ListaDe(*d)->count(), 20);

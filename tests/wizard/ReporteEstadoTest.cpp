@@ -94,16 +94,20 @@ public:
 
     static void Inscribe(const std::string &Matricula, int C, int S, bool Baja = false)
     {
-        bd::Consulta q(datos_->DB_Datos,
-                       Baja ? "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO, FECHABAJA) VALUES (:M, :C, :S, DATE '2021-03-01')"
-                            : "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO) VALUES (:M, :C, :S)");
+        bd::Consulta q(
+            datos_->DB_Datos,
+            Baja ? "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO, FECHABAJA) VALUES (:M, :C, :S, DATE '2021-03-01')"
+                 : "INSERT INTO DTZ230D1 (MATRICULA, CICLO, SUBCICLO) VALUES (:M, :C, :S)");
         q.asigna("M", Matricula);
         q.asigna("C", C);
         q.asigna("S", S);
         q.ejecuta();
     }
 
-    static reporte::Reporte Plantilla() { return reporte::LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2"))); }
+    static reporte::Reporte Plantilla()
+    {
+        return reporte::LeePlantilla(prueba::RutaPlantilla(QStringLiteral("estado.QR2")));
+    }
 
     // Prints of the loop band, in order, as the five captions
     static std::vector<QStringList> RenglonesImpresos(const reporte::Documento &Doc)
@@ -160,7 +164,8 @@ TEST_F(EstadoReporte, TablaPorPeriodoEnOrdenDescendente)
     const QString fn = QStringLiteral("[FN]");
     const QStringList vacio = {"", "", "", "", ""};
     const QStringList encabezado = {"[FB]Clave", "[FB]Descripción", "[FB]Inscritos", "", "[FB]Status - Fecha - Hora"};
-    const QString status = QStringLiteral("[FN]MODIFICADO - 01/02/2021 - ") + QLocale().toString(QTime(10, 30), QLocale::ShortFormat);
+    const QString status = QStringLiteral("[FN]MODIFICADO - 01/02/2021 - ")
+        + QLocale().toString(QTime(10, 30), QLocale::ShortFormat);
     const std::vector<QStringList> esperado = {
         vacio,
         {"[FB]PERIODOS", "", "", "", "NEWPAGE"},
@@ -291,7 +296,9 @@ TEST_F(EstadoReporte, MasDe200RenglonesSeImprimenTodos)
     EXPECT_EQ(rep.Sg_RepEstado.rowCount(), 228);
     const auto impresos = RenglonesImpresos(doc);
     ASSERT_EQ(impresos.size(), 228u);
-    EXPECT_EQ(impresos[224], QStringList({"P100", "PERIODO 0", "0", "", "MODIFICADO - 01/02/2021 - " + QLocale().toString(QTime(10, 30), QLocale::ShortFormat)}));
+    EXPECT_EQ(impresos[224],
+              QStringList({"P100", "PERIODO 0", "0", "",
+                           "MODIFICADO - 01/02/2021 - " + QLocale().toString(QTime(10, 30), QLocale::ShortFormat)}));
     EXPECT_EQ(impresos[226][1], QStringLiteral("2000-2"));
 }
 
@@ -351,10 +358,9 @@ TEST_F(EstadoReporte, NombresEnOtraCajaImprimenLoMismo)
         const char *nombre;
         Cambio etiquetas, bandas;
     };
-    for (const Caso &c : {Caso{"etiquetas en mayúsculas", mayusculas, igual},
-                          Caso{"etiquetas en minúsculas", minusculas, igual},
-                          Caso{"bandas en minúsculas", igual, minusculas},
-                          Caso{"todo en mayúsculas", mayusculas, mayusculas}}) {
+    for (const Caso &c :
+         {Caso{"etiquetas en mayúsculas", mayusculas, igual}, Caso{"etiquetas en minúsculas", minusculas, igual},
+          Caso{"bandas en minúsculas", igual, minusculas}, Caso{"todo en mayúsculas", mayusculas, mayusculas}}) {
         SCOPED_TRACE(c.nombre);
         reporte::Reporte p = Plantilla();
         for (auto &b : p.bandas) {
@@ -380,8 +386,9 @@ TEST_F(EstadoReporte, BandaTituloQueImprimeVariasVecesNoRepiteRenglones)
         std::erase_if(p.bandas, [](const reporte::Banda &b) { return b.nombre == QStringLiteral("BANDA_TITULO"); });
         titulo.tipo = reporte::TipoBanda::Ciclo;
         titulo.vecesImprime = 3;
-        const auto donde = std::find_if(p.bandas.begin(), p.bandas.end(),
-                                        [](const reporte::Banda &b) { return b.nombre == QStringLiteral("BANDA_REPETIR"); });
+        const auto donde = std::find_if(p.bandas.begin(), p.bandas.end(), [](const reporte::Banda &b) {
+            return b.nombre == QStringLiteral("BANDA_REPETIR");
+        });
         p.bandas.insert(antes ? donde : donde + 1, titulo);
         const reporte::Documento doc = TReporteEstado().Compone(p);
         EXPECT_EQ(ImpresionesDe(doc, QStringLiteral("BANDA_TITULO")), 3);

@@ -80,8 +80,9 @@ TEST_F(ReporteEnOpciones, SinPlantillaAvisaYSeQuedaEnOpciones)
     const std::size_t antes = guion_.Preguntas().size();
     EXPECT_EQ(Reporte(), nullptr);
     ASSERT_EQ(guion_.Preguntas().size(), antes + 1);
-    EXPECT_EQ(guion_.Preguntas()[antes].Texto,
-              QStringLiteral("No se encontro el Archivo \"REP_ESTADO_RINS.QR2\" en la carpeta de reportes del sistema"));
+    EXPECT_EQ(
+        guion_.Preguntas()[antes].Texto,
+        QStringLiteral("No se encontro el Archivo \"REP_ESTADO_RINS.QR2\" en la carpeta de reportes del sistema"));
     EXPECT_EQ(guion_.Preguntas()[antes].Titulo, QStringLiteral("Información"));
     EXPECT_TRUE(ui().Pa_Opciones->isVisible());
     EXPECT_EQ(registrar_->Paso, 2);
@@ -127,7 +128,8 @@ TEST_F(ReporteEnOpciones, DemoDeConteoSeExportaYSeLee)
     const QString linea2024 = QStringLiteral("2024-1");
     const QString texto = QString::fromUtf8(Lee(txt));
     const QString dePdf = Salida(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    const QString deXlsx = Salida(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")})
+    const QString deXlsx = Salida(QStringLiteral("unzip"),
+                                  {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")})
         + Salida(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
     for (const QString *leido : {&texto, &dePdf, &deXlsx}) {
         SCOPED_TRACE(leido == &texto ? "texto" : leido == &dePdf ? "pdf" : "xlsx");
@@ -159,9 +161,9 @@ TEST_F(ReporteEnOpciones, VistaConEstiloSiLoPideElArranque)
     std::vector<reporte::FormatoExportacion> formatos;
     for (const auto &f : reporte::FormatosExportacion())
         formatos.push_back(f.formato);
-    for (auto f : {reporte::FormatoExportacion::Texto, reporte::FormatoExportacion::Html, reporte::FormatoExportacion::Rtf,
-                   reporte::FormatoExportacion::Svg, reporte::FormatoExportacion::Csv, reporte::FormatoExportacion::Excel,
-                   reporte::FormatoExportacion::Pdf})
+    for (auto f : {reporte::FormatoExportacion::Texto, reporte::FormatoExportacion::Html,
+                   reporte::FormatoExportacion::Rtf, reporte::FormatoExportacion::Svg, reporte::FormatoExportacion::Csv,
+                   reporte::FormatoExportacion::Excel, reporte::FormatoExportacion::Pdf})
         EXPECT_NE(std::find(formatos.begin(), formatos.end(), f), formatos.end());
 }
 

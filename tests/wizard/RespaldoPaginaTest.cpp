@@ -89,10 +89,7 @@ protected:
     }
 
     QPushButton *Boton(const char *Nombre) { return registrar_->findChild<QPushButton *>(QString::fromLatin1(Nombre)); }
-    QStringList Respaldados() const
-    {
-        return QDir(respaldos_).entryList({QStringLiteral("*.fbk")}, QDir::Files);
-    }
+    QStringList Respaldados() const { return QDir(respaldos_).entryList({QStringLiteral("*.fbk")}, QDir::Files); }
 
     QString respaldos_;
 };
@@ -115,10 +112,12 @@ TEST_F(Respaldos, RespaldarLaBaseConectadaEnLaCarpetaElegida)
     ASSERT_FALSE(Textos().empty());
     EXPECT_TRUE(Textos().back().startsWith(QStringLiteral("Respaldo comprobado"))) << Textos().back().toStdString();
     ASSERT_EQ(Respaldados().size(), 1) << Respaldados().join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(Respaldados()[0].startsWith(QStringLiteral("DEMO_")) || Respaldados()[0].startsWith(QStringLiteral("PLANTEL_")))
+    EXPECT_TRUE(Respaldados()[0].startsWith(QStringLiteral("DEMO_"))
+                || Respaldados()[0].startsWith(QStringLiteral("PLANTEL_")))
         << Respaldados()[0].toStdString();
     EXPECT_TRUE(Textos().back().contains(Respaldados()[0])) << "the message says where it is";
-    EXPECT_EQ(QDir(respaldos_).entryList({QStringLiteral("*.fdb")}, QDir::Files), QStringList()) << "the check's copy is gone";
+    EXPECT_EQ(QDir(respaldos_).entryList({QStringLiteral("*.fdb")}, QDir::Files), QStringList())
+        << "the check's copy is gone";
     // Remembered for the next time, on this workstation
     const char *clave = kServidor ? "CARPETARESPALDOSSERVIDOR" : "CARPETARESPALDOS";
     EXPECT_EQ(DeCp1252(LeeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, clave)), respaldos_);
@@ -138,9 +137,9 @@ TEST_F(Respaldos, RespaldoCanceladoNoDejaNada)
     ASSERT_TRUE(dm_->Conectado);
     const QString dialogo = kServidor ? QStringLiteral("Fo_CarpetaServidor") : QStringLiteral("Fo_CarpetaRespaldos");
     {
-        Contesta contesta({{dialogo, Carpeta(respaldos_)},
-                           {QStringLiteral("Fo_AvanceRespaldo"),
-                            [](QWidget *w) { qobject_cast<QProgressDialog *>(w)->cancel(); }}});
+        Contesta contesta({{dialogo, Carpeta(respaldos_)}, {QStringLiteral("Fo_AvanceRespaldo"), [](QWidget *w) {
+                                                                qobject_cast<QProgressDialog *>(w)->cancel();
+                                                            }}});
         QTest::mouseClick(Boton("BB_Respaldar"), Qt::LeftButton);
         EXPECT_EQ(contesta.Vistos().size(), 2) << contesta.Vistos().join(QLatin1Char(' ')).toStdString();
     }
@@ -155,7 +154,8 @@ TEST_F(Respaldos, RespaldoCanceladoNoDejaNada)
 TEST_F(Respaldos, RestaurarEnUnaBaseNuevaQueSeOfreceParaConectar)
 {
     // A backup of the demo database, then the wizard connected to it
-    bd::Respalda(base_->parametros(), QFile::encodeName(QDir(respaldos_).filePath(QStringLiteral("demo.fbk"))).toStdString());
+    bd::Respalda(base_->parametros(),
+                 QFile::encodeName(QDir(respaldos_).filePath(QStringLiteral("demo.fbk"))).toStdString());
     Muestra();
     ConectaComo(Demo(), QStringLiteral("DEMO"));
     ASSERT_TRUE(dm_->Conectado);
@@ -168,7 +168,8 @@ TEST_F(Respaldos, RestaurarEnUnaBaseNuevaQueSeOfreceParaConectar)
         EXPECT_EQ(contesta.Vistos().size(), 2) << contesta.Vistos().join(QLatin1Char(' ')).toStdString();
     }
     ASSERT_FALSE(Textos().empty());
-    EXPECT_TRUE(Textos().back().startsWith(QStringLiteral("Base restaurada y comprobada"))) << Textos().back().toStdString();
+    EXPECT_TRUE(Textos().back().startsWith(QStringLiteral("Base restaurada y comprobada")))
+        << Textos().back().toStdString();
     EXPECT_TRUE(QFileInfo::exists(nueva));
     EXPECT_EQ(ui().CB_DirDat->currentText(), nueva) << "offered in the path box";
     EXPECT_TRUE(dm_->DB_Datos.conectada()) << "still connected to the first one until Conectar";
@@ -181,7 +182,8 @@ TEST_F(Respaldos, RestaurarEnUnaBaseNuevaQueSeOfreceParaConectar)
                            {QStringLiteral("Fo_NuevaBase"), Escribe(abierta)}});
         QTest::mouseClick(Boton("BB_Restaurar"), Qt::LeftButton);
     }
-    EXPECT_TRUE(Textos().back().startsWith(QStringLiteral("No se pudo restaurar el respaldo:"))) << Textos().back().toStdString();
+    EXPECT_TRUE(Textos().back().startsWith(QStringLiteral("No se pudo restaurar el respaldo:")))
+        << Textos().back().toStdString();
     EXPECT_TRUE(Textos().back().contains(QStringLiteral("Ya existe"))) << Textos().back().toStdString();
     EXPECT_EQ(QFileInfo(abierta).size(), tamano);
     EXPECT_TRUE(dm_->DB_Datos.conectada());
@@ -189,14 +191,15 @@ TEST_F(Respaldos, RestaurarEnUnaBaseNuevaQueSeOfreceParaConectar)
 
 TEST_F(Respaldos, RestauracionCanceladaNoDejaNada)
 {
-    bd::Respalda(base_->parametros(), QFile::encodeName(QDir(respaldos_).filePath(QStringLiteral("demo.fbk"))).toStdString());
+    bd::Respalda(base_->parametros(),
+                 QFile::encodeName(QDir(respaldos_).filePath(QStringLiteral("demo.fbk"))).toStdString());
     Muestra();
     const QString nueva = QDir(respaldos_).filePath(QStringLiteral("CANCELADA.FDB"));
     {
-        Contesta contesta({{QStringLiteral("Fo_AbrirRespaldo"), Escribe(QDir(respaldos_).filePath(QStringLiteral("demo.fbk")))},
-                           {QStringLiteral("Fo_NuevaBase"), Escribe(nueva)},
-                           {QStringLiteral("Fo_AvanceRespaldo"),
-                            [](QWidget *w) { qobject_cast<QProgressDialog *>(w)->cancel(); }}});
+        Contesta contesta(
+            {{QStringLiteral("Fo_AbrirRespaldo"), Escribe(QDir(respaldos_).filePath(QStringLiteral("demo.fbk")))},
+             {QStringLiteral("Fo_NuevaBase"), Escribe(nueva)},
+             {QStringLiteral("Fo_AvanceRespaldo"), [](QWidget *w) { qobject_cast<QProgressDialog *>(w)->cancel(); }}});
         QTest::mouseClick(Boton("BB_Restaurar"), Qt::LeftButton);
         EXPECT_EQ(contesta.Vistos().size(), 3) << contesta.Vistos().join(QLatin1Char(' ')).toStdString();
     }
