@@ -7,7 +7,7 @@
 #include "platform/LineaComandos.h"
 #include "platform/Sistema.h"
 #include "platform/Ubicacion.h"
-#include "wizard/Servidores.h"
+#include "campus/Servidores.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -33,10 +33,7 @@ std::string NombreIndice(const std::string &Nombre)
 
 bd::DatosSistema &DatosConectables()
 {
-    bd::DatosSistema *ds = bd::datosSistema();
-    if (!ds)
-        throw bd::Error("La base de datos no está conectada");
-    return *ds;
+    return bd::sistema();
 }
 
 // The row (Modulo, Estacion, Numero) of Qu_Configuracion, as a locate on the three key fields;

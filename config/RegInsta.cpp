@@ -20,10 +20,7 @@ namespace {
 
 bd::DatosSistema &datos()
 {
-    bd::DatosSistema *d = bd::datosSistema();
-    if (!d)
-        throw bd::Error("No existe el módulo de datos del sistema");
-    return *d;
+    return bd::sistema();
 }
 
 std::string rellena(const std::string &s, std::size_t n)

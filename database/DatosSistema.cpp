@@ -11,6 +11,18 @@ DatosSistema *datosSistema()
     return actual;
 }
 
+DatosSistema &sistema()
+{
+    if (!actual)
+        throw Error("La base de datos no está conectada");
+    return *actual;
+}
+
+Conexion &conexionPlantel()
+{
+    return sistema().DB_Datos;
+}
+
 void registraDatosSistema(DatosSistema *datos)
 {
     actual = datos;

@@ -20,6 +20,10 @@ struct DatosSistema {
 };
 
 DatosSistema *datosSistema();
+// The one way to the campus database for the layers below the windows: the registered data
+// module. Throws Error "La base de datos no está conectada" when there is none.
+DatosSistema &sistema();
+Conexion &conexionPlantel();                      // sistema().DB_Datos
 void registraDatosSistema(DatosSistema *datos);   // nullptr to unregister
 
 }   // namespace bd

@@ -28,12 +28,8 @@ using reporte::TipoBanda;
 
 namespace {
 
-// Kinds of the message dialog (laid out as the Windows message box's).
-constexpr int kAviso = 0x30;                 // "Aceptar", warning icon
-constexpr int kError = 0x10;                 // "Aceptar", error icon
-constexpr int kSiNoCancelar = 0x03 | 0x20;   // question
-constexpr int kSiNo = 0x04 | 0x20;           // question
-constexpr int kSi = 6, kNo = 7;
+// Kinds of the message dialog by name (Fo_MensajePer.h)
+using namespace mensaje;
 
 const QString kExtension = QStringLiteral("QR2");
 

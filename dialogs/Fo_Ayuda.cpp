@@ -130,11 +130,9 @@ void TFo_Ayuda::AsignaBaseDatos(const QString &BaseDatos)
 
 bd::Conexion &TFo_Ayuda::Conexion() const
 {
-    bd::DatosSistema *datos = bd::datosSistema();
-    if (!datos)
-        throw bd::Error("La base de datos no está conectada");
-    return baseDatos_.compare(QStringLiteral("TZMXXIFotos_DAT"), Qt::CaseInsensitive) == 0 ? datos->DB_DatosFotos
-                                                                                           : datos->DB_Datos;
+    bd::DatosSistema &datos = bd::sistema();
+    return baseDatos_.compare(QStringLiteral("TZMXXIFotos_DAT"), Qt::CaseInsensitive) == 0 ? datos.DB_DatosFotos
+                                                                                           : datos.DB_Datos;
 }
 
 std::string TFo_Ayuda::TextoConteo() const

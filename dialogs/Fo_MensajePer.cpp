@@ -248,7 +248,7 @@ void TFo_MensajePer::AcomodaControles()
 void TFo_MensajePer::AppException(QObject *Sender, const std::exception &E)
 {
     try {
-        Ejecuta(TextoDeError(E), QStringLiteral("Error"), 16);
+        Ejecuta(TextoDeError(E), QStringLiteral("Error"), mensaje::kError);
     } catch (...) {
         if (ExcepcionAnterior)
             ExcepcionAnterior(Sender, E);

@@ -88,3 +88,15 @@ void LiberaMensajePer();
 // A notice: caption "Información", one "Aceptar", no icon. 1, or 7 when closed.
 int MensajeInfo(const QString &Texto);
 int MensajeDlg(const QString &Texto, const QString &Titulo, std::int32_t Tipo);
+
+// The kinds MensajeDlg is called with and the results it gives, by name (the values are the
+// Windows message box's, which the dialog keeps)
+namespace mensaje {
+inline constexpr std::int32_t kInformacion = 0x40;                 // "Aceptar", information icon
+inline constexpr std::int32_t kAviso = 0x30;                       // "Aceptar", warning icon
+inline constexpr std::int32_t kError = 0x10;                       // "Aceptar", error icon
+inline constexpr std::int32_t kSiNo = 0x04 | 0x20;                 // "Si" and "No", question icon
+inline constexpr std::int32_t kSiNoCancelar = 0x03 | 0x20;         // and "Cancelar"
+inline constexpr std::int32_t kSiNoPorDefectoNo = kSiNo | 0x100;   // "No" takes the first focus
+inline constexpr int kAceptar = 1, kCancelar = 2, kSi = 6, kNo = 7;
+}   // namespace mensaje

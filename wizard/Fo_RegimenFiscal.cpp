@@ -32,10 +32,7 @@ QString Nombre(std::size_t Indice)
 
 bd::Conexion &Datos()
 {
-    bd::DatosSistema *datos = bd::datosSistema();
-    if (datos == nullptr)
-        throw bd::Error("La base de datos no está conectada");
-    return datos->DB_Datos;
+    return bd::conexionPlantel();
 }
 
 // The NR of every stored row of Rfc; one query in place of one per regime.
@@ -49,9 +46,6 @@ std::vector<int> LeeNumeros(bd::Conexion &Con, const std::string &Rfc)
         numeros.push_back(static_cast<int>(q.campo("NR").comoEntero()));
     return numeros;
 }
-
-// "Aceptar" button and error icon, as the handler of unhandled errors shows them
-constexpr std::int32_t kMensajeError = 16;
 
 }   // namespace
 
@@ -166,7 +160,7 @@ void TFo_RegimenFiscal::OKBtnClick()
             causa += QLatin1Char('\r') + QString::fromUtf8(bd::kAvisoConexionPerdida);
         MensajeDlg(QStringLiteral("Error al grabar los regímenes fiscales ... \r") + causa
                        + QStringLiteral("\rLos regímenes guardados no se modificaron."),
-                   QStringLiteral("Error"), kMensajeError);
+                   QStringLiteral("Error"), mensaje::kError);
         if (ajena) {
             try {
                 CargaRegimenes();
@@ -204,7 +198,7 @@ void TFo_RegimenFiscal::showEvent(QShowEvent *Evento)
     } catch (const std::exception &e) {
         ui->OKBtn->setEnabled(false);
         MensajeDlg(QStringLiteral("Error al leer los regímenes fiscales ... \r") + TextoDeError(e),
-                   QStringLiteral("Error"), kMensajeError);
+                   QStringLiteral("Error"), mensaje::kError);
     }
 }
 

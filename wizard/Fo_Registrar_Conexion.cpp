@@ -16,7 +16,7 @@
 #include "dialogs/Controles.h"
 #include "startup/Diagnostico.h"
 #include "startup/Dm_Sistema.h"
-#include "wizard/Servidores.h"
+#include "campus/Servidores.h"
 
 #include <QApplication>
 #include <QCursor>

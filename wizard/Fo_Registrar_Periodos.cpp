@@ -14,7 +14,7 @@
 #include "dialogs/RelojDeArena.h"
 #include "startup/Dm_Sistema.h"
 #include "wizard/Generacion.h"
-#include "wizard/Periodos.h"
+#include "campus/Periodos.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -45,9 +45,7 @@ private:
 
 bd::Conexion &Datos()
 {
-    if (!Dm_Sistema)
-        throw bd::Error("La base de datos no está conectada");
-    return Dm_Sistema->DB_Datos;
+    return bd::conexionPlantel();
 }
 
 QStringList Entradas(const QListWidget *Lista)
@@ -399,7 +397,9 @@ void TFo_Registrar::BB_CancelClick()
 
 void TFo_Registrar::BB_EliminarClick()
 {
-    if (MensajeDlg(QStringLiteral("¿Desea borrar el registro actual?"), QStringLiteral("Confirme"), 292) == 7)
+    if (MensajeDlg(QStringLiteral("¿Desea borrar el registro actual?"), QStringLiteral("Confirme"),
+                   mensaje::kSiNoPorDefectoNo)
+        == mensaje::kNo)
         return;
     if (!BorraPeriodo() && Paso != 6)
         return;   // the connection was closed: the connect step is shown

@@ -209,10 +209,7 @@ void TFo_Registrar::AsignaLargos()
 void TFo_Registrar::CargaPaises()
 {
     ui_->Co_Pais->clear();
-    bd::DatosSistema *datos = bd::datosSistema();
-    if (!datos)
-        throw bd::Error("No existe el módulo de datos del sistema");
-    bd::Consulta q(datos->DB_Datos, "Select \"Clave\", \"Descripcion\" From PAISES");
+    bd::Consulta q(bd::conexionPlantel(), "Select \"Clave\", \"Descripcion\" From PAISES");
     q.abre();
     QStringList paises;
     paises.reserve(static_cast<qsizetype>(q.numFilas()));

@@ -52,8 +52,10 @@ void TFo_Registrar::ImprimeReporteEstado()
     vista->setObjectName(QStringLiteral("VistaReporteEstado"));
     vista->setAttribute(Qt::WA_DeleteOnClose);
     vista->setWindowModality(Qt::ApplicationModal);
-    vista->avisa = [](const QString &Titulo, const QString &Texto) { MensajeDlg(Texto, Titulo, 16); };
-    vista->informa = [](const QString &Titulo, const QString &Texto) { MensajeDlg(Texto, Titulo, 64); };
+    vista->avisa = [](const QString &Titulo, const QString &Texto) { MensajeDlg(Texto, Titulo, mensaje::kError); };
+    vista->informa = [](const QString &Titulo, const QString &Texto) {
+        MensajeDlg(Texto, Titulo, mensaje::kInformacion);
+    };
     connect(vista, &reporte::VistaPrevia::mostrada, vista, [vista] { AplicaEsquema(vista); });
     vista->show();
 }

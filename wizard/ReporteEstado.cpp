@@ -7,7 +7,7 @@
 #include "platform/Sistema.h"
 #include "platform/Ubicacion.h"
 #include "wizard/Fo_Registrar.h"
-#include "wizard/Periodos.h"
+#include "campus/Periodos.h"
 
 #include <QLocale>
 #include <QTime>
@@ -36,10 +36,7 @@ const char *const kStatus = "SELECT STATUS, FECHA, HORA FROM PERIODOSCONTEO WHER
 
 bd::Conexion &Datos()
 {
-    bd::DatosSistema *dm = bd::datosSistema();
-    if (!dm)
-        throw bd::Error("La base de datos no está conectada");
-    return dm->DB_Datos;
+    return bd::conexionPlantel();
 }
 
 QString Status(const bd::Valor &Fecha, const bd::Valor &Hora)

@@ -18,7 +18,7 @@
 #include "platform/Registro.h"
 #include "startup/Dm_Sistema.h"
 #include "wizard/Fo_Registrar.h"
-#include "wizard/Periodos.h"
+#include "campus/Periodos.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // taken as plain "name;path" lines.
 #include "Comun.h"
 
-#include "wizard/Servidores.h"
+#include "campus/Servidores.h"
 
 #include <algorithm>
 

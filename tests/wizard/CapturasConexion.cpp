@@ -16,7 +16,7 @@
 #include "platform/Registro.h"
 #include "startup/Dm_Sistema.h"
 #include "tests/support/BaseDePrueba.h"
-#include "wizard/Servidores.h"
+#include "campus/Servidores.h"
 
 #include <QAbstractItemView>
 #include <QCursor>

@@ -19,7 +19,7 @@
 #include "platform/Registro.h"
 #include "startup/Dm_Sistema.h"
 #include "tests/support/BaseDePrueba.h"
-#include "wizard/Periodos.h"
+#include "campus/Periodos.h"
 
 #include <QCursor>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "startup/Terminacion.h"
 #include "wizard/Fo_RegimenFiscal.h"
 #include "wizard/Generacion.h"
-#include "wizard/Periodos.h"
+#include "campus/Periodos.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

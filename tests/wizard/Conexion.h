@@ -9,7 +9,7 @@
 
 #include "database/BaseDatos.h"
 #include "platform/Sistema.h"
-#include "wizard/Servidores.h"
+#include "campus/Servidores.h"
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>

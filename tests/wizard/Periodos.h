@@ -9,7 +9,7 @@
 #include "dialogs/Fo_Ayuda.h"
 #include "ui_Fo_Ayuda.h"
 #include "ui_Fo_Registrar_Periodos.h"
-#include "wizard/Periodos.h"
+#include "campus/Periodos.h"
 
 #include <QListWidget>
 #include <QMimeData>

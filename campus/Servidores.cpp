@@ -1,4 +1,4 @@
-#include "wizard/Servidores.h"
+#include "campus/Servidores.h"
 
 #include "common/Scrambler.h"
 #include "platform/Ubicacion.h"

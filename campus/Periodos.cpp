@@ -1,4 +1,4 @@
-#include "wizard/Periodos.h"
+#include "campus/Periodos.h"
 
 #include "common/Texto.h"
 
