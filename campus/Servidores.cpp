@@ -1,5 +1,6 @@
 #include "campus/Servidores.h"
 
+#include "common/Cp1252.h"
 #include "common/Scrambler.h"
 #include "platform/Ubicacion.h"
 
@@ -65,4 +66,44 @@ void EscribeArchivoServidores(const QString &archivo, const std::vector<EntradaS
         throw std::runtime_error("No se puede escribir el archivo " + archivo.toStdString() + " : "
                                  + f.errorString().toStdString());
     CompartePermisos(archivo);
+}
+
+namespace {
+
+bool SinNombre(const std::string &Nombre)
+{
+    return Nombre.find_first_not_of(' ') == std::string::npos;
+}
+
+}   // namespace
+
+void ListaServidores::Lee(const QString &Archivo)
+{
+    if (!QFile::exists(Archivo))
+        return;
+    std::vector<EntradaServidor> leidas = LeeArchivoServidores(Archivo);
+    // A line without a name (empty, or damaged) is not an entry
+    std::erase_if(leidas, [](const EntradaServidor &e) { return SinNombre(e.nombre); });
+    entradas_ = std::move(leidas);
+}
+
+void ListaServidores::Asigna(const std::string &Nombre, const std::string &Ruta)
+{
+    if (SinNombre(Nombre))
+        return;
+    const QString buscado = DeCp1252(Nombre).toUpper();
+    bool hallado = false;
+    for (EntradaServidor &e : entradas_) {
+        if (DeCp1252(e.nombre).toUpper() == buscado) {
+            e.ruta = Ruta;
+            hallado = true;
+        }
+    }
+    if (!hallado)
+        entradas_.push_back({Nombre, Ruta});
+}
+
+void ListaServidores::Escribe(const QString &Archivo) const
+{
+    EscribeArchivoServidores(Archivo, entradas_);
 }

@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -109,14 +108,6 @@ void TFo_Registrar::FormCreate()
 
     // The path is typed as it is: no completion from the known paths
     ui_->CB_DirDat->setCompleter(nullptr);
-    // Working copies that are never shown
-    ui_->CB_DirDatAlias->hide();
-    ui_->Sg_Servidores->hide();
-    // Without headers the store's 100 rows are made without measuring a header section for each
-    ui_->Sg_Servidores->horizontalHeader()->hide();
-    ui_->Sg_Servidores->verticalHeader()->hide();
-    ui_->Sg_Servidores->setRowCount(100);
-    ui_->Sg_Servidores->setColumnCount(2);
 
     if (Dm_Sistema) {
         for (BotonGlow *b : {ui_->BB_Anterior, ui_->BB_Siguiente, ui_->BB_Cancelar, ui_->BB_Conectar})

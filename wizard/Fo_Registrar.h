@@ -12,6 +12,8 @@
 // step are made when first needed, not to show the window (UiRegistrar.h).
 #pragma once
 
+#include "campus/Servidores.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -191,6 +193,7 @@ private:
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;
     bool eligiendoRuta_ = false;   // an entry of the path list is being picked
+    ListaServidores servidores_;   // SERVER.TXT as last read, with this run's entry
     QString rutaConectada_;        // the path of the last "Conectar" that succeeded
     // The path box has shown another path since: the campus pages wait for "Conectar"
     bool rutaCambiada_ = false;

@@ -1,7 +1,5 @@
-// The connect step: the database path, "Conectar", the server name, and SERVER.TXT.
-// Sg_Servidores is the working copy of SERVER.TXT: column 0 the server name, column 1 the
-// path, entries from row 1 on. It keeps 100 rows and grows when the file holds more entries,
-// so that no line of a longer list is lost when the list is written again.
+// The connect step: the database path, "Conectar", the server name, and SERVER.TXT (its
+// entries kept in servidores_, the path list showing their paths in the same order).
 #include "wizard/Fo_Registrar.h"
 
 #include "wizard/UiRegistrar.h"
@@ -24,7 +22,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QTableWidget>
 
 #include <utility>
 
@@ -38,38 +35,6 @@ QString ArchivoServidores()
     return UneRuta(DeCp1252(DirAplicacion), QStringLiteral("SERVER.TXT"));
 }
 
-QString Celda(const QTableWidget *Rejilla, int Fila, int Columna)
-{
-    const QTableWidgetItem *c = Rejilla->item(Fila, Columna);
-    return c ? c->text() : QString();
-}
-
-void PonCelda(QTableWidget *Rejilla, int Fila, int Columna, const QString &Texto)
-{
-    if (QTableWidgetItem *c = Rejilla->item(Fila, Columna))
-        c->setText(Texto);
-    else
-        Rejilla->setItem(Fila, Columna, new QTableWidgetItem(Texto));
-}
-
-// A name of blanks only is no name: the list ends at the first row without one.
-bool SinNombre(const QString &Nombre)
-{
-    for (const QChar c : Nombre)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
-// First row of the list that has no name.
-int FinDeLista(const QTableWidget *Rejilla)
-{
-    int fila = 1;
-    while (fila < Rejilla->rowCount() && !SinNombre(Celda(Rejilla, fila, 0)))
-        ++fila;
-    return fila;
-}
-
 }   // namespace
 
 void TFo_Registrar::CargaServidores()
@@ -77,46 +42,23 @@ void TFo_Registrar::CargaServidores()
     const QString archivo = ArchivoServidores();
     if (!QFileInfo::exists(archivo))
         return;
-    const std::vector<EntradaServidor> entradas = LeeArchivoServidores(archivo);
+    servidores_.Lee(archivo);
 
-    // Filling the lists must not change the path in the box (the first entry added would
+    // Filling the list must not change the path in the box (the first entry added would
     // become the current one)
     const QString ruta = ui_->CB_DirDat->currentText();
     // The box shows the same path before and after: no change of path to react to
     const QSignalBlocker bloqueo(ui_->CB_DirDat);
-    ui_->CB_DirDatAlias->clear();
     ui_->CB_DirDat->clear();
-
-    QTableWidget *g = ui_->Sg_Servidores;
-    int fila = 1;
-    for (const EntradaServidor &e : entradas) {
-        const QString nombre = DeCp1252(e.nombre);
-        // A line without a name (empty, or damaged) is not an entry; kept in the grid it would
-        // end the list there and every entry after it would be dropped on the next write.
-        if (SinNombre(nombre))
-            continue;
-        if (fila >= g->rowCount())
-            g->setRowCount(fila + 1);
-        PonCelda(g, fila, 0, nombre);
-        PonCelda(g, fila, 1, DeCp1252(e.ruta));
-        ui_->CB_DirDatAlias->addItem(nombre);
+    for (const EntradaServidor &e : servidores_.Entradas())
         ui_->CB_DirDat->addItem(DeCp1252(e.ruta));
-        ++fila;
-    }
     ui_->CB_DirDat->setCurrentIndex(-1);
     ui_->CB_DirDat->setEditText(ruta);
-    // The grid holds what the file holds: rows left from an earlier, longer read would bring
-    // back entries that are no longer in the file.
-    for (; fila < g->rowCount(); ++fila) {
-        PonCelda(g, fila, 0, QString());
-        PonCelda(g, fila, 1, QString());
-    }
 }
 
 void TFo_Registrar::GuardaServidores()
 {
     CargaServidores();
-    QTableWidget *g = ui_->Sg_Servidores;
     const QString nombre = ui_->Ed_AliasServer->text();
     const QString ruta = ui_->CB_DirDat->currentText();
     // A line of the list is "name;path": a ";" in the path would cut it at the next read, and a
@@ -135,32 +77,13 @@ void TFo_Registrar::GuardaServidores()
                         .arg(fuera.join(QLatin1Char(' '))));
         return;
     }
-    const int fin = FinDeLista(g);
-    bool hallado = false;
-    for (int fila = 1; fila < fin; ++fila) {
-        if (Celda(g, fila, 0).toUpper() == nombre.toUpper()) {
-            PonCelda(g, fila, 1, ruta);
-            hallado = true;
-        }
-    }
-    if (!hallado) {
-        // An empty name lands on the row that ends the list, so nothing is recorded
-        if (fin >= g->rowCount())
-            g->setRowCount(fin + 1);
-        PonCelda(g, fin, 0, nombre);
-        PonCelda(g, fin, 1, ruta);
-    }
+    servidores_.Asigna(ACp1252(nombre), ACp1252(ruta));
     EscribeServidores();
 }
 
 void TFo_Registrar::EscribeServidores()
 {
-    const QTableWidget *g = ui_->Sg_Servidores;
-    std::vector<EntradaServidor> entradas;
-    const int fin = FinDeLista(g);
-    for (int fila = 1; fila < fin; ++fila)
-        entradas.push_back({ACp1252(Celda(g, fila, 0)), ACp1252(Celda(g, fila, 1))});
-    EscribeArchivoServidores(ArchivoServidores(), entradas);
+    servidores_.Escribe(ArchivoServidores());
 }
 
 void TFo_Registrar::BB_ConectarClick()
@@ -270,8 +193,9 @@ void TFo_Registrar::CB_DirDatSelect(int Indice)
     // Only an entry picked from the list names its server
     if (!std::exchange(eligiendoRuta_, false))
         return;
-    if (Indice >= 0 && Indice < ui_->CB_DirDatAlias->count())
-        ui_->Ed_AliasServer->setText(ui_->CB_DirDatAlias->itemText(Indice));
+    const std::vector<EntradaServidor> &entradas = servidores_.Entradas();
+    if (Indice >= 0 && static_cast<std::size_t>(Indice) < entradas.size())
+        ui_->Ed_AliasServer->setText(DeCp1252(entradas[static_cast<std::size_t>(Indice)].nombre));
 }
 
 void TFo_Registrar::CB_DirDatChange(const QString &Texto)

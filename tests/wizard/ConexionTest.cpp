@@ -243,16 +243,14 @@ TEST_F(Conexion, ElegirLaTerceraRutaDaElTercerNombre)
     EscribeLineas(ArchivoServidores(), {"UNO;/datos/uno.fdb", "DOS;/datos/dos.fdb", "TRES;servidor:/datos/tres.fdb"});
     Muestra();
     ASSERT_EQ(ui().CB_DirDat->count(), 3);
-    ASSERT_EQ(ui().CB_DirDatAlias->count(), 3);
     EXPECT_EQ(ui().CB_DirDat->itemText(1), QStringLiteral("/datos/dos.fdb"));
     EXPECT_EQ(ui().CB_DirDat->completer(), nullptr);
     // Listing the paths leaves the box as it was
     EXPECT_EQ(ui().CB_DirDat->currentText(), QString());
-    EXPECT_FALSE(ui().CB_DirDatAlias->isVisible());
-    EXPECT_FALSE(ui().Sg_Servidores->isVisible());
-    // The store keeps its 100 rows of two columns, made in code without headers
-    EXPECT_EQ(ui().Sg_Servidores->rowCount(), 100);
-    EXPECT_EQ(ui().Sg_Servidores->columnCount(), 2);
+    // The names are kept out of sight: no other list or grid shows on the page
+    for (QWidget *w : ui().Pa_Datos1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(w->isHidden() && (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w)))
+            << w->objectName().toStdString();
     EligeRuta(2);
     EXPECT_EQ(ui().CB_DirDat->currentText(), QStringLiteral("servidor:/datos/tres.fdb"));
     EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("TRES"));
@@ -420,7 +418,11 @@ TEST_F(Conexion, ArchivoDanadoNuncaTruenaYSeReescribeLegible)
         SCOPED_TRACE(caso.nombre);
         EscribeCrudo(caso.contenido);
         registrar_->CargaServidores();
-        EXPECT_EQ(ui().CB_DirDat->count(), ui().CB_DirDatAlias->count());
+        // One path in the list for every named entry of the file
+        long nombradas = 0;
+        for (const EntradaServidor &e : Servidores())
+            nombradas += QuitaBlancosDer(e.nombre).empty() ? 0 : 1;
+        EXPECT_EQ(ui().CB_DirDat->count(), nombradas);
         ui().CB_DirDat->setEditText(QStringLiteral("/nueva/ruta.fdb"));
         ui().Ed_AliasServer->setText(QStringLiteral("NUEVO"));
         registrar_->GuardaServidores();
@@ -434,8 +436,9 @@ TEST_F(Conexion, ArchivoDanadoNuncaTruenaYSeReescribeLegible)
     // A file edited elsewhere with bare line feeds still reads as its entries
     EscribeCrudo(sinCr);
     registrar_->CargaServidores();
-    EXPECT_EQ(ui().CB_DirDatAlias->itemText(0), QStringLiteral("LF"));
     EXPECT_EQ(ui().CB_DirDat->itemText(1), QStringLiteral("/otra.fdb"));
+    EligeRuta(0);
+    EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("LF"));
 }
 
 // A list that cannot be read is reported, and neither the first page nor the way on suffer
