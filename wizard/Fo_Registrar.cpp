@@ -50,11 +50,6 @@ constexpr int kLargoNombreServidor = 40;
 // The suite's main program, started at the end of the linear flow
 constexpr const char *kProgramaPrincipal = "TzmXXI.Exe";
 
-bool FlujoConteo()
-{
-    return Reg_Parametros.CONTEOALU == 'S';
-}
-
 // A list of known databases that cannot be read or written is reported, but does not keep
 // the user from the campus pages (a program folder without write permission is common).
 template <typename F>
@@ -103,7 +98,7 @@ TFo_Registrar::~TFo_Registrar()
 
 void TFo_Registrar::FormCreate()
 {
-    Paso = 1;
+    paso_ = paso::Conexion;
     DirAplicacion = ACp1252(UbicacionArchivos().Estacion);
 
     // The path is typed as it is: no completion from the known paths
@@ -300,65 +295,88 @@ void TFo_Registrar::MuestraPaginaPlantel()
 void TFo_Registrar::BB_SiguienteClick()
 {
     // Only the database the path box shows leads on
-    if (Paso == 1 && !ConectadoALaRuta())
+    if (paso_ == paso::Conexion && !ConectadoALaRuta())
         return;
-    if (FlujoConteo())
-        SiguienteConteo();
-    else
-        SiguienteLineal();
+    // TZM_CONTEOALU is read at every press: a connection to another database may change it
+    const FlujoAsistente flujo(Reg_Parametros.CONTEOALU);
+    if (flujo.Termina(paso_)) {
+        TerminaAsistente();
+        return;
+    }
+    const OpcionConteo opcion = OpcionElegida();
+    if (!DejaPaso(flujo))
+        return;
+    if (flujo.Conteo() && paso_ == paso::Opciones && opcion == OpcionConteo::ReporteEstado) {
+        ImprimeReporteEstado();
+        ui_->BB_Anterior->setEnabled(false);
+        return;
+    }
+    const bool desdeOpciones = flujo.Conteo() && paso_ == paso::Opciones;
+    IrA(flujo, flujo.Siguiente(paso_, opcion));
+    // The counting flow records the database it works on once the campus pages are chosen
+    if (desdeOpciones && opcion == OpcionConteo::DatosPlantel)
+        SinDetenerse(this, [this] { GuardaServidores(); });
 }
 
 void TFo_Registrar::BB_AnteriorClick()
 {
-    if (FlujoConteo())
-        AnteriorConteo();
-    else
-        AnteriorLineal();
+    const FlujoAsistente flujo(Reg_Parametros.CONTEOALU);
+    IrA(flujo, flujo.Anterior(paso_));
 }
 
-void TFo_Registrar::SiguienteLineal()
+OpcionConteo TFo_Registrar::OpcionElegida() const
 {
-    ++Paso;
-    switch (Paso) {
-    case 2:
+    if (!paginasHechas_ || ui_->RB_Opcion0->isChecked())
+        return OpcionConteo::DatosPlantel;
+    return ui_->RB_Opcion1->isChecked() ? OpcionConteo::Periodos : OpcionConteo::ReporteEstado;
+}
+
+bool TFo_Registrar::DejaPaso(const FlujoAsistente &Flujo)
+{
+    switch (Flujo.PaginaDe(paso_)) {
+    case Pagina::Conexion:
+        if (Flujo.Conteo())
+            return true;
         SinDetenerse(this, [this] { GuardaServidores(); });
         // A record that could not be read must not reach the pages: finishing would store
         // empty boxes over it
-        if (!CargaDatosPlantel()) {
-            Paso = 1;
-            return;
-        }
-        MuestraPaginaPlantel();
-        break;
-    case 3:
+        return CargaDatosPlantel();
+    case Pagina::Plantel: return Flujo.Conteo() || (ValidaDomicilio() && ValidaGuardables());
+    case Pagina::Instalacion:
+        // The linear flow's step without an end page has no checks of its own
+        if (!Flujo.Conteo())
+            return paso_ != paso::Instalacion || (ValidaRFC() && ValidaGuardables());
         if (!ValidaDomicilio()) {
-            Paso = 2;
-            return;
+            // The empty field is on the campus page: back to it, the focus on that field
+            IrA(Flujo, Flujo.Anterior(paso_));
+            if (QWidget *vacio = DomicilioVacio())
+                vacio->setFocus();
+            return false;
         }
-        if (!ValidaGuardables()) {
-            Paso = 2;
-            return;
-        }
-        MuestraDatosInstalacion();
-        break;
-    case 4:
-        if (!ValidaRFC() || !ValidaGuardables()) {
-            Paso = 3;
-            return;
-        }
-        if (Reg_Parametros.CONTEOALU == 'N') {
-            Paso = 5;
-            MuestraFin();
-        }
-        break;
-    case 6:
-        // The end page stays shown until the window closes: its step number stays with it
-        Paso = 5;
-        if (Reg_Parametros.CONTEOALU == 'N')
-            TerminaAsistente();
-        break;
-    default: break;
+        return GuardaConteo();
+    case Pagina::Opciones:
+    case Pagina::Fin:
+    case Pagina::Periodos: return true;
     }
+    return true;
+}
+
+void TFo_Registrar::IrA(const FlujoAsistente &Flujo, const DestinoPaso &D)
+{
+    paso_ = D.Paso;
+    if (!D.Muestra)
+        return;
+    switch (Flujo.PaginaDe(paso_)) {
+    case Pagina::Conexion: MuestraDirectorioDatos(); break;
+    case Pagina::Opciones: MuestraOpciones(); break;
+    case Pagina::Plantel: MuestraPaginaPlantel(); break;
+    case Pagina::Instalacion: MuestraDatosInstalacion(); break;
+    case Pagina::Fin: MuestraFin(); break;
+    case Pagina::Periodos: MuestraPeriodos(); break;
+    }
+    // The counting flow goes back only from the contact page to the campus page
+    if (Flujo.Conteo() && paso_ != paso::InstalacionConteo)
+        ui_->BB_Anterior->setEnabled(false);
 }
 
 void TFo_Registrar::TerminaAsistente()
@@ -388,64 +406,6 @@ void TFo_Registrar::TerminaAsistente()
     Cierra();
 }
 
-void TFo_Registrar::AnteriorLineal()
-{
-    switch (Paso) {
-    case 2: MuestraDirectorioDatos(); break;
-    case 3: MuestraPaginaPlantel(); break;
-    case 5:
-        Paso = 4;
-        MuestraDatosInstalacion();
-        break;
-    default: break;
-    }
-    --Paso;
-}
-
-void TFo_Registrar::SiguienteConteo()
-{
-    switch (Paso) {
-    case 1:
-        Paso = 2;
-        MuestraOpciones();
-        break;
-    case 2: {
-        const int opcion = ui_->RB_Opcion0->isChecked() ? 0 : ui_->RB_Opcion1->isChecked() ? 1 : 2;
-        if (opcion == 0) {
-            Paso = 3;
-            MuestraPaginaPlantel();
-            SinDetenerse(this, [this] { GuardaServidores(); });
-        } else if (opcion == 1) {
-            Paso = 6;
-            MuestraPeriodos();
-        } else {
-            ImprimeReporteEstado();
-        }
-        ui_->BB_Anterior->setEnabled(false);
-        break;
-    }
-    case 3:
-        Paso = 4;
-        MuestraDatosInstalacion();
-        break;
-    case 4:
-        if (!ValidaDomicilio()) {
-            // The empty field is on the campus page: back to it, the focus on that field
-            AnteriorConteo();
-            if (QWidget *vacio = DomicilioVacio())
-                vacio->setFocus();
-            return;
-        }
-        GuardaConteo();
-        break;
-    case 6:
-        Paso = 2;
-        MuestraOpciones();
-        break;
-    default: break;
-    }
-}
-
 bool TFo_Registrar::GuardaConteo()
 {
     if (!ValidaGuardables())
@@ -456,18 +416,7 @@ bool TFo_Registrar::GuardaConteo()
     AjustaLocalShare();
     AjustaTamanoBloque();
     MensajeInfo(QStringLiteral(" Fin del proceso, datos actualizados ! "));
-    Paso = 2;
-    MuestraOpciones();
     return true;
-}
-
-void TFo_Registrar::AnteriorConteo()
-{
-    if (Paso == 4) {
-        Paso = 3;
-        MuestraPaginaPlantel();
-        ui_->BB_Anterior->setEnabled(false);
-    }
 }
 
 void TFo_Registrar::BB_CancelarClick()
@@ -478,21 +427,19 @@ void TFo_Registrar::BB_CancelarClick()
 
 bool TFo_Registrar::ConfirmaCancelar(bool CierreDeVentana)
 {
-    TFo_Confirme *confirme = Fo_Confirme();
-    if (Reg_Parametros.CONTEOALU == 'N')
-        return confirme ? confirme->exec() == TFo_Confirme::kSi : CierreDeVentana;
-    // The close box on the periods page with a period being added or modified: the edit is
-    // not thrown away without a question (the one of "Salir"; no keeps the page as it is)
-    const bool editandoPeriodo = Paso == 6 && uiPeriodos_ && uiPeriodos_->BB_Grabar->isEnabled();
-    if (Paso == 2 || (CierreDeVentana && (Paso < 3 || Paso > 8 || editandoPeriodo))) {
+    const FlujoAsistente flujo(Reg_Parametros.CONTEOALU);
+    const bool editandoPeriodo = uiPeriodos_ && uiPeriodos_->BB_Grabar->isEnabled();
+    switch (flujo.Cancelar(paso_, CierreDeVentana, paso_ == paso::Periodos && editandoPeriodo)) {
+    case AlCancelar::Pregunta: {
+        TFo_Confirme *confirme = Fo_Confirme();
         if (!confirme)
             return CierreDeVentana;
-        confirme->AsignaPregunta(QStringLiteral("¿Desea salir del proceso de instalación?"));
+        if (flujo.PreguntaSalirDelProceso())
+            confirme->AsignaPregunta(QStringLiteral("¿Desea salir del proceso de instalación?"));
         return confirme->exec() == TFo_Confirme::kSi;
     }
-    if (Paso >= 3 && Paso <= 8) {
-        Paso = 2;
-        MuestraOpciones();
+    case AlCancelar::VuelveAOpciones: IrA(flujo, DestinoPaso{paso::Opciones}); return false;
+    case AlCancelar::Nada: return false;
     }
     return false;
 }
@@ -537,14 +484,15 @@ bool TFo_Registrar::ComboAbierto(QWidget *Control) const
 
 void TFo_Registrar::FormKeyDown(QWidget *Receptor, int Tecla)
 {
+    const FlujoAsistente flujo(Reg_Parametros.CONTEOALU);
+    // An open drop-down list keeps the keys at the steps where it has them
+    const bool listaAbierta = flujo.ListaManda(paso_) && ComboAbierto(Receptor);
     const bool enter = Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter;
     if (enter || Tecla == Qt::Key_Down) {
-        if (Paso == 1 || Paso == 3 || Paso == 4)
-            focusNextPrevChild(true);
-        else if (Paso == 2 && !ComboAbierto(Receptor))
+        if (flujo.EnterAvanza(paso_) && !listaAbierta)
             focusNextPrevChild(true);
     } else if (Tecla == Qt::Key_Up) {
-        if (!(Paso == 2 && ComboAbierto(Receptor)))
+        if (!listaAbierta)
             focusNextPrevChild(false);
     }
 }
@@ -610,7 +558,7 @@ bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
             return false;
         if (combo == ui_->CB_DirDat && enter)
             eligiendoRuta_ = true;
-        if (Paso != 2) {
+        if (!FlujoAsistente(Reg_Parametros.CONTEOALU).ListaManda(paso_)) {
             QTimer::singleShot(0, this, [this, combo, codigo] {
                 FormKeyDown(combo, codigo);
                 if (combo == ui_->CB_DirDat)

@@ -12,6 +12,7 @@
 // step are made when first needed, not to show the window (UiRegistrar.h).
 #pragma once
 
+#include "campus/Flujo.h"
 #include "campus/Servidores.h"
 
 #include <QWidget>
@@ -44,7 +45,8 @@ public:
     // The pages after the connect step (options, campus, contact, end) are not needed to show the
     // window: they are made at the first key or click, the close box or the first page change
     bool PaginasHechas() const { return paginasHechas_; }
-    int Paso = 1;
+    // The step shown (campus/Flujo.h)
+    int Paso() const { return paso_; }
 
     // Shell (Fo_Registrar.cpp)
     void OcultaPaginas();
@@ -52,12 +54,8 @@ public:
     void MuestraOpciones();
     void MuestraFin();
     void MuestraPaginaPlantel();   // the campus page as the flows show it: editable, focus, Siguiente on
-    void SiguienteLineal();
-    void AnteriorLineal();
-    void SiguienteConteo();
-    void AnteriorConteo();
-    void TerminaAsistente();   // end of the linear flow
-    bool GuardaConteo();       // save sequence of the counting flow
+    void TerminaAsistente();       // end of the linear flow
+    bool GuardaConteo();           // save sequence of the counting flow
     void AjustaLocalShare();
     void AjustaTamanoBloque();
     void ImprimeReporteEstado();
@@ -182,6 +180,14 @@ private:
     // does to them; once
     void ConstruyePaginas();
 
+    // The page being left checks what it holds (and the counting flow's contact page saves);
+    // false keeps the step
+    bool DejaPaso(const FlujoAsistente &Flujo);
+    // Moves to a step, showing its page when the move says so
+    void IrA(const FlujoAsistente &Flujo, const DestinoPaso &D);
+    OpcionConteo OpcionElegida() const;
+
+    int paso_ = paso::Conexion;
     std::unique_ptr<UiRegistrar> ui_;
     std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
     // The periods page's event filter reads uiPeriodos_: it goes before the page's members do

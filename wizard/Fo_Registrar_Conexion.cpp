@@ -205,7 +205,7 @@ void TFo_Registrar::CB_DirDatChange(const QString &Texto)
     if (rutaConectada_.isNull() || rutaCambiada_ || Texto == rutaConectada_)
         return;
     rutaCambiada_ = true;
-    if (Paso == 1)
+    if (paso_ == paso::Conexion)
         ui_->BB_Siguiente->setEnabled(false);
     ActualizaBotonesRespaldo();
 }
@@ -225,8 +225,7 @@ bool TFo_Registrar::VerificaArchivoConectado()
     ActualizaBotonesRespaldo();
     if (QWidget *dialogo = QApplication::activeModalWidget(); dialogo && dialogo != this)
         dialogo->close();
-    Paso = 1;
-    MuestraDirectorioDatos();
+    IrA(FlujoAsistente(Reg_Parametros.CONTEOALU), DestinoPaso{paso::Conexion});
     return false;
 }
 

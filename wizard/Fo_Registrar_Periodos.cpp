@@ -384,7 +384,7 @@ void TFo_Registrar::BB_GrabarClick()
         return;
     }
     // Browse mode only when the page shows what is stored
-    if (GrabaPeriodo() != FinGrabacion::SinGrabar && Paso == 6)
+    if (GrabaPeriodo() != FinGrabacion::SinGrabar && paso_ == paso::Periodos)
         ModoPeriodo(false);
 }
 
@@ -401,7 +401,7 @@ void TFo_Registrar::BB_EliminarClick()
                    mensaje::kSiNoPorDefectoNo)
         == mensaje::kNo)
         return;
-    if (!BorraPeriodo() && Paso != 6)
+    if (!BorraPeriodo() && paso_ != paso::Periodos)
         return;   // the connection was closed: the connect step is shown
     AbrePeriodo(uiPeriodos()->Ed_PeriodoClave->text());
 }

@@ -431,9 +431,7 @@ bool TFo_Registrar::ValidaGuardables()
     if (Reg_Parametros.CONTEOALU != 'S')
         return true;
     if (const CampoPagina *c = PrimeroQueNoCabe(plantel)) {
-        Paso = 3;
-        MuestraPaginaPlantel();
-        ui_->BB_Anterior->setEnabled(false);
+        IrA(FlujoAsistente(Reg_Parametros.CONTEOALU), DestinoPaso{paso::PlantelConteo});
         c->Control->setFocus();
         return false;
     }

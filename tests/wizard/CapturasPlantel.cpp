@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -61,10 +63,19 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         bool guardadas = registrar.grab().save(destino.filePath(QStringLiteral("wizard-plantel.png")));
 
-        // The address check would keep the empty page: the contact page is shown as it is
-        registrar.Paso = 3;
-        registrar.MuestraDatosInstalacion();
+        // The address the check asks for, typed; the country is the one the page proposes
+        const std::pair<QLineEdit *, QString> domicilio[] = {{ui.Ed_Domicilio, QStringLiteral("AV. JUÁREZ")},
+                                                             {ui.Ed_NoExt, QStringLiteral("100")},
+                                                             {ui.Ed_CP, QStringLiteral("06000")},
+                                                             {ui.Ed_Municipio, QStringLiteral("CUAUHTÉMOC")},
+                                                             {ui.Ed_Estado, QStringLiteral("CIUDAD DE MÉXICO")}};
+        for (const auto &[caja, texto] : domicilio)
+            if (caja->text().trimmed().isEmpty())
+                QTest::keyClicks(caja, texto);
+        QTest::mouseClick(ui.BB_Siguiente, Qt::LeftButton);
         QApplication::processEvents();
+        if (!ui.Pa_Datos3->isVisible())
+            throw std::runtime_error("no se llegó a la página de datos de instalación");
         guardadas = registrar.grab().save(destino.filePath(QStringLiteral("wizard-contacto.png"))) && guardadas;
         Fo_Registrar = nullptr;
         QDir::setCurrent(QDir::tempPath());

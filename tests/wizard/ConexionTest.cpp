@@ -72,7 +72,7 @@ TEST_F(Conexion, RutaBuenaAbreElNombreYAlDejarloSiguiente)
     QTest::keyClick(ui().Ed_AliasServer, Qt::Key_Tab);
     EXPECT_TRUE(ui().BB_Siguiente->isEnabled());
     EXPECT_TRUE(ui().BB_Siguiente->hasFocus());
-    EXPECT_EQ(registrar_->Paso, 1);
+    EXPECT_EQ(registrar_->Paso(), 1);
     EXPECT_TRUE(ui().Pa_Datos1->isVisible());
 }
 
@@ -98,7 +98,7 @@ TEST_F(Conexion, RutaErroneaMuestraElTextoDelMotorYCierraElPaso)
     EXPECT_FALSE(dm_->DB_Datos.conectada());
     EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
     EXPECT_TRUE(ui().CB_DirDat->hasFocus());
-    EXPECT_EQ(registrar_->Paso, 1);
+    EXPECT_EQ(registrar_->Paso(), 1);
 
     // The box stays enabled after the earlier success, but leaving it does not lead on to
     // pages that need the connection
@@ -352,7 +352,7 @@ TEST_P(ListaServidores, AlPasarALosDatosDelPlantel)
     ConectaComo(Demo(), QString::fromLatin1(caso.escrito));
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
     ASSERT_TRUE(guion_.Preguntas().empty()) << guion_.Preguntas()[0].Texto.toStdString();
-    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(registrar_->Paso(), 2);
 
     std::vector<EntradaServidor> esperadas = caso.despues;
     for (EntradaServidor &e : esperadas)
@@ -378,13 +378,13 @@ TEST_F(Conexion, DosConexionesConElMismoNombreDejanUnaEntrada)
     Muestra();
     ConectaComo(Demo(), QStringLiteral("plantel"));
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
-    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(registrar_->Paso(), 2);
     QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
-    ASSERT_EQ(registrar_->Paso, 1);
+    ASSERT_EQ(registrar_->Paso(), 1);
     ui().Ed_AliasServer->clear();
     ConectaComo(DeCp1252(otra->servidor()), QStringLiteral("Plantel"));
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
-    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(registrar_->Paso(), 2);
     EXPECT_EQ(Servidores(), (std::vector<EntradaServidor>{{"PLANTEL", otra->servidor()}}));
 }
 
@@ -459,7 +459,7 @@ TEST_F(Conexion, ArchivoIlegibleSeAvisaYElAsistenteSigue)
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
     ASSERT_EQ(guion_.Preguntas().size(), 2u);
     EXPECT_EQ(guion_.Preguntas()[1].Titulo, QStringLiteral("Error"));
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_TRUE(ui().Pa_Datos2->isVisible());
 }
 
@@ -601,7 +601,7 @@ TEST_F(Conexion, RutaConPuntoYComaConectaPeroNoSeGuardaEnLaLista)
     ASSERT_TRUE(guion_.Preguntas().empty()) << Textos().front().toStdString();
     ASSERT_TRUE(dm_->Conectado);
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_TRUE(ui().Pa_Datos2->isVisible());
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
     EXPECT_TRUE(Textos()[0].contains(QStringLiteral("\";\""))) << Textos()[0].toStdString();

@@ -607,7 +607,7 @@ protected:
         QFile f(ArchivoServidores());
         if (f.open(QIODevice::ReadOnly))
             servidores = f.readAll();
-        return {registrar_->Paso,
+        return {registrar_->Paso(),
                 dm_->Conectado,
                 dm_->DB_Datos.conectada(),
                 ui().BB_Siguiente->isEnabled(),

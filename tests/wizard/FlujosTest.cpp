@@ -90,7 +90,7 @@ protected:
 
     void Comprueba(const Esperado &E)
     {
-        EXPECT_EQ(registrar_->Paso, E.paso);
+        EXPECT_EQ(registrar_->Paso(), E.paso);
         for (Pagina p : kPaginas)
             EXPECT_EQ((ui().*p)->isVisible(), p == E.pagina) << (ui().*p)->objectName().toStdString();
         EXPECT_EQ(ui().BB_Anterior->isEnabled(), E.anterior);
@@ -148,7 +148,7 @@ protected:
         LlenaObligatorios();
         Siguiente();
         Siguiente();
-        ASSERT_EQ(registrar_->Paso, 5);
+        ASSERT_EQ(registrar_->Paso(), 5);
         ASSERT_TRUE(ui().Pa_Datos4->isVisible());
     }
 
@@ -220,7 +220,7 @@ TEST_F(Flujos, RegistroIlegibleNoPasaALasPaginasDelPlantel)
     MensajePer();   // the application's error handler shows the failed read
     Dm_Sistema->DB_Datos.cierra();
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 1);
+    EXPECT_EQ(registrar_->Paso(), 1);
     EXPECT_TRUE(ui().Pa_Datos1->isVisible());
     EXPECT_FALSE(ui().Pa_Datos2->isVisible());
 }
@@ -343,7 +343,7 @@ TEST_F(Flujos, EscEnElFlujoLinealPreguntaYCierraConSi)
     EXPECT_TRUE(registrar_->isVisible());
     ConectaComo(Demo(), QStringLiteral("DEMO"));
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(registrar_->Paso(), 2);
     guion_.Responde(6);
     Esc();
     ASSERT_EQ(guion_.Preguntas().size(), 2u);
@@ -368,10 +368,10 @@ TEST_F(Flujos, ConteoaluCambiaElFlujoTrasUnaSegundaConexion)
     guion_.Responde(7);
     Esc();
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_TRUE(ui().Pa_Datos2->isVisible());
     Anterior();
-    ASSERT_EQ(registrar_->Paso, 1);
+    ASSERT_EQ(registrar_->Paso(), 1);
 
     ui().Ed_Pais->clear();
     ui().Ed_AliasServer->clear();
@@ -379,10 +379,10 @@ TEST_F(Flujos, ConteoaluCambiaElFlujoTrasUnaSegundaConexion)
     EXPECT_EQ(Reg_Parametros.CONTEOALU, 'S');
     // The counting flow fills them on connecting
     EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICO"));
-    EXPECT_EQ(registrar_->Paso, 1);
+    EXPECT_EQ(registrar_->Paso(), 1);
     Esc();   // no question at step 1 of the counting flow
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_TRUE(ui().Pa_Opciones->isVisible());
     EXPECT_EQ(ui().BB_Cancelar->text(), QStringLiteral("Salir"));
     guion_.Responde(7);
@@ -455,14 +455,14 @@ TEST_F(Flujos, TeclasMuevenElFoco)
                {"Ed_Nombre_1", Qt::Key_Up, "BB_Cancelar"},
            });
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 5);
+    ASSERT_EQ(registrar_->Paso(), 5);
     prueba("fin",
            {
                {"BB_Anterior", Qt::Key_Down, "BB_Anterior"},
                {"BB_Anterior", Qt::Key_Return, "BB_Anterior"},
                {"BB_Siguiente", Qt::Key_Up, "BB_Anterior"},
            });
-    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(registrar_->Paso(), 5);
     EXPECT_TRUE(registrar_->isVisible());
 }
 
@@ -512,7 +512,7 @@ TEST_P(FinDelAsistente, GuardaAjustaElMotorYTermina)
         EXPECT_FALSE(QFileInfo::exists(marca));
     }
     EXPECT_EQ(registrar_->isVisible(), !caso.cierra);
-    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(registrar_->Paso(), 5);
     if (caso.conPrograma) {
         EXPECT_TRUE(guion_.Preguntas().empty());
     } else {
@@ -574,7 +574,7 @@ TEST_F(Flujos, GrabacionFallidaDelConteoSeQuedaEnContacto)
     Siguiente();
     Siguiente();
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 4);
+    ASSERT_EQ(registrar_->Paso(), 4);
     LlenaObligatorios();
     Siguiente();
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
@@ -625,7 +625,7 @@ TEST_F(MotorSinEscritura, EnElConteoSeAvisaAntesDeGuardar)
     Siguiente();
     Siguiente();
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 4);
+    ASSERT_EQ(registrar_->Paso(), 4);
     LlenaObligatorios();
     guion_.Responde(1);
     Siguiente();
@@ -676,11 +676,11 @@ TEST_F(Flujos, LosDatosDeUnPlantelNoPasanAOtraBase)
     Muestra();
     ConectaComo(Demo(), QStringLiteral("DEMO"));
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(registrar_->Paso(), 2);
     ASSERT_EQ(ui().Ed_Colonia->text(), QStringLiteral("CENTRO"));
     ASSERT_EQ(ui().Ed_NoExt->text(), QStringLiteral("12"));
     Anterior();
-    ASSERT_EQ(registrar_->Paso, 1);
+    ASSERT_EQ(registrar_->Paso(), 1);
 
     ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
     ASSERT_TRUE(dm_->Conectado);
@@ -693,10 +693,10 @@ TEST_F(Flujos, LosDatosDeUnPlantelNoPasanAOtraBase)
     Opcion(ui().RB_Opcion0);
     Siguiente();
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 4);
+    ASSERT_EQ(registrar_->Paso(), 4);
     LlenaObligatorios();
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(registrar_->Paso(), 2);
     EXPECT_EQ(Guardado(*conteo, 1040), "");
     EXPECT_EQ(Guardado(*conteo, 1160), "");
     EXPECT_EQ(Guardado(*conteo, 1303), "");
@@ -742,14 +742,14 @@ TEST_F(Flujos, OtraRutaEnLaCajaPideConectarDeNuevo)
         QTest::keyClick(ui().Ed_AliasServer, Qt::Key_Tab);
         EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
         registrar_->BB_SiguienteClick();
-        EXPECT_EQ(registrar_->Paso, 1);
+        EXPECT_EQ(registrar_->Paso(), 1);
         EXPECT_TRUE(ui().Pa_Datos1->isVisible());
     }
     // "Conectar" again on the path shown leads on
     ConectaComo(Demo(), QString());
     EXPECT_TRUE(ui().BB_Siguiente->isEnabled());
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_TRUE(guion_.Preguntas().empty());
 }
 
@@ -803,7 +803,7 @@ TEST_P(Cierre, ComoCancelar)
         EXPECT_TRUE(guion_.Preguntas().empty());
     }
     EXPECT_EQ(cierre.isAccepted(), caso.cierra);
-    EXPECT_EQ(registrar_->Paso, caso.pasoFinal);
+    EXPECT_EQ(registrar_->Paso(), caso.pasoFinal);
     if (!caso.cierra) {
         EXPECT_EQ(ui().Ed_Nombre1->text(), QStringLiteral("ESCRITO"));
     }
@@ -836,7 +836,7 @@ TEST_F(Flujos, EnterEnLaListaDePaisesAbiertaDelConteoPasaAlSiguiente)
     Siguiente();
     Opcion(ui().RB_Opcion0);
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 3);
+    ASSERT_EQ(registrar_->Paso(), 3);
     ui().Co_Pais->setFocus();
     ui().Co_Pais->showPopup();
     QAbstractItemView *lista = ui().Co_Pais->view();
@@ -844,7 +844,7 @@ TEST_F(Flujos, EnterEnLaListaDePaisesAbiertaDelConteoPasaAlSiguiente)
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_NE(FocoTrasLaLista(), QStringLiteral("Co_Pais"));
     EXPECT_EQ(ui().Co_Pais->currentIndex(), 4);
-    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_EQ(registrar_->Paso(), 3);
 }
 
 // The arrows move between the options as in any radio group; Enter still moves on
@@ -870,7 +870,7 @@ TEST_F(Flujos, FlechasEnLasOpciones)
         EXPECT_TRUE(esperada->isChecked());
         EXPECT_TRUE(esperada->hasFocus());
     }
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(ui().RG_Opciones->isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(ui().RB_Opcion1->isChecked());

@@ -36,7 +36,7 @@ protected:
         QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
         ui().RB_Opcion1->setChecked(true);
         QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
-        ASSERT_EQ(registrar_->Paso, 6);
+        ASSERT_EQ(registrar_->Paso(), 6);
         ASSERT_TRUE(ui().Pa_Periodos->isVisible());
     }
 

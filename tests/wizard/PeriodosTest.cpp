@@ -333,7 +333,7 @@ TEST_F(Periodos, CierreDeVentanaConUnPeriodoEnEdicion)
     EXPECT_EQ(guion_.Preguntas()[0].De, Pregunta::Dialogo::Confirme);
     EXPECT_EQ(guion_.Preguntas()[0].Texto, salir);
     EXPECT_FALSE(cierre.isAccepted());
-    EXPECT_EQ(registrar_->Paso, 6);
+    EXPECT_EQ(registrar_->Paso(), 6);
     EXPECT_TRUE(ui().Pa_Periodos->isVisible());
     EXPECT_EQ(p().Ed_PeriodoClave->text(), QStringLiteral("A MEDIAS"));
     EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "still editing";
@@ -351,7 +351,7 @@ TEST_F(Periodos, CierreDeVentanaEnConsultaVuelveAOpciones)
     QApplication::sendEvent(registrar_.get(), &cierre);
     EXPECT_TRUE(guion_.Preguntas().empty());
     EXPECT_FALSE(cierre.isAccepted());
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
 }
 
 // Deleting: the question, "No" keeps everything, "Si" deletes and leaves the adding state with
@@ -609,7 +609,7 @@ TEST_F(Periodos, ServidorCaidoAlGrabarYDeVuelta)
     EXPECT_EQ(Lista(p().LB_Periodo), (QStringList{QStringLiteral("2022-1"), QStringLiteral("2025-1")}));
     EXPECT_EQ(Fila("R"), fila);
     EXPECT_EQ(Detalle("R"), detalle);
-    EXPECT_EQ(registrar_->Paso, 6);
+    EXPECT_EQ(registrar_->Paso(), 6);
 
     relevo->reanuda();
     Pulsa(p().BB_Grabar);
@@ -910,14 +910,16 @@ TEST_F(Periodos, ArchivoReemplazadoOBorradoTrasConectar)
         const QString ruta = QString::fromStdString(base->archivo());
         const QString copia = ruta + QStringLiteral(".copia");
         ASSERT_TRUE(QFile::copy(ruta, copia));
-        // Connected to this file and on its periods page; one save goes through
-        registrar_->Paso = 1;
-        registrar_->MuestraDirectorioDatos();
+        // A new run of the wizard, connected to this file and on its periods page; one save goes through
+        registrar_ = std::make_unique<TFo_Registrar>();
+        Fo_Registrar = registrar_.get();
+        DirAplicacion = ACp1252(carpeta_.path());
+        Muestra();
         ConectaComo(ruta, QStringLiteral("CASO"));
         QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
         ui().RB_Opcion1->setChecked(true);
         QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
-        ASSERT_EQ(registrar_->Paso, 6);
+        ASSERT_EQ(registrar_->Paso(), 6);
         Pulsa(p().BB_Agregar);
         QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("ANTES"));
         Pulsa(p().BB_Grabar);
@@ -929,7 +931,7 @@ TEST_F(Periodos, ArchivoReemplazadoOBorradoTrasConectar)
         Pulsa(p().BB_Grabar);
         ASSERT_EQ(Textos().size(), antes + 1);
         EXPECT_EQ(Textos().back(), cambiado);
-        EXPECT_EQ(registrar_->Paso, 1);
+        EXPECT_EQ(registrar_->Paso(), 1);
         EXPECT_TRUE(ui().Pa_Datos1->isVisible());
         EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
         EXPECT_FALSE(Dm_Sistema->DB_Datos.conectada());

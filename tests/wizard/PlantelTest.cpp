@@ -425,14 +425,14 @@ TEST_F(Plantel, PaisFueraDeLaListaGuardaMenosUnoYSuNombre)
     EXPECT_EQ(ui().Co_Pais->currentText(), QString());
     EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("Atlántida"));
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_TRUE(ui().Pa_Datos2->isVisible());
     EXPECT_EQ(Avisos(), std::vector<QString>{kAvisoDomicilio});
 
     // Choosing a country again lets it through
     ui().Co_Pais->setCurrentIndex(163);
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_EQ(registrar_->Paso(), 3);
 }
 
 TEST_F(Plantel, FlechasEnLaListaCerradaNoCambianElPaisYF9LaAbre)
@@ -482,7 +482,7 @@ TEST_F(Plantel, ElDomicilioIncompletoDetieneLaPaginaDelPlantel)
             ui().Co_Pais->setEditText(caso.Texto);
         const std::size_t antes = guion_.Preguntas().size();
         Siguiente();
-        EXPECT_EQ(registrar_->Paso, 2);
+        EXPECT_EQ(registrar_->Paso(), 2);
         EXPECT_TRUE(ui().Pa_Datos2->isVisible());
         QWidget *vacio = caso.Control ? static_cast<QWidget *>(ui().*caso.Control) : ui().Co_Pais;
         EXPECT_EQ(QApplication::focusWidget(), vacio) << QApplication::focusWidget()->objectName().toStdString();
@@ -492,7 +492,7 @@ TEST_F(Plantel, ElDomicilioIncompletoDetieneLaPaginaDelPlantel)
     }
     LlenaPlantel(Captura{});
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_EQ(registrar_->Paso(), 3);
     EXPECT_TRUE(ui().Pa_Datos3->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Lada);
     EXPECT_EQ(ui().Label1->text(), QStringLiteral("Datos de Instalación"));
@@ -503,7 +503,7 @@ TEST_F(Plantel, SinRfcNoSeAvanzaNiSeAbrenLosRegimenes)
     ASSERT_NO_FATAL_FAILURE(Entra());
     LlenaPlantel(Captura{});
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 3);
+    ASSERT_EQ(registrar_->Paso(), 3);
     Captura c;
     c.Registro1 = QStringLiteral("   ");
     LlenaContacto(c);
@@ -514,7 +514,7 @@ TEST_F(Plantel, SinRfcNoSeAvanzaNiSeAbrenLosRegimenes)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_EQ(registrar_->Paso(), 3);
     EXPECT_TRUE(ui().Pa_Datos3->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Registro1);
     EXPECT_EQ(Avisos().back(), kAvisoRfc);
@@ -539,7 +539,7 @@ TEST_F(Plantel, LasCopiasGrisesNoCambianElRegistroSalvoElPais)
     const Captura c;
     LlenaPlantel(c);
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 3);
+    ASSERT_EQ(registrar_->Paso(), 3);
     LlenaContacto(c);
 
     // Refreshed from the campus page, grey, the first three read-only
@@ -568,7 +568,7 @@ TEST_F(Plantel, LasCopiasGrisesNoCambianElRegistroSalvoElPais)
     EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICOZ"));
 
     Siguiente();
-    ASSERT_EQ(registrar_->Paso, 5);
+    ASSERT_EQ(registrar_->Paso(), 5);
     ui().Ch_TzmXXI->setChecked(false);
     Siguiente();
     const TReg_Insta &r = Reg_Insta;
@@ -625,21 +625,21 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.Que);
         // Back on the campus page with every field storable
-        if (registrar_->Paso == 3)
+        if (registrar_->Paso() == 3)
             QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
-        ASSERT_EQ(registrar_->Paso, 2);
+        ASSERT_EQ(registrar_->Paso(), 2);
         LlenaPlantel(Captura{});
         if (caso.Contacto) {
             Siguiente();
-            ASSERT_EQ(registrar_->Paso, 3);
+            ASSERT_EQ(registrar_->Paso(), 3);
             LlenaContacto(Captura{});
         }
         QLineEdit *control = ui().*caso.Control;
         control->setText(caso.Texto);
-        const int paso = registrar_->Paso;
+        const int paso = registrar_->Paso();
         const std::size_t antes = guion_.Preguntas().size();
         Siguiente();
-        EXPECT_EQ(registrar_->Paso, paso);
+        EXPECT_EQ(registrar_->Paso(), paso);
         EXPECT_EQ(QApplication::focusWidget(), control);
         ASSERT_EQ(guion_.Preguntas().size(), antes + 1);
         const QString aviso = guion_.Preguntas().back().Texto;
@@ -653,9 +653,9 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
         EXPECT_LT(cabe, caso.Texto.size());
         control->setText(caso.Texto.left(cabe));
         Siguiente();
-        EXPECT_EQ(registrar_->Paso, paso + (caso.Contacto ? 2 : 1)) << "no pasó con " << cabe << " caracteres";
+        EXPECT_EQ(registrar_->Paso(), paso + (caso.Contacto ? 2 : 1)) << "no pasó con " << cabe << " caracteres";
         EXPECT_EQ(guion_.Preguntas().size(), antes + 1);
-        if (registrar_->Paso == 5)
+        if (registrar_->Paso() == 5)
             QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
     }
 }
@@ -737,18 +737,18 @@ TEST_F(Plantel, ConteoRegresaALaPaginaDelPlantelSiAhiEstaElCampoQueNoCabe)
     qputenv("TZM_CONTEOALU", "S");
     ASSERT_NO_FATAL_FAILURE(Entra());   // to the options page
     ASSERT_EQ(Reg_Parametros.CONTEOALU, 'S');
-    ASSERT_EQ(registrar_->Paso, 2);
+    ASSERT_EQ(registrar_->Paso(), 2);
     EXPECT_EQ(ui().Co_Pais->currentText(), QStringLiteral("MEXICO"));   // filled by the connect step
     Siguiente();                                                        // "Datos de Instalación"
-    ASSERT_EQ(registrar_->Paso, 3);
+    ASSERT_EQ(registrar_->Paso(), 3);
     Captura c;
     c.Nombre1 = QStringLiteral("ÿa").repeated(20);
     LlenaPlantel(c);
     Siguiente();   // no check on leaving the campus page here
-    ASSERT_EQ(registrar_->Paso, 4);
+    ASSERT_EQ(registrar_->Paso(), 4);
     LlenaContacto(c);
     Siguiente();   // the save checks both pages
-    EXPECT_EQ(registrar_->Paso, 3);
+    EXPECT_EQ(registrar_->Paso(), 3);
     EXPECT_TRUE(ui().Pa_Datos2->isVisible());
     EXPECT_FALSE(ui().BB_Anterior->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), ui().Ed_Nombre1);
@@ -759,7 +759,7 @@ TEST_F(Plantel, ConteoRegresaALaPaginaDelPlantelSiAhiEstaElCampoQueNoCabe)
     ui().Ed_Nombre1->setText(QStringLiteral("Colegio Juárez"));
     Siguiente();
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_EQ(guion_.Preguntas().back().Texto, QStringLiteral(" Fin del proceso, datos actualizados ! "));
     EXPECT_EQ(Guardadas().size(), 30u);
 }
@@ -795,7 +795,7 @@ TEST_F(Plantel, UnaGrabacionQueFallaALaMitadDejaElRegistroAnterior)
     EXPECT_TRUE(guion_.Preguntas()[0].Texto.contains(QStringLiteral("falla provocada por la prueba")));
     // The window stays on the end page with what was typed, and the working record keeps it
     EXPECT_TRUE(registrar_->isVisible());
-    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(registrar_->Paso(), 5);
     EXPECT_EQ(QuitaBlancosDer(Reg_Insta.Nombre1), Cp(otro.Nombre1));
     EXPECT_EQ(Reg_Insta.Colonia, "Otra colonia");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -831,7 +831,7 @@ TEST_F(Plantel, ServidorCaidoAlTerminarYDeVuelta)
     EXPECT_TRUE(aviso.startsWith(kAvisoGrabar + QStringLiteral("\r"))) << aviso.toStdString();
     EXPECT_TRUE(aviso.endsWith(QString::fromUtf8(bd::kAvisoConexionPerdida))) << aviso.toStdString();
     EXPECT_TRUE(registrar_->isVisible());
-    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(registrar_->Paso(), 5);
     EXPECT_EQ(Reg_Insta.Colonia, "Colonia tras el corte");
 
     relevo->reanuda();
@@ -947,21 +947,21 @@ TEST_F(Plantel, CaracteresQueElRegistroNoGuardaSeRechazanNombrandoCampoYCaracter
     ASSERT_NO_FATAL_FAILURE(Entra());
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.Que);
-        if (registrar_->Paso == 3)
+        if (registrar_->Paso() == 3)
             QTest::mouseClick(ui().BB_Anterior, Qt::LeftButton);
-        ASSERT_EQ(registrar_->Paso, 2);
+        ASSERT_EQ(registrar_->Paso(), 2);
         LlenaPlantel(Captura{});
         if (caso.Contacto) {
             Siguiente();
-            ASSERT_EQ(registrar_->Paso, 3);
+            ASSERT_EQ(registrar_->Paso(), 3);
             LlenaContacto(Captura{});
         }
         QLineEdit *control = ui().*caso.Control;
         control->setText(caso.Texto);
-        const int paso = registrar_->Paso;
+        const int paso = registrar_->Paso();
         const std::size_t antes = guion_.Preguntas().size();
         Siguiente();
-        EXPECT_EQ(registrar_->Paso, paso);
+        EXPECT_EQ(registrar_->Paso(), paso);
         EXPECT_EQ(QApplication::focusWidget(), control);
         ASSERT_EQ(guion_.Preguntas().size(), antes + 1);
         const QString aviso = guion_.Preguntas().back().Texto;
@@ -973,7 +973,7 @@ TEST_F(Plantel, CaracteresQueElRegistroNoGuardaSeRechazanNombrandoCampoYCaracter
     ui().Ed_Pais->setText(QStringLiteral("MÉXICO"));
     const std::size_t antes = guion_.Preguntas().size();
     Siguiente();
-    EXPECT_EQ(registrar_->Paso, 5);
+    EXPECT_EQ(registrar_->Paso(), 5);
     EXPECT_EQ(guion_.Preguntas().size(), antes);
     ui().Ch_TzmXXI->setChecked(false);
     Siguiente();

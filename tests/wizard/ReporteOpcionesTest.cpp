@@ -85,7 +85,7 @@ TEST_F(ReporteEnOpciones, SinPlantillaAvisaYSeQuedaEnOpciones)
         QStringLiteral("No se encontro el Archivo \"REP_ESTADO_RINS.QR2\" en la carpeta de reportes del sistema"));
     EXPECT_EQ(guion_.Preguntas()[antes].Titulo, QStringLiteral("Información"));
     EXPECT_TRUE(ui().Pa_Opciones->isVisible());
-    EXPECT_EQ(registrar_->Paso, 2);
+    EXPECT_EQ(registrar_->Paso(), 2);
 }
 
 TEST_F(ReporteEnOpciones, PlantillaDanadaPasaAlManejadorDeErrores)
