@@ -7,7 +7,7 @@
 #include "dialogs/Aplicacion.h"
 #include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
-#include "dialogs/RelojDeArena.h"
+#include "startup/RelojDeArena.h"
 #include "startup/Dm_Sistema.h"
 
 #include <QApplication>

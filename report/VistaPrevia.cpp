@@ -1,6 +1,7 @@
 #include "report/VistaPrevia.h"
 
 #include "report/Pintor.h"
+#include "startup/RelojDeArena.h"
 
 #include <QAction>
 #include <QApplication>
@@ -654,12 +655,11 @@ void VistaPrevia::Imprime()
     } else if (impresora.printRange() == QPrinter::CurrentPage) {
         desde = hasta = PaginaActual();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojDeArena reloj;
     try {
         ImprimeDocumento(doc_, impresora, desde, hasta);
-        QApplication::restoreOverrideCursor();
     } catch (const ErrorReporte &e) {
-        QApplication::restoreOverrideCursor();
+        reloj.restaura();
         avisa(QStringLiteral("Imprimir"), e.Mensaje());
     }
 }
@@ -697,14 +697,14 @@ QString AvisoExportacion(const QStringList &archivos)
 
 QStringList VistaPrevia::ExportaArchivos(FormatoExportacion formato, const QString &ruta)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojDeArena reloj;
     try {
         const QStringList archivos = ExportaDocumento(doc_, formato, ruta);
-        QApplication::restoreOverrideCursor();
+        reloj.restaura();
         UltimaCarpeta() = QFileInfo(ruta).absolutePath();
         return archivos;
     } catch (const ErrorReporte &e) {
-        QApplication::restoreOverrideCursor();
+        reloj.restaura();
         avisa(QStringLiteral("Exportar"), e.Mensaje());
         return {};
     }

@@ -6,6 +6,7 @@
 #include "config/RegInsta.h"
 #include "platform/Sistema.h"
 #include "startup/Diagnostico.h"
+#include "startup/RelojDeArena.h"
 #include "startup/Errores.h"
 #include "startup/Terminacion.h"
 
@@ -22,27 +23,6 @@ std::string RutaRed(const std::string &Path)
 }
 
 namespace {
-
-// Hourglass while the connection runs; also when an error leaves early.
-class RelojDeArena {
-public:
-    RelojDeArena()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        activo_ = true;
-    }
-    ~RelojDeArena() { restaura(); }
-    void restaura()
-    {
-        if (activo_ && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-        activo_ = false;
-    }
-
-private:
-    bool activo_ = false;
-};
 
 // The password must never reach a message, even if an engine text were to quote it.
 QString SinClave(QString texto, const std::string &clave)

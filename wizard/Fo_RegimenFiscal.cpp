@@ -8,7 +8,7 @@
 #include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_MensajePer.h"
-#include "dialogs/RelojDeArena.h"
+#include "startup/RelojDeArena.h"
 #include "startup/Errores.h"
 #include "wizard/ui_Fo_RegimenFiscal.h"
 

@@ -12,7 +12,7 @@
 #include "dialogs/Fo_Ayuda.h"
 #include "dialogs/Fo_Confirme.h"
 #include "dialogs/Fo_MensajePer.h"
-#include "dialogs/RelojDeArena.h"
+#include "startup/RelojDeArena.h"
 #include "platform/ConfigMotor.h"
 #include "platform/Sistema.h"
 #include "platform/Ubicacion.h"

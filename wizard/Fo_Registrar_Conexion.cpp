@@ -14,6 +14,7 @@
 #include "dialogs/Controles.h"
 #include "startup/Diagnostico.h"
 #include "startup/Dm_Sistema.h"
+#include "startup/RelojDeArena.h"
 #include "campus/Servidores.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -148,10 +150,10 @@ void TFo_Registrar::BB_ProbarClick()
         return;
     }
     // Nothing of the wizard changes: no connection, no step, no button, no file
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    std::optional<RelojDeArena> reloj(std::in_place);
     const bool abierta = Dm_Sistema && Dm_Sistema->Conectado && ruta == rutaConectada_;
     const auto pasos = PruebaConexion(ruta, Reg_Parametros.ClaveSysdba, ProgramaPruebaPropio(), abierta);
-    QApplication::restoreOverrideCursor();
+    reloj.reset();
     MensajeInfo(QStringLiteral("Prueba de conexión con %1\r\r").arg(ruta) + TextoPrueba(pasos));
 }
 

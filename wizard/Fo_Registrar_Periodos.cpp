@@ -11,7 +11,7 @@
 #include "dialogs/Esquema.h"
 #include "dialogs/Fo_Ayuda.h"
 #include "dialogs/Fo_MensajePer.h"
-#include "dialogs/RelojDeArena.h"
+#include "startup/RelojDeArena.h"
 #include "startup/Dm_Sistema.h"
 #include "wizard/Generacion.h"
 #include "campus/Periodos.h"

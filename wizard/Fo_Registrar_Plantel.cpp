@@ -12,7 +12,7 @@
 #include "database/DatosSistema.h"
 #include "dialogs/Aplicacion.h"
 #include "dialogs/Fo_MensajePer.h"
-#include "dialogs/RelojDeArena.h"
+#include "startup/RelojDeArena.h"
 #include "startup/Errores.h"
 #include "wizard/Fo_RegimenFiscal.h"
 

@@ -9,7 +9,7 @@
 #include "report/Plantilla.h"
 #include "report/VistaPrevia.h"
 #include "startup/Dm_Sistema.h"
-#include "dialogs/RelojDeArena.h"
+#include "startup/RelojDeArena.h"
 #include "wizard/ReporteEstado.h"
 
 namespace {

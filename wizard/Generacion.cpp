@@ -4,7 +4,7 @@
 #include "database/DatosSistema.h"
 #include "database/Respaldos.h"
 #include "dialogs/Fo_MensajePer.h"
-#include "dialogs/RelojDeArena.h"
+#include "startup/RelojDeArena.h"
 #include "platform/Estacion.h"
 #include "startup/Errores.h"
 
