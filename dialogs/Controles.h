@@ -40,6 +40,15 @@ public:
     explicit Panel(QWidget *parent = nullptr);
 };
 
+// A frame of its own class whose children are controls of the form (a wizard's page): the
+// colour scheme walks into it as into a plain frame
+class PanelPagina : public QFrame {
+    Q_OBJECT
+
+public:
+    using QFrame::QFrame;
+};
+
 class BotonGlow : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(int ImageIndex READ ImageIndex WRITE AsignaImageIndex)

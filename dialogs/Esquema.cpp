@@ -139,8 +139,9 @@ void AsignaFuente(QWidget *W)
 // grids...) are not walked into, their parts are not controls of the form.
 bool EsContenedor(const QWidget *W)
 {
-    return qobject_cast<const Panel *>(W) != nullptr || qobject_cast<const QGroupBox *>(W) != nullptr
-        || qobject_cast<const QSplitter *>(W) != nullptr || Es<QStackedWidget>(W) || Es<QFrame>(W) || Es<QWidget>(W);
+    return qobject_cast<const Panel *>(W) != nullptr || qobject_cast<const PanelPagina *>(W) != nullptr
+        || qobject_cast<const QGroupBox *>(W) != nullptr || qobject_cast<const QSplitter *>(W) != nullptr
+        || Es<QStackedWidget>(W) || Es<QFrame>(W) || Es<QWidget>(W);
 }
 
 template <class F>

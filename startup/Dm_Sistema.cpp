@@ -103,6 +103,7 @@ ListaImagenes ImagenesDeHoja(const QString &hoja, int cuantas, int lado)
 
 std::string DirTrabajo1 = directorioInicial("QUENDAT1");
 std::string DirTrabajo2 = directorioInicial("QUENDAT2");
+std::string DirAplicacion;
 bool VistaPreviaConEstilo = false;
 TDm_Sistema *Dm_Sistema = nullptr;
 

@@ -22,6 +22,9 @@
 // folder>/QUENDAT1 and .../QUENDAT2 (CarpetaTemporalUsuario).
 extern std::string DirTrabajo1;
 extern std::string DirTrabajo2;
+// Folder of the program file, no trailing separator (CP1252); the wizard sets it when its
+// window is made (the workstation's folder, Ubicacion.h).
+extern std::string DirAplicacion;
 // True: report previews show the themed tool bar. Set by Dm_SistemaCreate.
 extern bool VistaPreviaConEstilo;
 

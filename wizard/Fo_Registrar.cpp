@@ -1,6 +1,7 @@
 // The wizard window: pages, step number, both navigation flows, window-level keys and the end.
 #include "wizard/Fo_Registrar.h"
 
+#include "wizard/Pa_Conexion.h"
 #include "wizard/UiRegistrar.h"
 #include "ui_Fo_Registrar_Periodos.h"
 
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QRegularExpressionValidator>
@@ -39,13 +41,8 @@
 #include <stdexcept>
 
 TFo_Registrar *Fo_Registrar = nullptr;
-std::string DirAplicacion;
 
 namespace {
-
-// Longest database path (the engine's limit for a file name) and server name the connect step takes
-constexpr int kLargoRuta = 255;
-constexpr int kLargoNombreServidor = 40;
 
 // The suite's main program, started at the end of the linear flow
 constexpr const char *kProgramaPrincipal = "TzmXXI.Exe";
@@ -101,11 +98,8 @@ void TFo_Registrar::FormCreate()
     paso_ = paso::Conexion;
     DirAplicacion = ACp1252(UbicacionArchivos().Estacion);
 
-    // The path is typed as it is: no completion from the known paths
-    ui_->CB_DirDat->setCompleter(nullptr);
-
     if (Dm_Sistema) {
-        for (BotonGlow *b : {ui_->BB_Anterior, ui_->BB_Siguiente, ui_->BB_Cancelar, ui_->BB_Conectar})
+        for (BotonGlow *b : {ui_->BB_Anterior, ui_->BB_Siguiente, ui_->BB_Cancelar})
             b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
         if (Dm_Sistema->Png_IconosIntegradas.size() > 1)
             ui_->Image1->setPixmap(QPixmap::fromImage(Dm_Sistema->Png_IconosIntegradas[1]));
@@ -114,32 +108,28 @@ void TFo_Registrar::FormCreate()
     connect(ui_->BB_Siguiente, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_SiguienteClick));
     connect(ui_->BB_Anterior, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AnteriorClick));
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelarClick));
-    connect(ui_->BB_Conectar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_ConectarClick));
-    CreaBotonProbar();
-    CreaBotonesRespaldo();
-    connect(ui_->Button1, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::Button1Click));
-    connect(ui_->CB_DirDat, QOverload<int>::of(&QComboBox::activated), this,
-            Protegido(this, &TFo_Registrar::CB_DirDatSelect));
-    connect(ui_->CB_DirDat, &QComboBox::editTextChanged, this, Protegido(this, &TFo_Registrar::CB_DirDatChange));
-    // Upper-case input. No ";" in a server name: SERVER.TXT separates the path with it.
-    ui_->Ed_AliasServer->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), ui_->Ed_AliasServer));
-    for (QLineEdit *e : {ui_->Ed_AliasServer}) {
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-            const int cursor = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(cursor);
+    conexion_ = new TPa_Conexion(ui_->Pa_Fondo);
+    conexion_->VerificaArchivoConectado = [this] { return VerificaArchivoConectado(); };
+    connect(conexion_, &TPa_Conexion::conectada, this, [this] {
+        Protege(this, [this] {
+            ConstruyePaginas();
+            CargaPaises();
+            if (Reg_Parametros.CONTEOALU != 'N')
+                LlenaDatosPlantel();
         });
-    }
-    ui_->CB_DirDat->lineEdit()->setMaxLength(kLargoRuta);
-    ui_->Ed_AliasServer->setMaxLength(kLargoNombreServidor);
-    // After the upper-casing above, so that a pasted line break does not come back
-    for (QLineEdit *caja : findChildren<QLineEdit *>())
-        UnaSolaLinea(caja);
+    });
+    connect(conexion_, &PaginaAsistente::siguienteDisponible, this, [this](bool Disponible) {
+        if (paso_ == paso::Conexion)
+            ui_->BB_Siguiente->setEnabled(Disponible);
+    });
+    connect(conexion_, &PaginaAsistente::listaParaSeguir, this, [this] {
+        ui_->BB_Siguiente->setEnabled(true);
+        ui_->BB_Siguiente->setFocus();
+    });
     // Keyboard preview (and the controls' exits): the window sees every key before the focused control
     qApp->installEventFilter(this);
     OcultaPaginas();
-    ui_->Pa_Datos1->show();
+    conexion_->show();
 }
 
 void TFo_Registrar::ConstruyePaginas()
@@ -194,7 +184,7 @@ void TFo_Registrar::FormShow()
     }
     CargaEsquema();
     AplicaEsquema(this);
-    SinDetenerse(this, [this] { CargaServidores(); });
+    SinDetenerse(this, [this] { conexion_->CargaServidores(); });
     MuestraDirectorioDatos();
     CreaAyuda();
     // The hourglass has shown since the main data module was created
@@ -224,11 +214,28 @@ void TFo_Registrar::FormClose()
     LiberaAyuda();
 }
 
+bool TFo_Registrar::VerificaArchivoConectado()
+{
+    if (!Dm_Sistema || Dm_Sistema->ArchivoSigueConectado())
+        return true;
+    MensajeInfo(QStringLiteral("El archivo de la base de datos cambió o fue borrado después de conectarse; "
+                               "vuelva a conectar."));
+    // Nothing more may reach that file through this connection: back to the connect step
+    Dm_Sistema->DB_Datos.cierra();
+    Dm_Sistema->DB_DatosFotos.cierra();
+    Dm_Sistema->Conectado = false;
+    conexion_->Desconectada();
+    if (QWidget *dialogo = QApplication::activeModalWidget(); dialogo && dialogo != this)
+        dialogo->close();
+    IrA(FlujoAsistente(Reg_Parametros.CONTEOALU), DestinoPaso{paso::Conexion});
+    return false;
+}
+
 // ---- Pages ----
 
 void TFo_Registrar::OcultaPaginas()
 {
-    for (QWidget *p : {static_cast<QWidget *>(ui_->Pa_Datos1), static_cast<QWidget *>(ui_->Pa_Datos2),
+    for (QWidget *p : {static_cast<QWidget *>(conexion_), static_cast<QWidget *>(ui_->Pa_Datos2),
                        static_cast<QWidget *>(ui_->Pa_Datos3), static_cast<QWidget *>(ui_->Pa_Datos4),
                        static_cast<QWidget *>(ui_->Pa_Opciones), static_cast<QWidget *>(ui_->Pa_Periodos)})
         p->hide();
@@ -237,7 +244,7 @@ void TFo_Registrar::OcultaPaginas()
 void TFo_Registrar::AsignaPagina(QWidget *Pagina)
 {
     // The pages after the connect step are made before the first of them is shown
-    if (Pagina != ui_->Pa_Datos1 && Pagina != ui_->Pa_Periodos)
+    if (Pagina != conexion_ && Pagina != ui_->Pa_Periodos)
         ConstruyePaginas();
     OcultaPaginas();
     Pagina->setGeometry(0, 0, ui_->Pa_Fondo->width(), ui_->Panel1->y());
@@ -248,10 +255,10 @@ void TFo_Registrar::MuestraDirectorioDatos()
 {
     ui_->Label1->setText(QStringLiteral("Directorio de datos del Plantel"));
     ui_->Label2->setText(QStringLiteral("Proporcione el directorio de datos del Plantel en Tizamar XXI : "));
-    AsignaPagina(ui_->Pa_Datos1);
+    AsignaPagina(conexion_);
     ui_->BB_Anterior->setEnabled(false);
     ui_->BB_Siguiente->setEnabled(false);
-    ui_->CB_DirDat->setFocus();
+    conexion_->EnfocaRuta();
     ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
 }
 
@@ -295,7 +302,7 @@ void TFo_Registrar::MuestraPaginaPlantel()
 void TFo_Registrar::BB_SiguienteClick()
 {
     // Only the database the path box shows leads on
-    if (paso_ == paso::Conexion && !ConectadoALaRuta())
+    if (paso_ == paso::Conexion && !conexion_->ConectadoALaRuta())
         return;
     // TZM_CONTEOALU is read at every press: a connection to another database may change it
     const FlujoAsistente flujo(Reg_Parametros.CONTEOALU);
@@ -315,7 +322,7 @@ void TFo_Registrar::BB_SiguienteClick()
     IrA(flujo, flujo.Siguiente(paso_, opcion));
     // The counting flow records the database it works on once the campus pages are chosen
     if (desdeOpciones && opcion == OpcionConteo::DatosPlantel)
-        SinDetenerse(this, [this] { GuardaServidores(); });
+        SinDetenerse(this, [this] { conexion_->GuardaServidores(); });
 }
 
 void TFo_Registrar::BB_AnteriorClick()
@@ -337,7 +344,7 @@ bool TFo_Registrar::DejaPaso(const FlujoAsistente &Flujo)
     case Pagina::Conexion:
         if (Flujo.Conteo())
             return true;
-        SinDetenerse(this, [this] { GuardaServidores(); });
+        SinDetenerse(this, [this] { conexion_->GuardaServidores(); });
         // A record that could not be read must not reach the pages: finishing would store
         // empty boxes over it
         return CargaDatosPlantel();
@@ -452,7 +459,7 @@ void TFo_Registrar::Cierra()
 
 void TFo_Registrar::AjustaLocalShare()
 {
-    const std::string unidad = UnidadDe(ACp1252(ui_->CB_DirDat->currentText()));
+    const std::string unidad = UnidadDe(ACp1252(conexion_->Ruta()));
     AsignaLocalShare(EsDiscoFijo(unidad.empty() ? unidad : unidad + SeparadorRuta) ? "True" : "False");
 }
 
@@ -497,12 +504,6 @@ void TFo_Registrar::FormKeyDown(QWidget *Receptor, int Tecla)
     }
 }
 
-void TFo_Registrar::CB_DirDatKeyDown(int Tecla)
-{
-    if (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter)
-        ui_->BB_Conectar->setFocus();
-}
-
 bool TFo_Registrar::eventFilter(QObject *Objeto, QEvent *Evento)
 {
     bool consumido = false;
@@ -523,21 +524,22 @@ bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
         default: break;
         }
     }
-    // The path box also "activates" the entry that matches its text when Enter is typed in it
-    // or it loses the focus; only a pick from its list (a click or Enter there) names a server
-    if (Objeto == ui_->CB_DirDat->view()->viewport() && Evento->type() == QEvent::MouseButtonRelease)
-        eligiendoRuta_ = true;
-    else if ((Objeto == ui_->CB_DirDat || Objeto == ui_->CB_DirDat->lineEdit())
-             && (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::FocusOut))
-        eligiendoRuta_ = false;
+    // The pages keep track of their own controls first
+    switch (Evento->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::FocusOut:
+        if (PaginaAsistente *pagina = PaginaAsistente::De(Objeto))
+            pagina->Observa(Objeto, Evento);
+        break;
+    default: break;
+    }
     if (Evento->type() == QEvent::FocusOut) {
         // Leaving a control for another control of this window, not for another window
         const auto razon = static_cast<QFocusEvent *>(Evento)->reason();
         if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
             return false;
-        if (Objeto == ui_->Ed_AliasServer && ui_->Ed_AliasServer->isEnabled())
-            Ed_AliasServerExit();
-        else if (Objeto == ui_->Ed_Puesto)
+        if (Objeto == ui_->Ed_Puesto)
             Ed_PuestoExit();
         return false;
     }
@@ -556,13 +558,14 @@ bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
         const bool propia = enter ? !pulsada : pulsada && (codigo == Qt::Key_Up || codigo == Qt::Key_Down);
         if (!propia || !combo->view()->isVisible())
             return false;
-        if (combo == ui_->CB_DirDat && enter)
-            eligiendoRuta_ = true;
+        PaginaAsistente *pagina = PaginaAsistente::De(combo);
+        if (pagina)
+            pagina->ListaTomaTecla(combo, codigo);
         if (!FlujoAsistente(Reg_Parametros.CONTEOALU).ListaManda(paso_)) {
-            QTimer::singleShot(0, this, [this, combo, codigo] {
+            QTimer::singleShot(0, this, [this, combo, codigo, pagina = QPointer<PaginaAsistente>(pagina)] {
                 FormKeyDown(combo, codigo);
-                if (combo == ui_->CB_DirDat)
-                    CB_DirDatKeyDown(codigo);
+                if (pagina)
+                    pagina->TeclaDeLista(combo, codigo);
             });
         }
         return false;
@@ -592,8 +595,8 @@ bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
         return false;
     }
     FormKeyDown(receptor, codigo);
-    if (receptor == ui_->CB_DirDat)
-        CB_DirDatKeyDown(codigo);
+    if (PaginaAsistente *pagina = PaginaAsistente::De(receptor); pagina && pagina->TeclaEn(receptor, codigo))
+        return true;
     if (receptor == ui_->Co_Pais)
         return Co_PaisKeyDown(codigo);
     // Qt's buttons move the focus with the arrows themselves; here the window alone does

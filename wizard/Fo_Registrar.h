@@ -13,7 +13,6 @@
 #pragma once
 
 #include "campus/Flujo.h"
-#include "campus/Servidores.h"
 
 #include <QWidget>
 
@@ -31,6 +30,7 @@ namespace bd {
 class Consulta;
 }
 struct CampoPagina;
+class TPa_Conexion;
 class QComboBox;
 
 class TFo_Registrar : public QWidget {
@@ -60,20 +60,9 @@ public:
     void AjustaTamanoBloque();
     void ImprimeReporteEstado();
 
-    // Connect step (Fo_Registrar_Conexion.cpp)
-    void CargaServidores();
-    void GuardaServidores();
-    void EscribeServidores();
     // Before each save: the embedded file is still the one connected. When it is not, says so,
     // closes the connection and returns to the connect step (false)
     bool VerificaArchivoConectado();
-    // "Probar" beside "Conectar": checks the path in a child process; the wizard stays as it is
-    void CreaBotonProbar();
-
-    // Backups of the connected database and restores into new files (Fo_Registrar_Respaldo.cpp)
-    void CreaBotonesRespaldo();
-    // "Respaldar" works while the database shown is the one connected
-    void ActualizaBotonesRespaldo();
 
     // Campus pages (Fo_Registrar_Plantel.cpp)
     void CargaPaises();
@@ -120,14 +109,6 @@ public slots:
     void BB_SiguienteClick();
     void BB_AnteriorClick();
     void BB_CancelarClick();
-    void BB_ConectarClick();
-    void BB_ProbarClick();
-    void BB_RespaldarClick();
-    void BB_RestaurarClick();
-    void Button1Click();
-    void CB_DirDatSelect(int Indice);
-    void CB_DirDatChange(const QString &Texto);
-    void Ed_AliasServerExit();
     void BB_RegimenFiscalClick();
     void Ed_PuestoExit();
     void BB_AgregarClick();
@@ -157,7 +138,6 @@ private:
     void FormKeyDown(QWidget *Receptor, int Tecla);
     // The window's key preview and the controls' exits (eventFilter runs it through Protege)
     bool FiltraEvento(QObject *Objeto, QEvent *Evento);
-    void CB_DirDatKeyDown(int Tecla);
     bool Co_PaisKeyDown(int Tecla);   // true: the key must not reach the closed list
     void AsignaPagina(QWidget *Pagina);
     // Campus fields of one page and their widths (Fo_Registrar_Plantel.cpp)
@@ -168,8 +148,6 @@ private:
     QWidget *DomicilioVacio() const;
     // The combo box of this window whose open list Receptor is, or nullptr
     QComboBox *ComboDeLista(QWidget *Receptor) const;
-    // The database is open and the path box has shown only the path it was opened with since
-    bool ConectadoALaRuta() const;
     // What "Cancelar" asks and does at this step; true when the window is to close. The close
     // box asks the same, and also where "Cancelar" does nothing (the window must close somehow).
     bool ConfirmaCancelar(bool CierreDeVentana);
@@ -198,14 +176,7 @@ private:
     bool mostrado_ = false;
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;
-    bool eligiendoRuta_ = false;   // an entry of the path list is being picked
-    ListaServidores servidores_;   // SERVER.TXT as last read, with this run's entry
-    QString rutaConectada_;        // the path of the last "Conectar" that succeeded
-    // The path box has shown another path since: the campus pages wait for "Conectar"
-    bool rutaCambiada_ = false;
+    TPa_Conexion *conexion_ = nullptr;   // the connect step's page, made with the window
 };
 
 extern TFo_Registrar *Fo_Registrar;
-
-// Folder of the program file, no trailing separator (CP1252).
-extern std::string DirAplicacion;

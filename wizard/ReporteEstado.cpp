@@ -6,7 +6,7 @@
 #include "database/DatosSistema.h"
 #include "platform/Sistema.h"
 #include "platform/Ubicacion.h"
-#include "wizard/Fo_Registrar.h"
+#include "startup/Dm_Sistema.h"
 #include "campus/Periodos.h"
 
 #include <QLocale>

@@ -20,7 +20,7 @@
 #include "tests/support/BaseDePrueba.h"
 #include "wizard/Fo_Registrar.h"
 
-#include "wizard/UiRegistrar.h"
+#include "tests/wizard/Controles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -94,7 +94,7 @@ protected:
     }
     void ConectaDemo() { Conecta(DeCp1252(base_->servidor())); }
 
-    UiRegistrar &ui() { return *registrar_->ui(); }
+    ControlesAsistente ui() { return ControlesAsistente(*registrar_); }
     QString Programa(const QString &Nombre) const { return carpeta_.filePath(Nombre); }
 
     QTemporaryDir carpeta_;

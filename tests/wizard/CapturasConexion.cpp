@@ -6,7 +6,7 @@
 // Only the client area is taken: under Xvfb there is no window manager to draw a frame.
 #include "wizard/Fo_Registrar.h"
 
-#include "wizard/UiRegistrar.h"
+#include "tests/wizard/Controles.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -43,7 +43,7 @@ void Guarda(QWidget &Ventana, const QDir &Destino, const char *Nombre, bool &Bie
 }
 
 // Picks entry Indice of the path list as a user does
-void Elige(UiRegistrar &ui, int Indice)
+void Elige(ControlesAsistente &ui, int Indice)
 {
     ui.CB_DirDat->showPopup();
     QAbstractItemView *lista = ui.CB_DirDat->view();
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         TFo_Registrar registrar;
         Fo_Registrar = &registrar;
         TFo_Confirme confirme;
-        UiRegistrar &ui = *registrar.ui();
+        ControlesAsistente ui(registrar);
         // The known databases of this program folder, as ./run lists the demo ones
         DirAplicacion = ACp1252(carpeta.path());
         // under the names ./run gives the demo databases

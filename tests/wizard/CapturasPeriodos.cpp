@@ -7,7 +7,7 @@
 #include "wizard/Fo_Registrar.h"
 
 #include "ui_Fo_Ayuda.h"
-#include "wizard/UiRegistrar.h"
+#include "tests/wizard/Controles.h"
 #include "ui_Fo_Registrar_Periodos.h"
 
 #include "common/Cp1252.h"
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         TFo_Registrar registrar;
         Fo_Registrar = &registrar;
         TFo_Confirme confirme;
-        UiRegistrar &ui = *registrar.ui();
+        ControlesAsistente ui(registrar);
         DirAplicacion = ACp1252(carpeta.path());
 
         registrar.show();

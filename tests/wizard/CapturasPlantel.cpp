@@ -6,7 +6,7 @@
 // Only the client area is taken: under Xvfb there is no window manager to draw a frame.
 #include "wizard/Fo_Registrar.h"
 
-#include "wizard/UiRegistrar.h"
+#include "tests/wizard/Controles.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
         TFo_Registrar registrar;
         Fo_Registrar = &registrar;
         TFo_Confirme confirme;
-        UiRegistrar &ui = *registrar.ui();
+        ControlesAsistente ui(registrar);
 
         registrar.show();
         registrar.activateWindow();

@@ -6,7 +6,7 @@
 // The program runs itself again as the child of "Probar", like the wizard does.
 #include "wizard/Fo_Registrar.h"
 
-#include "wizard/UiRegistrar.h"
+#include "tests/wizard/Controles.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -32,7 +32,7 @@
 namespace {
 
 // Presses "Probar" and saves the message it shows, then closes it
-bool Captura(UiRegistrar &Ui, const QString &Ruta, const QString &Archivo)
+bool Captura(ControlesAsistente &Ui, const QString &Ruta, const QString &Archivo)
 {
     Ui.CB_DirDat->setEditText(Ruta);
     bool guardado = false;
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         registrar.activateWindow();
         if (!QTest::qWaitForWindowActive(&registrar))
             throw std::runtime_error("la ventana no se activó");
-        UiRegistrar &ui = *registrar.ui();
+        ControlesAsistente ui(registrar);
         bool bien = Captura(ui, notas, destino.filePath(QStringLiteral("probar-falla.png")))
             && Captura(ui, rutaDemo, destino.filePath(QStringLiteral("probar-bien.png")));
         if (bien && argc > 2)

@@ -5,7 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./captura_reporte <folder>
 #include "wizard/Fo_Registrar.h"
 
-#include "wizard/UiRegistrar.h"
+#include "tests/wizard/Controles.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         TFo_Registrar registrar;
         Fo_Registrar = &registrar;
         TFo_Confirme confirme;
-        UiRegistrar &ui = *registrar.ui();
+        ControlesAsistente ui(registrar);
         DirAplicacion = ACp1252(carpeta.path());
         if (!QDir().mkpath(carpeta.filePath(QStringLiteral("REPORTES")))
             || !QFile::copy(QStringLiteral(TZM_FUENTES "/resources/REPORTES/REP_ESTADO_RINS.QR2"),

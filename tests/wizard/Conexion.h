@@ -10,6 +10,7 @@
 #include "database/BaseDatos.h"
 #include "platform/Sistema.h"
 #include "campus/Servidores.h"
+#include "wizard/Pa_Conexion.h"
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
@@ -126,6 +127,8 @@ protected:
     }
 
     QString ArchivoServidores() const { return QDir(programa_).filePath(QStringLiteral("SERVER.TXT")); }
+    // The connect step's page, for the routines of SERVER.TXT
+    TPa_Conexion &Pagina() { return *registrar_->findChild<TPa_Conexion *>(QStringLiteral("Pa_Datos1")); }
     std::vector<EntradaServidor> Servidores() const { return LeeArchivoServidores(ArchivoServidores()); }
 
     void EscribeCrudo(const QByteArray &Contenido) const

@@ -417,7 +417,7 @@ TEST_F(Conexion, ArchivoDanadoNuncaTruenaYSeReescribeLegible)
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         EscribeCrudo(caso.contenido);
-        registrar_->CargaServidores();
+        Pagina().CargaServidores();
         // One path in the list for every named entry of the file
         long nombradas = 0;
         for (const EntradaServidor &e : Servidores())
@@ -425,7 +425,7 @@ TEST_F(Conexion, ArchivoDanadoNuncaTruenaYSeReescribeLegible)
         EXPECT_EQ(ui().CB_DirDat->count(), nombradas);
         ui().CB_DirDat->setEditText(QStringLiteral("/nueva/ruta.fdb"));
         ui().Ed_AliasServer->setText(QStringLiteral("NUEVO"));
-        registrar_->GuardaServidores();
+        Pagina().GuardaServidores();
         const auto leidas = Servidores();
         ASSERT_FALSE(leidas.empty());
         EXPECT_EQ(leidas.back(), (EntradaServidor{"NUEVO", "/nueva/ruta.fdb"}));
@@ -435,7 +435,7 @@ TEST_F(Conexion, ArchivoDanadoNuncaTruenaYSeReescribeLegible)
     EXPECT_TRUE(guion_.Preguntas().empty());
     // A file edited elsewhere with bare line feeds still reads as its entries
     EscribeCrudo(sinCr);
-    registrar_->CargaServidores();
+    Pagina().CargaServidores();
     EXPECT_EQ(ui().CB_DirDat->itemText(1), QStringLiteral("/otra.fdb"));
     EligeRuta(0);
     EXPECT_EQ(ui().Ed_AliasServer->text(), QStringLiteral("LF"));

@@ -870,7 +870,11 @@ TEST_F(Probar, JuntoAConectarYEnElOrdenDelTabulador)
     EXPECT_TRUE(probar->isVisible());
     EXPECT_EQ(probar->geometry().top(), ui().BB_Conectar->geometry().top());
     EXPECT_GT(probar->geometry().left(), ui().BB_Conectar->geometry().right());
-    EXPECT_EQ(ui().Button1->nextInFocusChain(), probar);
+    // The next control Tab reaches (labels are in the chain, but take no focus)
+    QWidget *siguiente = ui().Button1->nextInFocusChain();
+    while (siguiente != ui().Button1 && !(siguiente->focusPolicy() & Qt::TabFocus))
+        siguiente = siguiente->nextInFocusChain();
+    EXPECT_EQ(siguiente, probar) << siguiente->objectName().toStdString();
 }
 
 // What becomes of the child: it hangs, it crashes, it answers nonsense, it cannot start

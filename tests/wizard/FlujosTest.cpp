@@ -18,10 +18,11 @@
 
 namespace {
 
-using Pagina = QFrame *UiRegistrar::*;
+using PaginaUi = QFrame *ControlesAsistente::*;
 
-const Pagina kPaginas[] = {&UiRegistrar::Pa_Datos1, &UiRegistrar::Pa_Datos2,   &UiRegistrar::Pa_Datos3,
-                           &UiRegistrar::Pa_Datos4, &UiRegistrar::Pa_Opciones, &UiRegistrar::Pa_Periodos};
+const PaginaUi kPaginas[] = {&ControlesAsistente::Pa_Datos1,   &ControlesAsistente::Pa_Datos2,
+                             &ControlesAsistente::Pa_Datos3,   &ControlesAsistente::Pa_Datos4,
+                             &ControlesAsistente::Pa_Opciones, &ControlesAsistente::Pa_Periodos};
 
 const QString kFaltaDomicilio = QStringLiteral(
     "El registro del sistema no continuará si no se captura Domicilio, Estado, País y Codigo Postal");
@@ -33,7 +34,7 @@ const QString kSalir = QStringLiteral("¿Desea salir del proceso de instalación
 // What the window shows after a press
 struct Esperado {
     int paso;
-    Pagina pagina;
+    PaginaUi pagina;
     bool anterior;
     bool siguiente;
     const char *textoSiguiente;
@@ -91,7 +92,7 @@ protected:
     void Comprueba(const Esperado &E)
     {
         EXPECT_EQ(registrar_->Paso(), E.paso);
-        for (Pagina p : kPaginas)
+        for (PaginaUi p : kPaginas)
             EXPECT_EQ((ui().*p)->isVisible(), p == E.pagina) << (ui().*p)->objectName().toStdString();
         EXPECT_EQ(ui().BB_Anterior->isEnabled(), E.anterior);
         EXPECT_EQ(ui().BB_Siguiente->isEnabled(), E.siguiente);
@@ -159,7 +160,7 @@ protected:
     }
 };
 
-using P = UiRegistrar;
+using P = ControlesAsistente;
 
 TEST_F(Flujos, Lineal)
 {

@@ -40,7 +40,7 @@ using Periodos = PaginaPeriodos;
 // The page's controls look as the window's own controls of the same kinds, whether the page
 // was made before the window took the scheme or after it (the grey boxes keep the system's face)
 namespace {
-void ComoLosDeLaVentana(UiRegistrar &V, Ui::Pa_Periodos &P)
+void ComoLosDeLaVentana(const ControlesAsistente &V, Ui::Pa_Periodos &P)
 {
     ASSERT_FALSE(V.BB_Conectar->styleSheet().isEmpty());
     const auto comoEn = [](QWidget *Nuevo, QWidget *Modelo, QPalette::ColorRole Rol) {

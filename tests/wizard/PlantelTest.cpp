@@ -461,16 +461,16 @@ TEST_F(Plantel, ElDomicilioIncompletoDetieneLaPaginaDelPlantel)
 {
     struct Caso {
         const char *Que;
-        QLineEdit *UiRegistrar::*Control;   // nullptr: the country
+        QLineEdit *ControlesAsistente::*Control;   // nullptr: the country
         QString Texto;
     };
     const std::vector<Caso> casos = {
-        {"domicilio vacío", &UiRegistrar::Ed_Domicilio, QString()},
-        {"municipio vacío", &UiRegistrar::Ed_Municipio, QString()},
-        {"estado en blanco", &UiRegistrar::Ed_Estado, QStringLiteral("   ")},
+        {"domicilio vacío", &ControlesAsistente::Ed_Domicilio, QString()},
+        {"municipio vacío", &ControlesAsistente::Ed_Municipio, QString()},
+        {"estado en blanco", &ControlesAsistente::Ed_Estado, QStringLiteral("   ")},
         {"país vacío", nullptr, QString()},
         {"país en blanco", nullptr, QStringLiteral("  ")},
-        {"código postal en blanco", &UiRegistrar::Ed_CP, QStringLiteral(" ")},
+        {"código postal en blanco", &ControlesAsistente::Ed_CP, QStringLiteral(" ")},
     };
     ASSERT_NO_FATAL_FAILURE(Entra());
     for (const Caso &caso : casos) {
@@ -605,7 +605,7 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
 {
     struct Caso {
         const char *Que;
-        QLineEdit *UiRegistrar::*Control;
+        QLineEdit *ControlesAsistente::*Control;
         bool Contacto;   // the field is on the contact page
         QString Texto;
         QString Campo;   // as the message names it
@@ -613,11 +613,11 @@ TEST_F(Plantel, UnTextoQueNoCabeSeRechazaAlCapturarlo)
     const QString web60 = QStringLiteral("https://www.colegiojuarez.edu.mx/inscripciones/2024/aviso.ht");
     const QString pares = QStringLiteral("ÿa").repeated(20);   // a single 255 packs to two bytes
     const std::vector<Caso> casos = {
-        {"sitio de 60", &UiRegistrar::Ed_WebSite, true, web60, QStringLiteral("Dirección de sitio en Internet")},
-        {"correo de 60", &UiRegistrar::Ed_Email, true, web60, QStringLiteral("Dirección de Correo electrónico")},
-        {"pieza del nombre", &UiRegistrar::Ed_Nombre2, false, pares, QStringLiteral("Razón Social del Plantel")},
-        {"número exterior largo", &UiRegistrar::Ed_NoExt, false, web60, QStringLiteral("No. Exterior")},
-        {"número exterior pegado", &UiRegistrar::Ed_NoInt, false, QStringLiteral("0123456789").repeated(2000),
+        {"sitio de 60", &ControlesAsistente::Ed_WebSite, true, web60, QStringLiteral("Dirección de sitio en Internet")},
+        {"correo de 60", &ControlesAsistente::Ed_Email, true, web60, QStringLiteral("Dirección de Correo electrónico")},
+        {"pieza del nombre", &ControlesAsistente::Ed_Nombre2, false, pares, QStringLiteral("Razón Social del Plantel")},
+        {"número exterior largo", &ControlesAsistente::Ed_NoExt, false, web60, QStringLiteral("No. Exterior")},
+        {"número exterior pegado", &ControlesAsistente::Ed_NoInt, false, QStringLiteral("0123456789").repeated(2000),
          QStringLiteral("No. Interior")},
     };
     ASSERT_EQ(web60.size(), 60);
@@ -928,20 +928,20 @@ TEST_F(Plantel, CaracteresQueElRegistroNoGuardaSeRechazanNombrandoCampoYCaracter
 {
     struct Caso {
         const char *Que;
-        QLineEdit *UiRegistrar::*Control;
+        QLineEdit *ControlesAsistente::*Control;
         bool Contacto;
         QString Texto;
         QString Campo;
         QString Caracteres;   // as the message lists them
     };
     const std::vector<Caso> casos = {
-        {"ciudad polaca", &UiRegistrar::Ed_Ciudad, false, QStringLiteral("Łódź"), QStringLiteral("Ciudad"),
+        {"ciudad polaca", &ControlesAsistente::Ed_Ciudad, false, QStringLiteral("Łódź"), QStringLiteral("Ciudad"),
          QStringLiteral("Ł ź")},
-        {"nombre en chino", &UiRegistrar::Ed_Nombre1, false, QStringLiteral("Escuela 中文"),
+        {"nombre en chino", &ControlesAsistente::Ed_Nombre1, false, QStringLiteral("Escuela 中文"),
          QStringLiteral("Nombre del Plantel"), QStringLiteral("中 文")},
-        {"emoji en el puesto", &UiRegistrar::Ed_Puesto, true, QStringLiteral("Director 😀"),
+        {"emoji en el puesto", &ControlesAsistente::Ed_Puesto, true, QStringLiteral("Director 😀"),
          QStringLiteral("Puesto que desempeña"), QStringLiteral("😀")},
-        {"país en la copia", &UiRegistrar::Ed_Pais, true, QStringLiteral("Česko"), QStringLiteral("País"),
+        {"país en la copia", &ControlesAsistente::Ed_Pais, true, QStringLiteral("Česko"), QStringLiteral("País"),
          QStringLiteral("Č")},
     };
     ASSERT_NO_FATAL_FAILURE(Entra());

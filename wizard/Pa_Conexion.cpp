@@ -1,8 +1,6 @@
 // The connect step: the database path, "Conectar", the server name, and SERVER.TXT (its
 // entries kept in servidores_, the path list showing their paths in the same order).
-#include "wizard/Fo_Registrar.h"
-
-#include "wizard/UiRegistrar.h"
+#include "wizard/Pa_Conexion.h"
 
 #include "common/Cp1252.h"
 #include "common/Texto.h"
@@ -12,22 +10,30 @@
 #include "platform/Registro.h"
 #include "platform/Sistema.h"
 #include "dialogs/Controles.h"
-#include "startup/Diagnostico.h"
 #include "startup/Dm_Sistema.h"
+#include "startup/Diagnostico.h"
 #include "startup/RelojDeArena.h"
 #include "campus/Servidores.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 #include <optional>
 #include <utility>
 
 namespace {
+
+// Longest database path (the engine's limit for a file name) and server name the connect step takes
+constexpr int kLargoRuta = 255;
+constexpr int kLargoNombreServidor = 40;
 
 // Where the engine driver keeps the dialect it opens databases with.
 constexpr const char *ClaveDialecto = "\\Software\\Borland\\DataBase Engine\\Settings\\Drivers\\IntrBase\\DB Open";
@@ -39,7 +45,79 @@ QString ArchivoServidores()
 
 }   // namespace
 
-void TFo_Registrar::CargaServidores()
+TPa_Conexion::TPa_Conexion(QWidget *Padre) : PaginaAsistente(Padre)
+{
+    ui_.setupUi(this);
+    // The path is typed as it is: no completion from the known paths
+    ui_.CB_DirDat->setCompleter(nullptr);
+    if (Dm_Sistema)
+        ui_.BB_Conectar->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot,
+                                        &Dm_Sistema->Png_EjecutaDisabled);
+    connect(ui_.BB_Conectar, &QPushButton::clicked, this, Protegido(this, &TPa_Conexion::BB_ConectarClick));
+    CreaBotonProbar();
+    CreaBotonesRespaldo();
+    connect(ui_.Button1, &QPushButton::clicked, this, Protegido(this, &TPa_Conexion::Button1Click));
+    connect(ui_.CB_DirDat, QOverload<int>::of(&QComboBox::activated), this,
+            Protegido(this, &TPa_Conexion::CB_DirDatSelect));
+    connect(ui_.CB_DirDat, &QComboBox::editTextChanged, this, Protegido(this, &TPa_Conexion::CB_DirDatChange));
+    // Upper-case input. No ";" in a server name: SERVER.TXT separates the path with it.
+    QLineEdit *alias = ui_.Ed_AliasServer;
+    alias->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), alias));
+    connect(alias, &QLineEdit::textEdited, alias, [alias](const QString &t) {
+        const int cursor = alias->cursorPosition();
+        alias->setText(t.toUpper());
+        alias->setCursorPosition(cursor);
+    });
+    ui_.CB_DirDat->lineEdit()->setMaxLength(kLargoRuta);
+    ui_.Ed_AliasServer->setMaxLength(kLargoNombreServidor);
+    // After the upper-casing above, so that a pasted line break does not come back
+    for (QLineEdit *caja : findChildren<QLineEdit *>())
+        UnaSolaLinea(caja);
+}
+
+void TPa_Conexion::Observa(QObject *Objeto, QEvent *Evento)
+{
+    // The path box also "activates" the entry that matches its text when Enter is typed in it
+    // or it loses the focus; only a pick from its list (a click or Enter there) names a server
+    if (Objeto == ui_.CB_DirDat->view()->viewport() && Evento->type() == QEvent::MouseButtonRelease)
+        eligiendoRuta_ = true;
+    else if ((Objeto == ui_.CB_DirDat || Objeto == ui_.CB_DirDat->lineEdit())
+             && (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::FocusOut))
+        eligiendoRuta_ = false;
+    if (Evento->type() == QEvent::FocusOut && Objeto == ui_.Ed_AliasServer && ui_.Ed_AliasServer->isEnabled()) {
+        // Leaving the box for another control of this window, not for another window
+        const auto razon = static_cast<QFocusEvent *>(Evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            Ed_AliasServerExit();
+    }
+}
+
+void TPa_Conexion::ListaTomaTecla(QComboBox *Combo, int Tecla)
+{
+    if (Combo == ui_.CB_DirDat && (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter))
+        eligiendoRuta_ = true;
+}
+
+void TPa_Conexion::TeclaDeLista(QComboBox *Combo, int Tecla)
+{
+    if (Combo == ui_.CB_DirDat)
+        CB_DirDatKeyDown(Tecla);
+}
+
+bool TPa_Conexion::TeclaEn(QWidget *Receptor, int Tecla)
+{
+    if (Receptor == ui_.CB_DirDat)
+        CB_DirDatKeyDown(Tecla);
+    return false;
+}
+
+void TPa_Conexion::CB_DirDatKeyDown(int Tecla)
+{
+    if (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter)
+        ui_.BB_Conectar->setFocus();
+}
+
+void TPa_Conexion::CargaServidores()
 {
     const QString archivo = ArchivoServidores();
     if (!QFileInfo::exists(archivo))
@@ -48,21 +126,21 @@ void TFo_Registrar::CargaServidores()
 
     // Filling the list must not change the path in the box (the first entry added would
     // become the current one)
-    const QString ruta = ui_->CB_DirDat->currentText();
+    const QString ruta = ui_.CB_DirDat->currentText();
     // The box shows the same path before and after: no change of path to react to
-    const QSignalBlocker bloqueo(ui_->CB_DirDat);
-    ui_->CB_DirDat->clear();
+    const QSignalBlocker bloqueo(ui_.CB_DirDat);
+    ui_.CB_DirDat->clear();
     for (const EntradaServidor &e : servidores_.Entradas())
-        ui_->CB_DirDat->addItem(DeCp1252(e.ruta));
-    ui_->CB_DirDat->setCurrentIndex(-1);
-    ui_->CB_DirDat->setEditText(ruta);
+        ui_.CB_DirDat->addItem(DeCp1252(e.ruta));
+    ui_.CB_DirDat->setCurrentIndex(-1);
+    ui_.CB_DirDat->setEditText(ruta);
 }
 
-void TFo_Registrar::GuardaServidores()
+void TPa_Conexion::GuardaServidores()
 {
     CargaServidores();
-    const QString nombre = ui_->Ed_AliasServer->text();
-    const QString ruta = ui_->CB_DirDat->currentText();
+    const QString nombre = ui_.Ed_AliasServer->text();
+    const QString ruta = ui_.CB_DirDat->currentText();
     // A line of the list is "name;path": a ";" in the path would cut it at the next read, and a
     // character CP1252 cannot hold would come back as "?". Such an entry is not recorded.
     if (ruta.contains(QLatin1Char(';'))) {
@@ -83,25 +161,25 @@ void TFo_Registrar::GuardaServidores()
     EscribeServidores();
 }
 
-void TFo_Registrar::EscribeServidores()
+void TPa_Conexion::EscribeServidores()
 {
     servidores_.Escribe(ArchivoServidores());
 }
 
-void TFo_Registrar::BB_ConectarClick()
+void TPa_Conexion::BB_ConectarClick()
 {
-    const QString ruta = ui_->CB_DirDat->currentText();
+    const QString ruta = ui_.CB_DirDat->currentText();
     if (QuitaBlancosDer(ACp1252(ruta)).empty()) {
         MensajeInfo(QStringLiteral(" ¡Indique la ruta de la base de datos! "));
-        ui_->CB_DirDat->setFocus();
-        ui_->CB_DirDat->showPopup();
+        ui_.CB_DirDat->setFocus();
+        ui_.CB_DirDat->showPopup();
         return;
     }
     // The engine takes the path in CP1252: another character would name another file
     if (const QStringList fuera = FueraDeCp1252(ruta); !fuera.isEmpty()) {
         MensajeInfo(QStringLiteral("La ruta de la base de datos tiene caracteres que no se pueden usar: %1")
                         .arg(fuera.join(QLatin1Char(' '))));
-        ui_->CB_DirDat->setFocus();
+        ui_.CB_DirDat->setFocus();
         return;
     }
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveDialecto, "SQLDIALECT", "3");
@@ -111,42 +189,40 @@ void TFo_Registrar::BB_ConectarClick()
     rutaConectada_ = Dm_Sistema->Conectado ? ruta : QString();
     rutaCambiada_ = false;
     if (!Dm_Sistema->Conectado) {
-        ui_->BB_Siguiente->setEnabled(false);
+        emit siguienteDisponible(false);
         ActualizaBotonesRespaldo();
-        ui_->CB_DirDat->setFocus();
+        ui_.CB_DirDat->setFocus();
         return;
     }
     // Enabled, the box takes the normal window colour again
-    ui_->Ed_AliasServer->setEnabled(true);
-    CargaPaises();
-    ui_->Ed_AliasServer->setFocus();
-    if (Reg_Parametros.CONTEOALU != 'N')
-        LlenaDatosPlantel();
+    ui_.Ed_AliasServer->setEnabled(true);
+    emit conectada();
+    ui_.Ed_AliasServer->setFocus();
     ActualizaBotonesRespaldo();
 }
 
-void TFo_Registrar::CreaBotonProbar()
+void TPa_Conexion::CreaBotonProbar()
 {
-    auto *probar = new BotonGlow(ui_->Pa_Datos1);
+    auto *probar = new BotonGlow(this);
     probar->setObjectName(QStringLiteral("BB_Probar"));
     probar->setText(QStringLiteral("Probar"));
     probar->setToolTip(QStringLiteral("Probar la conexión sin conectarse"));
-    const QRect conectar = ui_->BB_Conectar->geometry();
+    const QRect conectar = ui_.BB_Conectar->geometry();
     probar->setGeometry(conectar.translated(conectar.width() + 10, 0));
     probar->AsignaImageIndex(21);
     if (Dm_Sistema)
         probar->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
     // Last of the page in tab order: the page's own controls keep their sequence
-    QWidget::setTabOrder(ui_->Button1, probar);
-    connect(probar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_ProbarClick));
+    QWidget::setTabOrder(ui_.Button1, probar);
+    connect(probar, &QPushButton::clicked, this, Protegido(this, &TPa_Conexion::BB_ProbarClick));
 }
 
-void TFo_Registrar::BB_ProbarClick()
+void TPa_Conexion::BB_ProbarClick()
 {
-    const QString ruta = ui_->CB_DirDat->currentText();
+    const QString ruta = ui_.CB_DirDat->currentText();
     if (QuitaBlancosDer(ACp1252(ruta)).empty()) {
         MensajeInfo(QStringLiteral(" ¡Indique la ruta de la base de datos! "));
-        ui_->CB_DirDat->setFocus();
+        ui_.CB_DirDat->setFocus();
         return;
     }
     // Nothing of the wizard changes: no connection, no step, no button, no file
@@ -157,7 +233,7 @@ void TFo_Registrar::BB_ProbarClick()
     MensajeInfo(QStringLiteral("Prueba de conexión con %1\r\r").arg(ruta) + TextoPrueba(pasos));
 }
 
-void TFo_Registrar::Button1Click()
+void TPa_Conexion::Button1Click()
 {
     QFileDialog dialogo(this, QStringLiteral("Ruta del Archivo GDB"));
     dialogo.setObjectName(QStringLiteral("OpenDialog1"));
@@ -173,7 +249,7 @@ void TFo_Registrar::Button1Click()
                             QStringLiteral("Base de datos Interbase (*.GDB)")});
     dialogo.setDefaultSuffix(QStringLiteral("GDB"));
     // Opens where the path in the box points, when that folder exists
-    const QFileInfo actual(ui_->CB_DirDat->currentText().trimmed());
+    const QFileInfo actual(ui_.CB_DirDat->currentText().trimmed());
     if (!actual.filePath().isEmpty() && actual.absoluteDir().exists()) {
         dialogo.setDirectory(actual.absoluteDir());
         if (actual.isFile())
@@ -184,66 +260,62 @@ void TFo_Registrar::Button1Click()
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QFileInfo elegido(dialogo.selectedFiles().constFirst());
-    ui_->CB_DirDat->setEditText(QDir::toNativeSeparators(elegido.absoluteFilePath()));
+    ui_.CB_DirDat->setEditText(QDir::toNativeSeparators(elegido.absoluteFilePath()));
     // As the system's file dialog does: the next connection derives its network control
     // directory from this folder
     QDir::setCurrent(elegido.absolutePath());
 }
 
-void TFo_Registrar::CB_DirDatSelect(int Indice)
+void TPa_Conexion::CB_DirDatSelect(int Indice)
 {
     // Only an entry picked from the list names its server
     if (!std::exchange(eligiendoRuta_, false))
         return;
     const std::vector<EntradaServidor> &entradas = servidores_.Entradas();
     if (Indice >= 0 && static_cast<std::size_t>(Indice) < entradas.size())
-        ui_->Ed_AliasServer->setText(DeCp1252(entradas[static_cast<std::size_t>(Indice)].nombre));
+        ui_.Ed_AliasServer->setText(DeCp1252(entradas[static_cast<std::size_t>(Indice)].nombre));
 }
 
-void TFo_Registrar::CB_DirDatChange(const QString &Texto)
+void TPa_Conexion::CB_DirDatChange(const QString &Texto)
 {
     // Another path in the box: the open database is not the one shown any more, and the
     // campus pages must not lead into it until "Conectar" is pressed again
     if (rutaConectada_.isNull() || rutaCambiada_ || Texto == rutaConectada_)
         return;
     rutaCambiada_ = true;
-    if (paso_ == paso::Conexion)
-        ui_->BB_Siguiente->setEnabled(false);
+    emit siguienteDisponible(false);
     ActualizaBotonesRespaldo();
 }
 
-bool TFo_Registrar::VerificaArchivoConectado()
+void TPa_Conexion::Desconectada()
 {
-    if (!Dm_Sistema || Dm_Sistema->ArchivoSigueConectado())
-        return true;
-    MensajeInfo(QStringLiteral("El archivo de la base de datos cambió o fue borrado después de conectarse; "
-                               "vuelva a conectar."));
-    // Nothing more may reach that file through this connection: back to the connect step
-    Dm_Sistema->DB_Datos.cierra();
-    Dm_Sistema->DB_DatosFotos.cierra();
-    Dm_Sistema->Conectado = false;
     rutaConectada_ = QString();
     rutaCambiada_ = false;
     ActualizaBotonesRespaldo();
-    if (QWidget *dialogo = QApplication::activeModalWidget(); dialogo && dialogo != this)
-        dialogo->close();
-    IrA(FlujoAsistente(Reg_Parametros.CONTEOALU), DestinoPaso{paso::Conexion});
-    return false;
 }
 
-bool TFo_Registrar::ConectadoALaRuta() const
+QString TPa_Conexion::Ruta() const
+{
+    return ui_.CB_DirDat->currentText();
+}
+
+void TPa_Conexion::EnfocaRuta()
+{
+    ui_.CB_DirDat->setFocus();
+}
+
+bool TPa_Conexion::ConectadoALaRuta() const
 {
     return Dm_Sistema && Dm_Sistema->Conectado && !rutaConectada_.isNull() && !rutaCambiada_
-        && ui_->CB_DirDat->currentText() == rutaConectada_;
+        && ui_.CB_DirDat->currentText() == rutaConectada_;
 }
 
-void TFo_Registrar::Ed_AliasServerExit()
+void TPa_Conexion::Ed_AliasServerExit()
 {
     // Only a database that is connected now, and whose path the box still shows, leads on:
     // after a failed second attempt the box stays enabled, and leaving it must not offer
     // "Siguiente" on a closed connection or on another database than the one shown.
     if (!ConectadoALaRuta())
         return;
-    ui_->BB_Siguiente->setEnabled(true);
-    ui_->BB_Siguiente->setFocus();
+    emit listaParaSeguir();
 }

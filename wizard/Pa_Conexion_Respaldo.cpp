@@ -1,9 +1,7 @@
 // "Respaldar" and "Restaurar" on the connect step: a checked backup of the connected database
 // through the engine's backup service, and the restore of a backup into a new file, which is
 // then offered in the path box. Both show the service's progress with "Cancelar".
-#include "wizard/Fo_Registrar.h"
-
-#include "wizard/UiRegistrar.h"
+#include "wizard/Pa_Conexion.h"
 
 #include "common/Cp1252.h"
 #include "startup/Diagnostico.h"
@@ -95,24 +93,24 @@ Fin CorreConAvance(QWidget *Padre, const QString &Titulo, const QString &Ruta,
 
 }   // namespace
 
-void TFo_Registrar::CreaBotonesRespaldo()
+void TPa_Conexion::CreaBotonesRespaldo()
 {
-    auto *probar = ui_->Pa_Datos1->findChild<BotonGlow *>(QStringLiteral("BB_Probar"));
+    auto *probar = this->findChild<BotonGlow *>(QStringLiteral("BB_Probar"));
     QWidget *anterior = probar;
     QRect lugar = probar->geometry();
     const struct {
         const char *nombre;
         const char *texto;
         const char *pista;
-        void (TFo_Registrar::*accion)();
+        void (TPa_Conexion::*accion)();
     } botones[] = {
         {"BB_Respaldar", "Respaldar", "Respaldo comprobado de la base de datos conectada, con el servicio del motor",
-         &TFo_Registrar::BB_RespaldarClick},
+         &TPa_Conexion::BB_RespaldarClick},
         {"BB_Restaurar", "Restaurar", "Restaurar un respaldo en una base de datos nueva",
-         &TFo_Registrar::BB_RestaurarClick},
+         &TPa_Conexion::BB_RestaurarClick},
     };
     for (const auto &b : botones) {
-        auto *boton = new BotonGlow(ui_->Pa_Datos1);
+        auto *boton = new BotonGlow(this);
         boton->setObjectName(QString::fromLatin1(b.nombre));
         boton->setText(QString::fromUtf8(b.texto));
         boton->setToolTip(QString::fromUtf8(b.pista));
@@ -129,13 +127,13 @@ void TFo_Registrar::CreaBotonesRespaldo()
     ActualizaBotonesRespaldo();
 }
 
-void TFo_Registrar::ActualizaBotonesRespaldo()
+void TPa_Conexion::ActualizaBotonesRespaldo()
 {
-    if (auto *respaldar = ui_->Pa_Datos1->findChild<QPushButton *>(QStringLiteral("BB_Respaldar")))
+    if (auto *respaldar = this->findChild<QPushButton *>(QStringLiteral("BB_Respaldar")))
         respaldar->setEnabled(ConectadoALaRuta());
 }
 
-void TFo_Registrar::BB_RespaldarClick()
+void TPa_Conexion::BB_RespaldarClick()
 {
     if (!ConectadoALaRuta() || !VerificaArchivoConectado())
         return;
@@ -194,7 +192,7 @@ void TFo_Registrar::BB_RespaldarClick()
                                QLocale(QLocale::Spanish).formattedDataSize(QFileInfo(archivo).size())));
 }
 
-void TFo_Registrar::BB_RestaurarClick()
+void TPa_Conexion::BB_RestaurarClick()
 {
     QFileDialog abre(this, QStringLiteral("Respaldo a restaurar"));
     abre.setObjectName(QStringLiteral("Fo_AbrirRespaldo"));
@@ -243,7 +241,7 @@ void TFo_Registrar::BB_RestaurarClick()
         return;
     }
     // Offered to connect to, not connected: the path box holds it and "Conectar" takes the focus
-    ui_->CB_DirDat->setEditText(nueva);
-    ui_->BB_Conectar->setFocus();
+    ui_.CB_DirDat->setEditText(nueva);
+    ui_.BB_Conectar->setFocus();
     MensajeInfo(QStringLiteral("Base restaurada y comprobada:\r%1\rPulse «Conectar» para usarla.").arg(nueva));
 }
