@@ -8,6 +8,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <type_traits>
 
 TReg_Insta Reg_Insta;
 std::optional<TReg_Insta> Reg_InstaLeido;
@@ -28,35 +29,53 @@ std::string rellena(const std::string &s, std::size_t n)
     return s.size() >= n ? s : s + std::string(n - s.size(), ' ');
 }
 
-// Single-row fields by parameter number
-template <typename R, typename F>
-void porCampoSimple(R &r, F &&f)
+// Numbers in ascending order and no two fields on one row: a load gives each row to one field
+constexpr bool NumerosEnOrden()
 {
-    f(1040, "Colonia", r.Colonia);
-    f(1050, "CP", r.CP);
-    f(1060, "Ciudad", r.Ciudad);
-    f(1070, "Lada", r.Lada);
-    f(1080, "Telefonos", r.Telefonos);
-    f(1090, "Fax", r.Fax);
-    f(1100, "Email", r.Email);
-    f(1110, "WebSite", r.WebSite);
-    f(1120, "Registro1", r.Registro1);
-    f(1130, "Registro2", r.Registro2);
-    f(1140, "Registro3", r.Registro3);
-    f(1150, "Representante", r.Representante);
-    f(1160, "Puesto", r.Puesto);
-    f(1170, "Ext", r.Ext);
-    f(1180, "Version", r.Version);
+    int siguiente = 0;
+    for (const CampoRegInsta &c : kCamposRegInsta) {
+        if (c.Numero < siguiente)
+            return false;
+        siguiente = c.Numero + NumFilas(c);
+    }
+    return true;
 }
 
-template <typename R, typename F>
-void porCampoDomicilio(R &r, F &&f)
+// Texts have a width, numbers none; a field on a page has a control there, a box a position
+// and a label
+constexpr bool FormasCoherentes()
 {
-    f(1303, "Referencia_Domicilio", r.Referencia_Domicilio);
-    f(1304, "Municipio", r.Municipio);
-    f(1305, "Estado", r.Estado);
-    f(1306, "Pais", r.Pais);
+    for (const CampoRegInsta &c : kCamposRegInsta) {
+        const bool texto = c.Forma == FormaCampo::Simple || c.Forma == FormaCampo::Piezas;
+        if (texto != (c.Ancho > 0) || (c.Control != nullptr) != (c.Pagina != PaginaCampo::Ninguna))
+            return false;
+        const bool caja = c.Control != nullptr && c.Forma != FormaCampo::Codigo;
+        if ((c.Posicion > 0) != caja || (caja && c.Etiqueta == nullptr))
+            return false;
+    }
+    return true;
 }
+
+// A page's boxes are checked in the order 1, 2, 3 ...
+constexpr bool PosicionesSeguidas(PaginaCampo Pagina)
+{
+    int cuantos = 0;
+    for (const CampoRegInsta &c : kCamposRegInsta)
+        cuantos += c.Pagina == Pagina && c.Posicion > 0;
+    for (int p = 1; p <= cuantos; ++p) {
+        int conEsta = 0;
+        for (const CampoRegInsta &c : kCamposRegInsta)
+            conEsta += c.Pagina == Pagina && c.Posicion == p;
+        if (conEsta != 1)
+            return false;
+    }
+    return true;
+}
+
+static_assert(NumerosEnOrden(), "parameter numbers must ascend, one field per row");
+static_assert(FormasCoherentes(), "a field's width, control or position does not match its form");
+static_assert(PosicionesSeguidas(PaginaCampo::Plantel) && PosicionesSeguidas(PaginaCampo::Contacto),
+              "a page's positions must run 1, 2, 3 ...");
 
 }   // namespace
 
@@ -107,27 +126,49 @@ bool CabeEnValor(const std::string &Texto)
     return Texto.empty() || !GuardadoQueCabe(Texto).empty();
 }
 
+std::string ValorDeCampo(const TReg_Insta &R, const CampoRegInsta &C)
+{
+    return std::visit(
+        [&](auto Miembro) -> std::string {
+            const auto &v = R.*Miembro;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int32_t>)
+                return std::to_string(v);
+            else
+                return v;
+        },
+        C.Miembro);
+}
+
+void PonCampo(TReg_Insta &R, const CampoRegInsta &C, std::string_view Texto)
+{
+    std::visit(
+        [&](auto Miembro) {
+            auto &v = R.*Miembro;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int32_t>)
+                v = TextoAEnteroCero(std::string(Texto));
+            else
+                v = Texto;
+        },
+        C.Miembro);
+}
+
+std::vector<std::string> FilasDeCampo(const CampoRegInsta &C, const std::string &Valor)
+{
+    switch (C.Forma) {
+    case FormaCampo::Simple: return {Valor.substr(0, C.Ancho)};
+    case FormaCampo::Piezas: return PiezasDeCampo(Valor.substr(0, C.Ancho), C.Ancho);
+    case FormaCampo::Numero: return {Valor == kSinNumero ? std::string() : Valor};
+    case FormaCampo::Codigo: break;
+    }
+    return {Valor};
+}
+
 std::string CamposDistintos(const TReg_Insta &A, const TReg_Insta &B)
 {
     std::string campos;
-    auto compara = [&](const char *Campo, const std::string &a, const std::string &b) {
-        if (a != b)
-            campos += (campos.empty() ? "" : ", ") + std::string(Campo);
-    };
-    compara("Nombre1", A.Nombre1, B.Nombre1);
-    compara("Nombre2", A.Nombre2, B.Nombre2);
-    compara("Domicilio", A.Domicilio, B.Domicilio);
-    std::vector<std::string> simples;
-    porCampoSimple(A, [&](int, const char *, const TextoAcotado &t) { simples.push_back(t); });
-    std::size_t i = 0;
-    porCampoSimple(B, [&](int, const char *campo, const TextoAcotado &t) { compara(campo, simples[i++], t); });
-    compara("NoExterior", A.NoExterior, B.NoExterior);
-    compara("NoInterior", A.NoInterior, B.NoInterior);
-    std::vector<std::string> domicilio;
-    porCampoDomicilio(A, [&](int, const char *, const TextoAcotado &t) { domicilio.push_back(t); });
-    i = 0;
-    porCampoDomicilio(B, [&](int, const char *campo, const TextoAcotado &t) { compara(campo, domicilio[i++], t); });
-    compara("PaisCodigo", std::to_string(A.PaisCodigo), std::to_string(B.PaisCodigo));
+    for (const CampoRegInsta &c : kCamposRegInsta)
+        if (ValorDeCampo(A, c) != ValorDeCampo(B, c))
+            campos += (campos.empty() ? "" : ", ") + std::string(c.Nombre);
     return campos;
 }
 
@@ -143,30 +184,16 @@ TReg_Insta DeFilas(bd::Consulta &q)
         const int n = static_cast<int>(q.campo("NUMEROPARAMETRO").comoEntero());
         // A stored form holds no blank: the trailing ones are the fixed-width column's padding
         const std::string v = UnscrambleValue(QuitaBlancosDer(q.campo("VALOR").comoTexto()));
-        if (n >= 1011 && n <= 1013)
-            r.Nombre1 = r.Nombre1.texto() + v;
-        else if (n >= 1021 && n <= 1023)
-            r.Nombre2 = r.Nombre2.texto() + v;
-        else if (n == 1031 || n == 1032)
-            r.Domicilio = r.Domicilio.texto() + v;
-        else if (n == 1301)
-            r.NoExterior = v;
-        else if (n == 1302)
-            r.NoInterior = v;
-        else if (n == 1307)
-            r.PaisCodigo = TextoAEnteroCero(v);
-        else {
-            auto asigna = [&](int numero, const char *, TextoAcotado &campo) {
-                if (numero == n)
-                    campo = v;
-            };
-            porCampoSimple(r, asigna);
-            porCampoDomicilio(r, asigna);
+        for (const CampoRegInsta &c : kCamposRegInsta) {
+            if (n < c.Numero || n >= c.Numero + NumFilas(c))
+                continue;
+            PonCampo(r, c, c.Forma == FormaCampo::Piezas ? ValorDeCampo(r, c) + v : v);
+            break;
         }
     }
-    r.Nombre1 = QuitaBlancosDer(r.Nombre1);
-    r.Nombre2 = QuitaBlancosDer(r.Nombre2);
-    r.Domicilio = QuitaBlancosDer(r.Domicilio);
+    for (const CampoRegInsta &c : kCamposRegInsta)
+        if (c.Forma == FormaCampo::Piezas)
+            PonCampo(r, c, QuitaBlancosDer(ValorDeCampo(r, c)));
     return r;
 }
 
@@ -268,27 +295,13 @@ bool GrabaRegInsta(std::string *ErrorGrabacion, const TReg_Insta *Leido, bool *C
                                 + ") no cabe en la columna VALOR");
             AgregaCampo(numero, campo, g, texto);
         };
-        auto agregaPiezas = [&](int primero, const char *campo, TextoAcotado &texto) {
-            texto = rellena(texto, texto.ancho());   // the working record keeps the padded text
-            int numero = primero;
-            for (const std::string &pieza : PiezasDeCampo(texto, texto.ancho()))
-                agrega(numero++, campo, pieza);
-        };
-        agregaPiezas(1011, "Nombre1", r.Nombre1);
-        agregaPiezas(1021, "Nombre2", r.Nombre2);
-        agregaPiezas(1031, "Domicilio", r.Domicilio);
-        porCampoSimple(r, [&](int n, const char *campo, const TextoAcotado &texto) { agrega(n, campo, texto); });
-        // "0" (no number) is stored as an empty value, unscrambled
-        auto agregaNumero = [&](int n, const char *campo, const std::string &texto) {
-            if (texto == "0")
-                AgregaCampo(n, campo, std::string(), texto);
-            else
-                agrega(n, campo, texto);
-        };
-        agregaNumero(1301, "NoExterior", r.NoExterior);
-        agregaNumero(1302, "NoInterior", r.NoInterior);
-        porCampoDomicilio(r, [&](int n, const char *campo, const TextoAcotado &texto) { agrega(n, campo, texto); });
-        agrega(1307, "PaisCodigo", std::to_string(r.PaisCodigo));
+        for (const CampoRegInsta &c : kCamposRegInsta) {
+            if (c.Forma == FormaCampo::Piezas)
+                PonCampo(r, c, rellena(ValorDeCampo(r, c), c.Ancho));   // the working record keeps the padded text
+            int numero = c.Numero;
+            for (const std::string &fila : FilasDeCampo(c, ValorDeCampo(r, c)))
+                agrega(numero++, c.Nombre, fila);
+        }
         // What the next save compares with: as stored, read as a read gives it
         TReg_Insta guardado = RegInstaGuardado();
         t.confirma();

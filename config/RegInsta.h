@@ -8,36 +8,65 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
-// Text fields are cut to their width whenever they are assigned.
-struct TReg_Insta {
-    TextoAcotado Nombre1{120};
-    TextoAcotado Nombre2{120};
-    TextoAcotado Domicilio{80};
-    TextoAcotado Colonia{50};
-    TextoAcotado CP{5};
-    TextoAcotado Ciudad{50};
-    TextoAcotado Lada{5};
-    TextoAcotado Telefonos{50};
-    TextoAcotado Fax{20};
-    TextoAcotado Email{60};
-    TextoAcotado WebSite{60};
-    TextoAcotado Registro1{25};
-    TextoAcotado Registro2{25};
-    TextoAcotado Registro3{25};
-    TextoAcotado Representante{40};
-    TextoAcotado Puesto{30};
-    TextoAcotado Ext{3};
-    TextoAcotado Version{4};
-    std::string NoExterior;   // "0" stands for no number
-    std::string NoInterior;
-    TextoAcotado Referencia_Domicilio{60};
-    TextoAcotado Municipio{40};
-    TextoAcotado Estado{30};
-    TextoAcotado Pais{50};
-    std::int32_t PaisCodigo = 0;   // list position; 0 none chosen; -1 typed, not in the list
+// How a field of the record is stored (see RegInsta.def) and where the wizard shows it.
+enum class FormaCampo : std::uint8_t { Simple, Piezas, Numero, Codigo };
+enum class PaginaCampo : std::uint8_t { Ninguna, Plantel, Contacto };
+
+// The member type of each form and its value in a new record.
+template <FormaCampo F>
+struct MiembroDe {
+    using tipo = TextoAcotado;
+    static tipo inicial(std::size_t Ancho) { return TextoAcotado(Ancho); }
 };
+template <>
+struct MiembroDe<FormaCampo::Numero> {
+    using tipo = std::string;
+    static tipo inicial(std::size_t) { return {}; }
+};
+template <>
+struct MiembroDe<FormaCampo::Codigo> {
+    using tipo = std::int32_t;
+    static tipo inicial(std::size_t) { return 0; }
+};
+
+// One member per line of RegInsta.def. Text fields are cut to their width whenever they are
+// assigned.
+struct TReg_Insta {
+#define TZM_CAMPO_PLANTEL(campo, forma, ancho, numero, control, etiqueta, pagina, posicion)                            \
+    MiembroDe<FormaCampo::forma>::tipo campo = MiembroDe<FormaCampo::forma>::inicial(ancho);
+#include "config/RegInsta.def"
+#undef TZM_CAMPO_PLANTEL
+};
+
+using MiembroRegInsta = std::variant<TextoAcotado TReg_Insta::*, std::string TReg_Insta::*, std::int32_t TReg_Insta::*>;
+
+// One line of RegInsta.def.
+struct CampoRegInsta {
+    const char *Nombre;   // the member's name
+    FormaCampo Forma;
+    std::size_t Ancho;   // 0 for Numero and Codigo
+    int Numero;          // parameter number (the first piece's)
+    MiembroRegInsta Miembro;
+    const char *Control;    // object name of the wizard's control; nullptr: none
+    const char *Etiqueta;   // object name of its label; nullptr: none
+    PaginaCampo Pagina;
+    int Posicion;   // place among its page's boxes; 0: not a box
+};
+
+// The fields in record order, which is the order of their parameter numbers.
+inline constexpr CampoRegInsta kCamposRegInsta[] = {
+#define TZM_CAMPO_PLANTEL(campo, forma, ancho, numero, control, etiqueta, pagina, posicion)                            \
+    {#campo, FormaCampo::forma, ancho, numero, &TReg_Insta::campo, control, etiqueta, PaginaCampo::pagina, posicion},
+#include "config/RegInsta.def"
+#undef TZM_CAMPO_PLANTEL
+};
+
+// NoExterior and NoInterior hold this for "no number".
+inline constexpr std::string_view kSinNumero = "0";
 
 // The working copy for the whole run.
 extern TReg_Insta Reg_Insta;
@@ -55,6 +84,21 @@ std::string GuardadoQueCabe(const std::string &Texto, std::size_t Ancho = AnchoV
 // The row texts of a pieced field: Texto padded with blanks to Ancho (120 for the names, 80
 // for the street address), in pieces of AnchoPieza bytes.
 std::vector<std::string> PiezasDeCampo(const std::string &Texto, std::size_t Ancho);
+
+// How many rows a field takes: one, or one per piece.
+constexpr int NumFilas(const CampoRegInsta &C)
+{
+    return C.Forma == FormaCampo::Piezas ? static_cast<int>((C.Ancho + AnchoPieza - 1) / AnchoPieza) : 1;
+}
+
+// The field's value as text (a Codigo in decimal).
+std::string ValorDeCampo(const TReg_Insta &R, const CampoRegInsta &C);
+// Sets the field from Texto: a text cut to its width, a Codigo read as a number (0 when it is
+// none).
+void PonCampo(TReg_Insta &R, const CampoRegInsta &C, std::string_view Texto);
+// The plain texts of the rows that store Valor (a value as the record holds it), from the
+// field's parameter number up; an empty text is stored as an empty row.
+std::vector<std::string> FilasDeCampo(const CampoRegInsta &C, const std::string &Valor);
 
 // True when Texto (one row) can be stored: empty, or GuardadoQueCabe finds a form.
 bool CabeEnValor(const std::string &Texto);

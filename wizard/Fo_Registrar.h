@@ -140,7 +140,8 @@ private:
     bool FiltraEvento(QObject *Objeto, QEvent *Evento);
     bool Co_PaisKeyDown(int Tecla);   // true: the key must not reach the closed list
     void AsignaPagina(QWidget *Pagina);
-    // Campus fields of one page and their widths (Fo_Registrar_Plantel.cpp)
+    // The campus boxes of one page and the record fields they feed, from config/RegInsta.def
+    // (Fo_Registrar_Plantel.cpp)
     std::vector<CampoPagina> CamposDe(bool Contacto) const;
     void AsignaLargos();
     bool ComboAbierto(QWidget *Control) const;

@@ -1,6 +1,7 @@
 // The campus pages: identity data (Pa_Datos2), contact and tax data (Pa_Datos3), and the record
 // behind them. Controls hold QStrings; the record holds CP1252 bytes, and every text crosses
-// through DeCp1252/ACp1252 here. Leaving a page never writes: only GrabaDatosPlantel does.
+// through DeCp1252/ACp1252 here. Which box feeds which field, and how, is config/RegInsta.def.
+// Leaving a page never writes: only GrabaDatosPlantel does.
 #include "wizard/Fo_Registrar.h"
 
 #include "wizard/UiRegistrar.h"
@@ -28,18 +29,11 @@
 #include <utility>
 #include <vector>
 
-// How a control's text becomes the rows it is stored in
-enum class Forma {
-    Simple,   // one row, the text cut to the width
-    Piezas,   // padded to the width, in pieces of AnchoPieza
-    Numero,   // NoExterior/NoInterior: the whole text, nothing when blank ("0")
-};
-
+// A box of a campus page and the record field it feeds
 struct CampoPagina {
+    const CampoRegInsta *Campo;
     QLineEdit *Control;
     QLabel *Etiqueta;
-    std::size_t Ancho;
-    Forma Como;
 };
 
 namespace {
@@ -73,19 +67,15 @@ void PonPais(QComboBox *Co, int Pos)
     }
 }
 
-std::vector<std::string> FilasDe(const CampoPagina &C, const std::string &Texto)
+// The control's text as the record holds it: a blank number is "no number"
+std::string ValorDe(const CampoRegInsta &C, const std::string &Texto)
 {
-    switch (C.Como) {
-    case Forma::Piezas: return PiezasDeCampo(Texto.substr(0, C.Ancho), C.Ancho);
-    case Forma::Numero: return {QuitaBlancosDer(Texto).empty() ? std::string() : Texto};
-    case Forma::Simple: break;
-    }
-    return {Texto.substr(0, C.Ancho)};
+    return C.Forma == FormaCampo::Numero && QuitaBlancosDer(Texto).empty() ? std::string(kSinNumero) : Texto;
 }
 
 bool Cabe(const CampoPagina &C, const std::string &Texto)
 {
-    const std::vector<std::string> filas = FilasDe(C, Texto);
+    const std::vector<std::string> filas = FilasDeCampo(*C.Campo, ValorDe(*C.Campo, Texto));
     return std::all_of(filas.begin(), filas.end(), CabeEnValor);
 }
 
@@ -93,8 +83,9 @@ bool Cabe(const CampoPagina &C, const std::string &Texto)
 // (escapes, packed runs), not only on its length, so each shorter start is tried.
 std::size_t MasLargoQueCabe(const CampoPagina &C, const std::string &Texto)
 {
-    std::size_t largo = C.Como == Forma::Numero ? Texto.size() : std::min(Texto.size(), C.Ancho);
-    if (C.Como == Forma::Numero) {
+    const bool numero = C.Campo->Forma == FormaCampo::Numero;
+    std::size_t largo = numero ? Texto.size() : std::min(Texto.size(), C.Campo->Ancho);
+    if (numero) {
         // Unbounded and possibly pasted: skip at once the starts that no key could fit
         std::size_t bajo = 0;
         while (bajo < largo) {
@@ -155,39 +146,41 @@ void PonTexto(QLineEdit *Caja, const QString &Texto)
     Caja->setCursorPosition(0);
 }
 
+// A control of a page by its object name; a name the page lacks is a mistake in RegInsta.def
+template <class Control>
+Control *DePagina(const QWidget *Pagina, const char *Nombre)
+{
+    auto *control = Pagina->findChild<Control *>(QString::fromLatin1(Nombre));
+    if (!control)
+        throw std::logic_error(std::string("La página ") + Pagina->objectName().toStdString() + " no tiene " + Nombre);
+    return control;
+}
+
 }   // namespace
 
-// The fields of the campus page (Contacto false) or of the contact page, with the width of the
-// record field each feeds. The unbounded numbers have width 0.
+// The boxes of the campus page (Contacto false) or of the contact page, in the order they are
+// checked, with the record field each feeds
 std::vector<CampoPagina> TFo_Registrar::CamposDe(bool Contacto) const
 {
-    UiRegistrar *u = ui_.get();
-    if (!Contacto)
-        return {
-            {u->Ed_Nombre1, u->La_1, 120, Forma::Piezas},  {u->Ed_Nombre2, u->La_2, 120, Forma::Piezas},
-            {u->Ed_Domicilio, u->La_3, 80, Forma::Piezas}, {u->Ed_NoExt, u->La_4, 0, Forma::Numero},
-            {u->Ed_NoInt, u->La_5, 0, Forma::Numero},      {u->Ed_RefDom, u->La_6, 60, Forma::Simple},
-            {u->Ed_CP, u->La_7, 5, Forma::Simple},         {u->Ed_Colonia, u->La_8, 50, Forma::Simple},
-            {u->Ed_Municipio, u->La_9, 40, Forma::Simple}, {u->Ed_Ciudad, u->La_10, 50, Forma::Simple},
-            {u->Ed_Estado, u->La_11, 30, Forma::Simple},
-        };
-    return {
-        {u->Ed_Pais, u->La_22, 50, Forma::Simple},      {u->Ed_Lada, u->La_23, 5, Forma::Simple},
-        {u->Ed_Telefonos, u->La_24, 50, Forma::Simple}, {u->Ed_Fax, u->La_25, 20, Forma::Simple},
-        {u->Ed_Email, u->La_26, 60, Forma::Simple},     {u->Ed_WebSite, u->La_27, 60, Forma::Simple},
-        {u->Ed_Registro1, u->La_28, 25, Forma::Simple}, {u->Ed_Registro2, u->La_29, 25, Forma::Simple},
-        {u->Ed_Registro3, u->La_30, 25, Forma::Simple}, {u->Ed_Representante, u->La_31, 40, Forma::Simple},
-        {u->Ed_Puesto, u->La_32, 30, Forma::Simple},
-    };
+    const PaginaCampo pagina = Contacto ? PaginaCampo::Contacto : PaginaCampo::Plantel;
+    const QWidget *widget = Contacto ? ui_->Pa_Datos3 : ui_->Pa_Datos2;
+    std::vector<CampoPagina> campos;
+    for (const CampoRegInsta &c : kCamposRegInsta)
+        if (c.Pagina == pagina && c.Posicion > 0)
+            campos.push_back({&c, DePagina<QLineEdit>(widget, c.Control), DePagina<QLabel>(widget, c.Etiqueta)});
+    std::sort(campos.begin(), campos.end(),
+              [](const CampoPagina &a, const CampoPagina &b) { return a.Campo->Posicion < b.Campo->Posicion; });
+    return campos;
 }
 
 void TFo_Registrar::AsignaLargos()
 {
-    // A box holds no more than the field it feeds; the copies as much as what they copy
+    // A box holds no more than the field it feeds (the numbers have no width); the copies as
+    // much as what they copy
     for (bool contacto : {false, true})
         for (const CampoPagina &c : CamposDe(contacto))
-            if (c.Ancho > 0)
-                c.Control->setMaxLength(static_cast<int>(c.Ancho));
+            if (c.Campo->Ancho > 0)
+                c.Control->setMaxLength(static_cast<int>(c.Campo->Ancho));
     const std::pair<QLineEdit *, QLineEdit *> copias[] = {
         {ui_->Ed_Nombre_1, ui_->Ed_Nombre1},
         {ui_->Ed_Nombre_2, ui_->Ed_Nombre2},
@@ -222,29 +215,13 @@ void TFo_Registrar::LlenaDatosPlantel()
 {
     TReg_Insta &r = Reg_Insta;
     const auto pon = [](QLineEdit *Ed, const std::string &Texto) { PonTexto(Ed, DeCp1252(Texto)); };
-    pon(ui_->Ed_Nombre1, r.Nombre1);
-    pon(ui_->Ed_Nombre2, r.Nombre2);
-    pon(ui_->Ed_Domicilio, r.Domicilio);
-    pon(ui_->Ed_Colonia, r.Colonia);
-    pon(ui_->Ed_CP, r.CP);
-    pon(ui_->Ed_Ciudad, r.Ciudad);
-    pon(ui_->Ed_Lada, r.Lada);
-    pon(ui_->Ed_Telefonos, r.Telefonos);
-    pon(ui_->Ed_Fax, r.Fax);
-    pon(ui_->Ed_Email, r.Email);
-    pon(ui_->Ed_WebSite, r.WebSite);
-    pon(ui_->Ed_Registro1, r.Registro1);
-    pon(ui_->Ed_Registro2, r.Registro2);
-    pon(ui_->Ed_Registro3, r.Registro3);
-    pon(ui_->Ed_Representante, r.Representante);
-    pon(ui_->Ed_Puesto, r.Puesto);
-    if (r.NoExterior != "0")
-        pon(ui_->Ed_NoExt, r.NoExterior);
-    if (r.NoInterior != "0")
-        pon(ui_->Ed_NoInt, r.NoInterior);
-    pon(ui_->Ed_RefDom, r.Referencia_Domicilio);
-    pon(ui_->Ed_Municipio, r.Municipio);
-    pon(ui_->Ed_Estado, r.Estado);
+    for (bool contacto : {false, true})
+        for (const CampoPagina &c : CamposDe(contacto)) {
+            const std::string valor = ValorDeCampo(r, *c.Campo);
+            // "No number" leaves the box as it was; the country's copy is set again below
+            if (c.Campo->Forma != FormaCampo::Numero || valor != kSinNumero)
+                pon(c.Control, valor);
+        }
 
     // 0 stands for "no country chosen" but is also the first entry's position: the stored
     // name tells them apart, so a campus in the first country keeps it
@@ -263,29 +240,10 @@ void TFo_Registrar::LlenaDatosPlantel()
 void TFo_Registrar::TomaDatosPlantel()
 {
     TReg_Insta &r = Reg_Insta;
-    r.Nombre1 = Cp(ui_->Ed_Nombre1->text());
-    r.Nombre2 = Cp(ui_->Ed_Nombre2->text());
-    r.Domicilio = Cp(ui_->Ed_Domicilio->text());
-    r.Colonia = Cp(ui_->Ed_Colonia->text());
-    r.CP = Cp(ui_->Ed_CP->text());
-    r.Ciudad = Cp(ui_->Ed_Ciudad->text());
-    r.Lada = Cp(ui_->Ed_Lada->text());
-    r.Telefonos = Cp(ui_->Ed_Telefonos->text());
-    r.Fax = Cp(ui_->Ed_Fax->text());
-    r.Email = Cp(ui_->Ed_Email->text());
-    r.WebSite = Cp(ui_->Ed_WebSite->text());
-    r.Registro1 = Cp(ui_->Ed_Registro1->text());
-    r.Registro2 = Cp(ui_->Ed_Registro2->text());
-    r.Registro3 = Cp(ui_->Ed_Registro3->text());
-    r.Representante = Cp(ui_->Ed_Representante->text());
-    r.Puesto = Cp(ui_->Ed_Puesto->text());
-    const auto numero = [](const QLineEdit *Ed) { return Vacio(Ed->text()) ? std::string("0") : Cp(Ed->text()); };
-    r.NoExterior = numero(ui_->Ed_NoExt);
-    r.NoInterior = numero(ui_->Ed_NoInt);
-    r.Referencia_Domicilio = Cp(ui_->Ed_RefDom->text());
-    r.Municipio = Cp(ui_->Ed_Municipio->text());
-    r.Estado = Cp(ui_->Ed_Estado->text());
-    r.Pais = Cp(ui_->Ed_Pais->text());   // the copy on the contact page, not the list
+    // The country's name from its copy on the contact page, not from the list
+    for (bool contacto : {false, true})
+        for (const CampoPagina &c : CamposDe(contacto))
+            PonCampo(r, *c.Campo, ValorDe(*c.Campo, Cp(c.Control->text())));
     r.PaisCodigo = ui_->Co_Pais->findText(ui_->Co_Pais->currentText(), Qt::MatchFixedString);
     r.Ext = kExt;
     r.Version = kVersionPrograma;
