@@ -136,11 +136,13 @@ void AsignaFuente(QWidget *W)
 }
 
 // Widgets whose children are controls of the form; composite controls (combos, calendars,
-// grids...) are not walked into, their parts are not controls of the form.
+// grids...) are not walked into, their parts are not controls of the form. A page of a class
+// of its own says it holds controls with Q_CLASSINFO("esquema", "contenedor").
 bool EsContenedor(const QWidget *W)
 {
     return qobject_cast<const Panel *>(W) != nullptr || qobject_cast<const QGroupBox *>(W) != nullptr
-        || qobject_cast<const QSplitter *>(W) != nullptr || Es<QStackedWidget>(W) || Es<QFrame>(W) || Es<QWidget>(W);
+        || qobject_cast<const QSplitter *>(W) != nullptr || Es<QStackedWidget>(W) || Es<QFrame>(W) || Es<QWidget>(W)
+        || W->metaObject()->indexOfClassInfo("esquema") >= 0;
 }
 
 template <class F>

@@ -2,7 +2,7 @@
 #include "wizard/Fo_Registrar.h"
 
 #include "wizard/UiRegistrar.h"
-#include "ui_Fo_Registrar_Periodos.h"
+#include "wizard/Pa_Periodos.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -95,9 +95,9 @@ TFo_Registrar::~TFo_Registrar()
 {
     qApp->removeEventFilter(this);
     // The child widgets still send events while QWidget's destructor frees them, after the
-    // members: no filter that reads the members may see them
-    delete filtroPeriodos_;
-    filtroPeriodos_ = nullptr;
+    // members: the periods page, which filters its controls' events, goes before the members do
+    delete periodos_;
+    periodos_ = nullptr;
     LiberaAyuda();
 }
 
@@ -285,6 +285,36 @@ void TFo_Registrar::MuestraFin()
     ui_->BB_Siguiente->setEnabled(true);
     ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
     ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+}
+
+void TFo_Registrar::CreaPaginaPeriodos()
+{
+    // The page takes the place of the form's empty frame: same parent, geometry and stacking
+    QFrame *lugar = ui_->Pa_Periodos;
+    periodos_ = new TPa_Periodos(lugar->parentWidget());
+    periodos_->setGeometry(lugar->geometry());
+    periodos_->stackUnder(lugar);
+    periodos_->hide();
+    periodos_->VerificaArchivoConectado = [this] { return VerificaArchivoConectado(); };
+    ui_->Pa_Periodos = periodos_;
+    delete lugar;
+    // Made after the window took its colours: the page's controls take them now
+    if (mostrado_)
+        AplicaEsquemaA(periodos_);
+}
+
+void TFo_Registrar::MuestraPeriodos()
+{
+    if (!periodos_)
+        CreaPaginaPeriodos();
+    ui_->Label1->setText(QStringLiteral("Registro de periodos"));
+    ui_->Label2->setText(QStringLiteral("Registre la estructura de los periodos :"));
+    AsignaPagina(periodos_);
+    ui_->BB_Anterior->setEnabled(true);
+    ui_->BB_Siguiente->setEnabled(true);
+    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
+    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    periodos_->MuestraPeriodos();
 }
 
 void TFo_Registrar::MuestraPaginaPlantel()
@@ -483,7 +513,7 @@ bool TFo_Registrar::ConfirmaCancelar(bool CierreDeVentana)
         return confirme ? confirme->exec() == TFo_Confirme::kSi : CierreDeVentana;
     // The close box on the periods page with a period being added or modified: the edit is
     // not thrown away without a question (the one of "Salir"; no keeps the page as it is)
-    const bool editandoPeriodo = Paso == 6 && uiPeriodos_ && uiPeriodos_->BB_Grabar->isEnabled();
+    const bool editandoPeriodo = Paso == 6 && periodos_ && periodos_->Editando();
     if (Paso == 2 || (CierreDeVentana && (Paso < 3 || Paso > 8 || editandoPeriodo))) {
         if (!confirme)
             return CierreDeVentana;

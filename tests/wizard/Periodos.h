@@ -8,7 +8,7 @@
 
 #include "dialogs/Fo_Ayuda.h"
 #include "ui_Fo_Ayuda.h"
-#include "ui_Fo_Registrar_Periodos.h"
+#include "tests/wizard/ControlesPeriodos.h"
 #include "campus/Periodos.h"
 
 #include <QListWidget>
@@ -17,6 +17,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,17 +38,25 @@ protected:
         ui().RB_Opcion1->setChecked(true);
         QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
         ASSERT_EQ(registrar_->Paso, 6);
-        ASSERT_TRUE(ui().Pa_Periodos->isVisible());
+        ASSERT_TRUE(pagina().isVisible());
     }
 
     void TearDown() override
     {
+        controles_.reset();
         directa_.cierra();
         conteo_.reset();
         Conexion::TearDown();
     }
 
-    Ui::Pa_Periodos &p() { return *registrar_->uiPeriodos(); }
+    // The page (its routines) and its controls by name
+    TPa_Periodos &pagina() { return BuscaPaginaPeriodos(*registrar_); }
+    const ControlesPeriodos &p()
+    {
+        if (!controles_)
+            controles_.emplace(pagina());
+        return *controles_;
+    }
 
     void Pulsa(QAbstractButton *Boton)
     {
@@ -186,4 +195,5 @@ protected:
 
     std::unique_ptr<prueba::BaseDePrueba> conteo_;
     bd::Conexion directa_;
+    std::optional<ControlesPeriodos> controles_;   // the page is made once: its controls stay
 };
