@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -36,6 +37,8 @@ void LlenaCiclos(QListWidget *Lista, const std::vector<CicloEscolar> &Ciclos)
     for (const CicloEscolar &c : Ciclos)
         textos << QString::fromStdString(TextoCiclo(c));
     Lista->addItems(textos);
+    // The cycle is not shown: no view needs to hear of it, entry by entry
+    const QSignalBlocker callado(Lista->model());
     for (int i = 0; i < Lista->count(); ++i)
         Lista->item(i)->setData(kRolCiclo, QVariant::fromValue(Ciclos[static_cast<std::size_t>(i)]));
 }
