@@ -45,6 +45,8 @@ struct Entorno {
     QTemporaryDir carpeta;
     std::string base, baseIsql;
     std::unique_ptr<TDm_Sistema> dm;
+    // The wizard window as the program has it around the page and the lookup (its
+    // application-wide key filter sees every event of the dialog's steps too)
     std::unique_ptr<TFo_Registrar> registrar;
     std::unique_ptr<TPa_Periodos> periodos;
 
