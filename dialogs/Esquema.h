@@ -80,7 +80,9 @@ void AplicaColoresGenerales();
 // Every pixel takes Color's red, green and blue and keeps its own alpha.
 void ColoreaImagenes(ListaImagenes &Lista, std::int32_t Color);
 
-// Colours every control of Ventana by kind and tag, then the window itself.
+// Colours every control of Ventana by kind and tag, then the window itself. Plain frames and
+// widgets are walked into; a class of its own that holds controls (a wizard page) is walked
+// into when it declares Q_CLASSINFO("esquema", "contenedor").
 void AplicaEsquema(QWidget *Ventana);
 
 // For controls made after their window was coloured (a page built when first needed): colours

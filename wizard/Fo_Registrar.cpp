@@ -3,7 +3,7 @@
 
 #include "wizard/Pa_Conexion.h"
 #include "wizard/UiRegistrar.h"
-#include "ui_Fo_Registrar_Periodos.h"
+#include "wizard/Pa_Periodos.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -87,9 +87,9 @@ TFo_Registrar::~TFo_Registrar()
 {
     qApp->removeEventFilter(this);
     // The child widgets still send events while QWidget's destructor frees them, after the
-    // members: no filter that reads the members may see them
-    delete filtroPeriodos_;
-    filtroPeriodos_ = nullptr;
+    // members: the periods page, which filters its controls' events, goes before the members do
+    delete periodos_;
+    periodos_ = nullptr;
     LiberaAyuda();
 }
 
@@ -289,6 +289,36 @@ void TFo_Registrar::MuestraFin()
     ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
 }
 
+void TFo_Registrar::CreaPaginaPeriodos()
+{
+    // The page takes the place of the form's empty frame: same parent, geometry and stacking
+    QFrame *lugar = ui_->Pa_Periodos;
+    periodos_ = new TPa_Periodos(lugar->parentWidget());
+    periodos_->setGeometry(lugar->geometry());
+    periodos_->stackUnder(lugar);
+    periodos_->hide();
+    periodos_->VerificaArchivoConectado = [this] { return VerificaArchivoConectado(); };
+    ui_->Pa_Periodos = periodos_;
+    delete lugar;
+    // Made after the window took its colours: the page's controls take them now
+    if (mostrado_)
+        AplicaEsquemaA(periodos_);
+}
+
+void TFo_Registrar::MuestraPeriodos()
+{
+    if (!periodos_)
+        CreaPaginaPeriodos();
+    ui_->Label1->setText(QStringLiteral("Registro de periodos"));
+    ui_->Label2->setText(QStringLiteral("Registre la estructura de los periodos :"));
+    AsignaPagina(periodos_);
+    ui_->BB_Anterior->setEnabled(true);
+    ui_->BB_Siguiente->setEnabled(true);
+    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
+    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    periodos_->MuestraPeriodos();
+}
+
 void TFo_Registrar::MuestraPaginaPlantel()
 {
     ui_->Pa_Datos2->setEnabled(true);
@@ -435,7 +465,7 @@ void TFo_Registrar::BB_CancelarClick()
 bool TFo_Registrar::ConfirmaCancelar(bool CierreDeVentana)
 {
     const FlujoAsistente flujo(Reg_Parametros.CONTEOALU);
-    const bool editandoPeriodo = uiPeriodos_ && uiPeriodos_->BB_Grabar->isEnabled();
+    const bool editandoPeriodo = periodos_ && periodos_->Editando();
     switch (flujo.Cancelar(paso_, CierreDeVentana, paso_ == paso::Periodos && editandoPeriodo)) {
     case AlCancelar::Pregunta: {
         TFo_Confirme *confirme = Fo_Confirme();

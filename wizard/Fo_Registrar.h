@@ -7,9 +7,9 @@
 // (counting). Files: Fo_Registrar.cpp (shell and flows; the window and the connect step in
 // Fo_Registrar.ui, the options and end pages in Fo_Registrar_Opciones.ui and _Datos4.ui),
 // Fo_Registrar_Conexion.cpp (connect step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus
-// pages, in Fo_Registrar_Datos2.ui and _Datos3.ui), Fo_Registrar_Periodos.cpp (periods page,
-// its controls in Fo_Registrar_Periodos.ui; data in Periodos.h). All the pages but the connect
-// step are made when first needed, not to show the window (UiRegistrar.h).
+// pages, in Fo_Registrar_Datos2.ui and _Datos3.ui); the periods page is a class of its own
+// (Pa_Periodos.h). All the pages but the connect step are made when first needed, not to show
+// the window (UiRegistrar.h).
 #pragma once
 
 #include "campus/Flujo.h"
@@ -20,15 +20,8 @@
 #include <string>
 #include <vector>
 
-struct Periodo;
-
-namespace Ui {
-class Pa_Periodos;
-}
 struct UiRegistrar;
-namespace bd {
-class Consulta;
-}
+class TPa_Periodos;
 struct CampoPagina;
 class TPa_Conexion;
 class QComboBox;
@@ -79,31 +72,8 @@ public:
     // be stored, a message names it (and the characters) and the focus goes to it.
     bool ValidaGuardables();
 
-    // Periods page (Fo_Registrar_Periodos.cpp)
-    // The page's controls, made the first time they are needed (the wizard starts without them)
-    Ui::Pa_Periodos *uiPeriodos();
+    // Periods page (Pa_Periodos.h): made the first time it is shown (the wizard starts without it)
     void MuestraPeriodos();
-    void CargaCiclosDisponibles();
-    void AbrePeriodo(const QString &Clave);
-    bool ExistePeriodo();
-    // The key in Ed_PeriodoClave as it is checked and stored (ClaveEscrita while adding)
-    std::string ClavePeriodoEscrita();
-    // What a save left on the page. Unless stored, the message has been shown; the page shows
-    // either what is stored or, still in edit mode, what was typed (never that as stored).
-    enum class FinGrabacion { Grabado, MuestraGuardado, SinGrabar };
-    FinGrabacion GrabaPeriodo();
-    bool BorraPeriodo();
-    // After a refused save, as "Cancelar" shows it: the available cycles and the period Clave
-    // as stored (a new period when none is). False when they could not be read.
-    bool MuestraPeriodoGuardado(const std::string &Clave);
-    void BuscaPeriodo();
-    void PeriodoElegido(const bd::Consulta &Q);
-    void ModoPeriodo(bool Edicion);
-    void LB_CiclosDragDrop();
-    void LB_PeriodoDragDrop();
-    // Destino: the control that takes the focus
-    void Ed_PeriodoClaveExit(QWidget *Destino);
-    void Ed_PeriodoClaveKeyDown(int Tecla);
 
 public slots:
     void BB_SiguienteClick();
@@ -111,19 +81,6 @@ public slots:
     void BB_CancelarClick();
     void BB_RegimenFiscalClick();
     void Ed_PuestoExit();
-    void BB_AgregarClick();
-    void BB_ModificarClick();
-    void BB_GrabarClick();
-    void BB_CancelClick();
-    void BB_EliminarClick();
-    void BB_BuscarClick();
-    void BB_DerechaClick();
-    void BB_TodosDerechaClick();
-    void BB_IzquierdaClick();
-    void BB_TodosIzquierdaClick();
-    void LB_CiclosDblClick();
-    void LB_PeriodoDblClick();
-    void BB_GenerarPeriodosClick();   // Fo_Registrar_Generacion.cpp
 
 protected:
     void showEvent(QShowEvent *Evento) override;
@@ -168,12 +125,8 @@ private:
 
     int paso_ = paso::Conexion;
     std::unique_ptr<UiRegistrar> ui_;
-    std::unique_ptr<Ui::Pa_Periodos> uiPeriodos_;
-    // The periods page's event filter reads uiPeriodos_: it goes before the page's members do
-    QObject *filtroPeriodos_ = nullptr;
-    // The period as this station read it when it was opened; none for a period being added.
-    // A save is refused when the stored one is no longer this
-    std::shared_ptr<const Periodo> periodoLeido_;
+    // In place of the form's Pa_Periodos frame once made (ui_->Pa_Periodos is then the page)
+    TPa_Periodos *periodos_ = nullptr;
     bool mostrado_ = false;
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;

@@ -18,6 +18,7 @@
 #include "platform/Registro.h"
 #include "startup/Dm_Sistema.h"
 #include "wizard/Fo_Registrar.h"
+#include "wizard/Pa_Periodos.h"
 #include "campus/Periodos.h"
 
 #include <QApplication>
@@ -44,7 +45,10 @@ struct Entorno {
     QTemporaryDir carpeta;
     std::string base, baseIsql;
     std::unique_ptr<TDm_Sistema> dm;
+    // The wizard window as the program has it around the page and the lookup (its
+    // application-wide key filter sees every event of the dialog's steps too)
     std::unique_ptr<TFo_Registrar> registrar;
+    std::unique_ptr<TPa_Periodos> periodos;
 
     Entorno()
     {
@@ -61,6 +65,7 @@ struct Entorno {
         p.servidor = base;
         dm->DB_Datos.abre(p);
         registrar = std::make_unique<TFo_Registrar>();
+        periodos = std::make_unique<TPa_Periodos>();
         CreaAyuda();
         // A first lookup, closed at once, leaves the dialog's state ready for the moves
         AbreYCierra();
@@ -104,7 +109,7 @@ void BM_CargaCiclosDisponibles(benchmark::State &state)
 {
     Entorno &e = entorno();
     for (auto _ : state)
-        e.registrar->CargaCiclosDisponibles();
+        e.periodos->CargaCiclosDisponibles();
     state.counters["ciclos"] = static_cast<double>(CiclosDisponibles(e.dm->DB_Datos).size());
 }
 

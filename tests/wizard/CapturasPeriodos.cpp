@@ -8,7 +8,7 @@
 
 #include "ui_Fo_Ayuda.h"
 #include "tests/wizard/Controles.h"
-#include "ui_Fo_Registrar_Periodos.h"
+#include "tests/wizard/ControlesPeriodos.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
@@ -114,10 +114,11 @@ int main(int argc, char **argv)
         QTest::mouseClick(ui.BB_Siguiente, Qt::LeftButton);
         ui.RB_Opcion1->setChecked(true);
         QTest::mouseClick(ui.BB_Siguiente, Qt::LeftButton);
-        Ui::Pa_Periodos &p = *registrar.uiPeriodos();
+        TPa_Periodos &pagina = BuscaPaginaPeriodos(registrar);
+        const ControlesPeriodos p(pagina);
 
         // Browsing a period picked in the lookup
-        registrar.AbrePeriodo(QStringLiteral("2022"));
+        pagina.AbrePeriodo(QStringLiteral("2022"));
         p.BB_Buscar->setFocus();
         Guarda(registrar, destino, "wizard-periodos.png", bien);
 

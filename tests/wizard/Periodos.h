@@ -8,7 +8,7 @@
 
 #include "dialogs/Fo_Ayuda.h"
 #include "ui_Fo_Ayuda.h"
-#include "ui_Fo_Registrar_Periodos.h"
+#include "tests/wizard/ControlesPeriodos.h"
 #include "campus/Periodos.h"
 
 #include <QListWidget>
@@ -17,6 +17,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,7 @@ protected:
         ui().RB_Opcion1->setChecked(true);
         QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
         ASSERT_EQ(registrar_->Paso(), 6);
-        ASSERT_TRUE(ui().Pa_Periodos->isVisible());
+        ASSERT_TRUE(pagina().isVisible());
     }
 
     void TearDown() override
@@ -47,7 +48,10 @@ protected:
         Conexion::TearDown();
     }
 
-    Ui::Pa_Periodos &p() { return *registrar_->uiPeriodos(); }
+    // The page (its routines) and its controls by name
+    TPa_Periodos &pagina() { return BuscaPaginaPeriodos(*registrar_); }
+    // Found at each call: a test may start a new run of the wizard, with a page of its own
+    ControlesPeriodos p() { return ControlesPeriodos(pagina()); }
 
     void Pulsa(QAbstractButton *Boton)
     {

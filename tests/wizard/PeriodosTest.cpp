@@ -40,7 +40,7 @@ using Periodos = PaginaPeriodos;
 // The page's controls look as the window's own controls of the same kinds, whether the page
 // was made before the window took the scheme or after it (the grey boxes keep the system's face)
 namespace {
-void ComoLosDeLaVentana(const ControlesAsistente &V, Ui::Pa_Periodos &P)
+void ComoLosDeLaVentana(const ControlesAsistente &V, const ControlesPeriodos &P)
 {
     ASSERT_FALSE(V.BB_Conectar->styleSheet().isEmpty());
     const auto comoEn = [](QWidget *Nuevo, QWidget *Modelo, QPalette::ColorRole Rol) {
@@ -64,21 +64,38 @@ void ComoLosDeLaVentana(const ControlesAsistente &V, Ui::Pa_Periodos &P)
 }
 }   // namespace
 
-// The wizard starts without the page's controls and makes them once, when first needed
+// The wizard starts without the page and makes it once, the first time "Definir periodos"
+// shows it: leaving it and coming back shows the same page
 TEST_F(Conexion, LaPaginaDePeriodosHechaDespuesDeMostrarTomaElEsquema)
 {
+    const auto paginas = [this] { return registrar_->findChildren<TPa_Periodos *>(); };
     Muestra();
-    EXPECT_TRUE(ui().Pa_Periodos->findChildren<QWidget *>().isEmpty());
-    Ui::Pa_Periodos &p = *registrar_->uiPeriodos();
-    EXPECT_EQ(registrar_->uiPeriodos(), &p);
-    ComoLosDeLaVentana(ui(), p);
+    EXPECT_TRUE(paginas().isEmpty());
+    const auto conteo = OtraBase("S");
+    ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
+    QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
+    EXPECT_TRUE(paginas().isEmpty()) << "the options page does not make it";
+    for (int vez = 0; vez < 2; ++vez) {
+        ui().RB_Opcion1->setChecked(true);
+        QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
+        ASSERT_EQ(registrar_->Paso(), 6);
+        QTest::mouseClick(ui().BB_Cancelar, Qt::LeftButton);
+        ASSERT_EQ(registrar_->Paso(), 2);
+    }
+    ASSERT_EQ(paginas().size(), 1);
+    EXPECT_EQ(paginas().front()->objectName(), QStringLiteral("Pa_Periodos"));
+    ComoLosDeLaVentana(ui(), ControlesPeriodos(*paginas().front()));
 }
 
 TEST_F(Conexion, LaPaginaDePeriodosHechaAntesDeMostrarTomaElEsquema)
 {
-    Ui::Pa_Periodos &p = *registrar_->uiPeriodos();
+    const auto conteo = OtraBase("S");
+    dm_->DB_Datos.abre(conteo->parametros());
+    registrar_->MuestraPeriodos();
+    TPa_Periodos &pagina = BuscaPaginaPeriodos(*registrar_);
     Muestra();
-    ComoLosDeLaVentana(ui(), p);
+    ComoLosDeLaVentana(ui(), ControlesPeriodos(pagina));
+    dm_->DB_Datos.cierra();
 }
 
 // The page as "Definir periodos" shows it, and the enabled state of every control in both modes
@@ -176,11 +193,37 @@ TEST_F(Periodos, AltaGuardaLosCiclosEnElOrdenAgregado)
     Pulsa(p().BB_Agregar);
     EXPECT_EQ(Lista(p().LB_Ciclos), Sin(TodosLosCiclos(), agregados));
     GuardaPeriodo("OTRO", "OTRO", {"2018-1"});
-    registrar_->AbrePeriodo(QStringLiteral("OTRO"));
-    registrar_->ModoPeriodo(false);
+    pagina().AbrePeriodo(QStringLiteral("OTRO"));
+    pagina().ModoPeriodo(false);
     Pulsa(p().BB_Modificar);
     EXPECT_EQ(Lista(p().LB_Periodo), QStringList{QStringLiteral("2018-1")});
     EXPECT_EQ(Lista(p().LB_Ciclos), Sin(TodosLosCiclos(), agregados + QStringList{QStringLiteral("2018-1")}));
+}
+
+// Each entry of the lists holds its cycle; its text only shows it. A cycle whose text does not
+// read back as the same cycle (a negative number: "-1-2") is stored as the cycle it is
+TEST_F(Periodos, CadaEntradaGuardaSuCiclo)
+{
+    Sql("INSERT INTO DTZ010D1 (CICLO, SUBCICLO, CICLOA, SUBCICLOA) VALUES (-1, 2, -1, 2)");
+    const QString texto = QString::fromStdString(TextoCiclo({-1, 2}));
+    Pulsa(p().BB_Agregar);
+    QTest::keyClicks(p().Ed_PeriodoClave, QStringLiteral("NEGATIVO"));
+    Selecciona(p().LB_Ciclos, texto);
+    Pulsa(p().BB_Derecha);
+    Selecciona(p().LB_Ciclos, QStringLiteral("2019-1"));
+    Pulsa(p().BB_Derecha);
+    Pulsa(p().BB_Grabar);
+    EXPECT_TRUE(Textos().empty());
+    EXPECT_EQ(Detalle("NEGATIVO"), (std::vector<std::string>{"1:-1-2", "2:2019-1"}));
+    // Read back into the page: modified and saved again, the cycles stay the same
+    Pulsa(p().BB_Modificar);
+    EXPECT_EQ(Lista(p().LB_Periodo), (QStringList{texto, QStringLiteral("2019-1")}));
+    EXPECT_FALSE(Lista(p().LB_Ciclos).contains(texto));
+    Selecciona(p().LB_Periodo, QStringLiteral("2019-1"));
+    Pulsa(p().BB_Izquierda);
+    Pulsa(p().BB_Grabar);
+    EXPECT_TRUE(Textos().empty());
+    EXPECT_EQ(Detalle("NEGATIVO"), std::vector<std::string>{"1:-1-2"});
 }
 
 // Modifying: removing a cycle and saving frees it; cancelling instead leaves the period as stored
@@ -190,8 +233,8 @@ TEST_F(Periodos, ModificarQuitarCicloYGuardarOCancelar)
     const std::string antes = Fila("A");
     for (const bool guarda : {false, true}) {
         SCOPED_TRACE(guarda ? "guardar" : "cancelar");
-        registrar_->AbrePeriodo(QStringLiteral("A"));
-        registrar_->ModoPeriodo(false);
+        pagina().AbrePeriodo(QStringLiteral("A"));
+        pagina().ModoPeriodo(false);
         Pulsa(p().BB_Modificar);
         EXPECT_FALSE(p().Ed_PeriodoClave->isEnabled());
         Selecciona(p().LB_Periodo, QStringLiteral("2021-2"));
@@ -334,7 +377,7 @@ TEST_F(Periodos, CierreDeVentanaConUnPeriodoEnEdicion)
     EXPECT_EQ(guion_.Preguntas()[0].Texto, salir);
     EXPECT_FALSE(cierre.isAccepted());
     EXPECT_EQ(registrar_->Paso(), 6);
-    EXPECT_TRUE(ui().Pa_Periodos->isVisible());
+    EXPECT_TRUE(pagina().isVisible());
     EXPECT_EQ(p().Ed_PeriodoClave->text(), QStringLiteral("A MEDIAS"));
     EXPECT_TRUE(p().BB_Grabar->isEnabled()) << "still editing";
 
@@ -359,8 +402,8 @@ TEST_F(Periodos, CierreDeVentanaEnConsultaVuelveAOpciones)
 TEST_F(Periodos, Eliminar)
 {
     GuardaPeriodo("B", "BORRABLE", {"2020-1", "2020-2"});
-    registrar_->AbrePeriodo(QStringLiteral("B"));
-    registrar_->ModoPeriodo(false);
+    pagina().AbrePeriodo(QStringLiteral("B"));
+    pagina().ModoPeriodo(false);
 
     guion_.Responde(7);
     Pulsa(p().BB_Eliminar);
@@ -521,7 +564,7 @@ TEST_F(Periodos, ClaveDuplicadaAlSalirDeLaCaja)
         } else {
             EXPECT_EQ(Textos().size(), antes);
         }
-        registrar_->ModoPeriodo(false);
+        pagina().ModoPeriodo(false);
     }
     // A new key passes; a modified period's key box is disabled and never checked
     Pulsa(p().BB_Agregar);
@@ -547,8 +590,8 @@ TEST_F(Periodos, GrabacionFallidaNoDejaNada)
     const std::string fila = Fila("F");
     const auto detalle = Detalle("F");
 
-    registrar_->AbrePeriodo(QStringLiteral("F"));
-    registrar_->ModoPeriodo(false);
+    pagina().AbrePeriodo(QStringLiteral("F"));
+    pagina().ModoPeriodo(false);
     Pulsa(p().BB_Modificar);
     Selecciona(p().LB_Periodo, QStringLiteral("2022-1"));
     Pulsa(p().BB_Izquierda);
@@ -594,8 +637,8 @@ TEST_F(Periodos, ServidorCaidoAlGrabarYDeVuelta)
     const std::string fila = Fila("R");
     const auto detalle = Detalle("R");
 
-    registrar_->AbrePeriodo(QStringLiteral("R"));
-    registrar_->ModoPeriodo(false);
+    pagina().AbrePeriodo(QStringLiteral("R"));
+    pagina().ModoPeriodo(false);
     Pulsa(p().BB_Modificar);
     Selecciona(p().LB_Ciclos, QStringLiteral("2025-1"));
     Pulsa(p().BB_Derecha);
@@ -637,8 +680,8 @@ TEST_F(Periodos, EsperaConCancelarCuandoElServidorNoResponde)
     GuardaPeriodo("W", "ORIGINAL", {"2022-1"});
     const std::string fila = Fila("W");
 
-    registrar_->AbrePeriodo(QStringLiteral("W"));
-    registrar_->ModoPeriodo(false);
+    pagina().AbrePeriodo(QStringLiteral("W"));
+    pagina().ModoPeriodo(false);
     Pulsa(p().BB_Modificar);
     Selecciona(p().LB_Ciclos, QStringLiteral("2025-1"));
     Pulsa(p().BB_Derecha);
@@ -788,8 +831,8 @@ TEST_F(Periodos, OtraEstacionGraboElPeriodoDespuesDeAbrirlo)
             p().Ed_PeriodoDescripcion->setFocus();
         } else {
             GuardaPeriodo("A", "PRIMERO", {"2021-1", "2021-2"});
-            registrar_->AbrePeriodo(QStringLiteral("A"));
-            registrar_->ModoPeriodo(false);
+            pagina().AbrePeriodo(QStringLiteral("A"));
+            pagina().ModoPeriodo(false);
             Pulsa(p().BB_Modificar);
         }
         c.otra();
@@ -828,8 +871,8 @@ TEST_F(Periodos, BuscarCargaElPeriodoElegido)
 {
     GuardaPeriodo("AA", "PRIMERO", {"2018-1"});
     GuardaPeriodo("BB", "SEGUNDO", {"2019-1", "2019-2"});
-    registrar_->AbrePeriodo(QStringLiteral("AA"));
-    registrar_->ModoPeriodo(false);
+    pagina().AbrePeriodo(QStringLiteral("AA"));
+    pagina().ModoPeriodo(false);
 
     CuandoAparezca([](QWidget *v) {
         EXPECT_EQ(v->windowTitle(), QStringLiteral("Ayuda de Periodos"));
@@ -856,7 +899,7 @@ TEST_F(Periodos, ErrorDeLaAyudaVaAlManejador)
     Pulsa(p().BB_Buscar);
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
     EXPECT_EQ(guion_.Preguntas()[0].Titulo, QStringLiteral("Error"));
-    EXPECT_TRUE(ui().Pa_Periodos->isVisible());
+    EXPECT_TRUE(pagina().isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

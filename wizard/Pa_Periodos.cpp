@@ -1,14 +1,9 @@
-// The periods page: a period's key, description and cycles, moved between the list of
-// available cycles and the period's own list, and the record buttons. The data work is in
-// Periodos.h; this file copies between it and the controls.
-#include "wizard/Fo_Registrar.h"
-
-#include "wizard/UiRegistrar.h"
-#include "ui_Fo_Registrar_Periodos.h"
+// The periods page: its controls, the record buttons, the list moves and the key box. The data
+// work is in campus/Periodos.h; this file copies between it and the controls.
+#include "wizard/Pa_Periodos.h"
 
 #include "common/Cp1252.h"
 #include "dialogs/Aplicacion.h"
-#include "dialogs/Esquema.h"
 #include "dialogs/Fo_Ayuda.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "startup/RelojDeArena.h"
@@ -20,40 +15,41 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QListWidget>
-
-#include <functional>
+#include <QSignalBlocker>
 
 namespace {
 
-// Events of a few controls of the page, without touching the window's own filter
-class FiltroPagina : public QObject {
-public:
-    using Manejador = std::function<bool(QObject *, QEvent *)>;
-    FiltroPagina(QObject *Padre, Manejador M) : QObject(Padre), manejador_(std::move(M)) {}
-
-protected:
-    bool eventFilter(QObject *Objeto, QEvent *Evento) override
-    {
-        bool consumido = false;
-        Protege(parent(), [&] { consumido = manejador_(Objeto, Evento); });
-        return consumido;
-    }
-
-private:
-    Manejador manejador_;
-};
+// The school cycle an entry of either list stands for; its text only shows it
+constexpr int kRolCiclo = Qt::UserRole;
 
 bd::Conexion &Datos()
 {
     return bd::conexionPlantel();
 }
 
-QStringList Entradas(const QListWidget *Lista)
+// Lista with one entry per cycle, each holding its cycle. The texts go in at once (one insertion
+// for the lot, not one per entry), then each entry takes its cycle
+void LlenaCiclos(QListWidget *Lista, const std::vector<CicloEscolar> &Ciclos)
 {
+    Lista->clear();
     QStringList textos;
+    textos.reserve(static_cast<qsizetype>(Ciclos.size()));
+    for (const CicloEscolar &c : Ciclos)
+        textos << QString::fromStdString(TextoCiclo(c));
+    Lista->addItems(textos);
+    // The cycle is not shown: no view needs to hear of it, entry by entry
+    const QSignalBlocker callado(Lista->model());
     for (int i = 0; i < Lista->count(); ++i)
-        textos << Lista->item(i)->text();
-    return textos;
+        Lista->item(i)->setData(kRolCiclo, QVariant::fromValue(Ciclos[static_cast<std::size_t>(i)]));
+}
+
+std::vector<CicloEscolar> Ciclos(const QListWidget *Lista)
+{
+    std::vector<CicloEscolar> ciclos;
+    ciclos.reserve(static_cast<std::size_t>(Lista->count()));
+    for (int i = 0; i < Lista->count(); ++i)
+        ciclos.push_back(Lista->item(i)->data(kRolCiclo).value<CicloEscolar>());
+    return ciclos;
 }
 
 // Each selected entry of Origen goes to the end of Destino (neither list is sorted). Destino
@@ -83,22 +79,10 @@ void Mayusculas(QLineEdit *Caja)
 
 }   // namespace
 
-Ui::Pa_Periodos *TFo_Registrar::uiPeriodos()
+TPa_Periodos::TPa_Periodos(QWidget *parent) : PaginaAsistente(parent)
 {
-    if (!uiPeriodos_) {
-        CreaPaginaPeriodos();
-        // Made after the window took its colours: the page's controls take them now
-        if (mostrado_)
-            AplicaEsquemaA(ui_->Pa_Periodos);
-    }
-    return uiPeriodos_.get();
-}
-
-void TFo_Registrar::CreaPaginaPeriodos()
-{
-    uiPeriodos_ = std::make_unique<Ui::Pa_Periodos>();
-    Ui::Pa_Periodos &p = *uiPeriodos_;
-    p.setupUi(ui_->Pa_Periodos);
+    ui_.setupUi(this);
+    Ui::Pa_Periodos &p = ui_;
     if (Dm_Sistema) {
         for (BotonGlow *b : {p.BB_Agregar, p.BB_Eliminar, p.BB_Modificar, p.BB_Grabar, p.BB_Cancel, p.BB_Buscar,
                              p.BB_Derecha, p.BB_TodosDerecha, p.BB_Izquierda, p.BB_TodosIzquierda})
@@ -108,7 +92,7 @@ void TFo_Registrar::CreaPaginaPeriodos()
     for (QLineEdit *e : {p.Ed_Status, p.Ed_FechaStatus, p.Ed_HoraStatus}) {
         QPalette gris = e->palette();
         // The system's face, not the scheme's background: the page may be made after the scheme
-        gris.setColor(QPalette::Base, QApplication::palette(ui_->Pa_Periodos).color(QPalette::Window));
+        gris.setColor(QPalette::Base, QApplication::palette(this).color(QPalette::Window));
         e->setPalette(gris);
     }
     // No more than the columns hold (maxLength in the form); typed in capitals
@@ -117,93 +101,96 @@ void TFo_Registrar::CreaPaginaPeriodos()
     Mayusculas(p.Ed_PeriodoClave);
     Mayusculas(p.Ed_PeriodoDescripcion);
 
-    connect(p.BB_Agregar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AgregarClick));
-    connect(p.BB_Modificar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_ModificarClick));
-    connect(p.BB_Grabar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_GrabarClick));
-    connect(p.BB_Cancel, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelClick));
-    connect(p.BB_Eliminar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_EliminarClick));
-    connect(p.BB_Buscar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_BuscarClick));
-    connect(p.BB_Derecha, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_DerechaClick));
-    connect(p.BB_TodosDerecha, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_TodosDerechaClick));
-    connect(p.BB_Izquierda, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_IzquierdaClick));
-    connect(p.BB_TodosIzquierda, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_TodosIzquierdaClick));
-    connect(p.LB_Ciclos, &QListWidget::doubleClicked, this, Protegido(this, &TFo_Registrar::LB_CiclosDblClick));
-    connect(p.LB_Periodo, &QListWidget::doubleClicked, this, Protegido(this, &TFo_Registrar::LB_PeriodoDblClick));
-    connect(p.BB_GenerarPeriodos, &QPushButton::clicked, this,
-            Protegido(this, &TFo_Registrar::BB_GenerarPeriodosClick));
+    connect(p.BB_Agregar, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_AgregarClick));
+    connect(p.BB_Modificar, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_ModificarClick));
+    connect(p.BB_Grabar, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_GrabarClick));
+    connect(p.BB_Cancel, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_CancelClick));
+    connect(p.BB_Eliminar, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_EliminarClick));
+    connect(p.BB_Buscar, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_BuscarClick));
+    connect(p.BB_Derecha, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_DerechaClick));
+    connect(p.BB_TodosDerecha, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_TodosDerechaClick));
+    connect(p.BB_Izquierda, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_IzquierdaClick));
+    connect(p.BB_TodosIzquierda, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_TodosIzquierdaClick));
+    connect(p.LB_Ciclos, &QListWidget::doubleClicked, this, Protegido(this, &TPa_Periodos::LB_CiclosDblClick));
+    connect(p.LB_Periodo, &QListWidget::doubleClicked, this, Protegido(this, &TPa_Periodos::LB_PeriodoDblClick));
+    connect(p.BB_GenerarPeriodos, &QPushButton::clicked, this, Protegido(this, &TPa_Periodos::BB_GenerarPeriodosClick));
 
-    auto *filtro = new FiltroPagina(this, [this](QObject *Objeto, QEvent *Evento) {
-        Ui::Pa_Periodos &q = *uiPeriodos_;
-        // Both lists accept a drop from anywhere; the drop performs the move of its target list
-        const bool deCiclos = Objeto == q.LB_Ciclos->viewport();
-        if (deCiclos || Objeto == q.LB_Periodo->viewport()) {
-            switch (Evento->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove:
-                static_cast<QDropEvent *>(Evento)->setDropAction(Qt::CopyAction);
-                Evento->accept();
-                return true;
-            case QEvent::Drop: {
-                // Copy, never Move: the source list must not take the entry out by itself
-                auto *soltar = static_cast<QDropEvent *>(Evento);
-                soltar->setDropAction(Qt::CopyAction);
-                soltar->accept();
-                if (deCiclos)
-                    LB_CiclosDragDrop();
-                else
-                    LB_PeriodoDragDrop();
-                return true;
-            }
-            default: return false;
-            }
-        }
-        if (Objeto == q.Ed_PeriodoClave) {
-            if (Evento->type() == QEvent::KeyPress)
-                Ed_PeriodoClaveKeyDown(static_cast<QKeyEvent *>(Evento)->key());
-            else if (Evento->type() == QEvent::FocusOut) {
-                const auto razon = static_cast<QFocusEvent *>(Evento)->reason();
-                if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-                    Ed_PeriodoClaveExit(QApplication::focusWidget());
-            }
-        }
-        return false;
-    });
-    filtroPeriodos_ = filtro;
-    p.LB_Ciclos->viewport()->installEventFilter(filtro);
-    p.LB_Periodo->viewport()->installEventFilter(filtro);
-    p.Ed_PeriodoClave->installEventFilter(filtro);
+    p.LB_Ciclos->viewport()->installEventFilter(this);
+    p.LB_Periodo->viewport()->installEventFilter(this);
+    p.Ed_PeriodoClave->installEventFilter(this);
     ModoPeriodo(false);
 }
 
-void TFo_Registrar::MuestraPeriodos()
+TPa_Periodos::~TPa_Periodos() = default;
+
+bool TPa_Periodos::eventFilter(QObject *Objeto, QEvent *Evento)
 {
-    uiPeriodos();
-    ui_->Label1->setText(QStringLiteral("Registro de periodos"));
-    ui_->Label2->setText(QStringLiteral("Registre la estructura de los periodos :"));
-    AsignaPagina(ui_->Pa_Periodos);
-    ui_->BB_Anterior->setEnabled(true);
-    ui_->BB_Siguiente->setEnabled(true);
-    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
-    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    bool consumido = false;
+    Protege(this, [&] { consumido = FiltraEvento(Objeto, Evento); });
+    return consumido;
+}
+
+bool TPa_Periodos::FiltraEvento(QObject *Objeto, QEvent *Evento)
+{
+    // Both lists accept a drop from anywhere; the drop performs the move of its target list
+    const bool deCiclos = Objeto == ui_.LB_Ciclos->viewport();
+    if (deCiclos || Objeto == ui_.LB_Periodo->viewport()) {
+        switch (Evento->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            static_cast<QDropEvent *>(Evento)->setDropAction(Qt::CopyAction);
+            Evento->accept();
+            return true;
+        case QEvent::Drop: {
+            // Copy, never Move: the source list must not take the entry out by itself
+            auto *soltar = static_cast<QDropEvent *>(Evento);
+            soltar->setDropAction(Qt::CopyAction);
+            soltar->accept();
+            if (deCiclos)
+                LB_CiclosDragDrop();
+            else
+                LB_PeriodoDragDrop();
+            return true;
+        }
+        default: return false;
+        }
+    }
+    if (Objeto == ui_.Ed_PeriodoClave) {
+        if (Evento->type() == QEvent::KeyPress)
+            Ed_PeriodoClaveKeyDown(static_cast<QKeyEvent *>(Evento)->key());
+        else if (Evento->type() == QEvent::FocusOut) {
+            const auto razon = static_cast<QFocusEvent *>(Evento)->reason();
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+                Ed_PeriodoClaveExit(QApplication::focusWidget());
+        }
+    }
+    return false;
+}
+
+bool TPa_Periodos::ArchivoConectado() const
+{
+    return !VerificaArchivoConectado || VerificaArchivoConectado();
+}
+
+void TPa_Periodos::MuestraPeriodos()
+{
     BB_CancelClick();
 }
 
-void TFo_Registrar::CargaCiclosDisponibles()
+bool TPa_Periodos::Editando() const
 {
-    RelojDeArena reloj;
-    QListWidget *lista = uiPeriodos()->LB_Ciclos;
-    lista->clear();
-    const auto ciclos = ::CiclosDisponibles(Datos());
-    QStringList textos;
-    textos.reserve(static_cast<qsizetype>(ciclos.size()));
-    for (const CicloEscolar &c : ciclos)
-        textos << QString::fromStdString(TextoCiclo(c));
-    lista->addItems(textos);
+    return ui_.BB_Grabar->isEnabled();
 }
 
-void TFo_Registrar::AbrePeriodo(const QString &Clave)
+void TPa_Periodos::CargaCiclosDisponibles()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos();
+    RelojDeArena reloj;
+    LlenaCiclos(ui_.LB_Ciclos, ::CiclosDisponibles(Datos()));
+}
+
+void TPa_Periodos::AbrePeriodo(const QString &Clave)
+{
+    Ui::Pa_Periodos &p = ui_;
     const auto periodo = LeePeriodo(Datos(), ACp1252(Clave));
     periodoLeido_ = periodo ? std::make_shared<const Periodo>(*periodo) : nullptr;
     if (!periodo) {
@@ -218,19 +205,17 @@ void TFo_Registrar::AbrePeriodo(const QString &Clave)
     p.Ed_HoraStatus->setText(periodo->Hora ? TextoHoraPeriodo(*periodo->Hora) : QString());
     p.Ed_PeriodoClave->setText(DeCp1252(periodo->Clave));
     p.Ed_PeriodoDescripcion->setText(DeCp1252(periodo->Descripcion));
-    p.LB_Periodo->clear();
-    for (const CicloEscolar &c : periodo->Ciclos)
-        p.LB_Periodo->addItem(QString::fromStdString(TextoCiclo(c)));
+    LlenaCiclos(p.LB_Periodo, periodo->Ciclos);
 }
 
-bool TFo_Registrar::ExistePeriodo()
+bool TPa_Periodos::ExistePeriodo()
 {
     return ::ExistePeriodo(Datos(), ClavePeriodoEscrita());
 }
 
-std::string TFo_Registrar::ClavePeriodoEscrita()
+std::string TPa_Periodos::ClavePeriodoEscrita()
 {
-    QLineEdit *caja = uiPeriodos()->Ed_PeriodoClave;
+    QLineEdit *caja = ui_.Ed_PeriodoClave;
     // A key being modified stays as stored: trimming it would save the period under another key
     if (!caja->isEnabled())
         return ACp1252(caja->text());
@@ -241,16 +226,15 @@ std::string TFo_Registrar::ClavePeriodoEscrita()
     return clave;
 }
 
-TFo_Registrar::FinGrabacion TFo_Registrar::GrabaPeriodo()
+TPa_Periodos::FinGrabacion TPa_Periodos::GrabaPeriodo()
 {
-    if (!VerificaArchivoConectado())
+    if (!ArchivoConectado())
         return FinGrabacion::SinGrabar;
-    Ui::Pa_Periodos &p = *uiPeriodos();
+    Ui::Pa_Periodos &p = ui_;
     Periodo periodo;
     periodo.Clave = ClavePeriodoEscrita();
     periodo.Descripcion = ACp1252(p.Ed_PeriodoDescripcion->text());
-    for (const QString &entrada : Entradas(p.LB_Periodo))
-        periodo.Ciclos.push_back(CicloDeTexto(entrada.toStdString()));
+    periodo.Ciclos = Ciclos(p.LB_Periodo);
     p.Ed_Status->setText(TextoStatusPeriodo(0));
     try {
         RelojDeArena reloj;
@@ -293,7 +277,7 @@ TFo_Registrar::FinGrabacion TFo_Registrar::GrabaPeriodo()
     return FinGrabacion::Grabado;
 }
 
-bool TFo_Registrar::MuestraPeriodoGuardado(const std::string &Clave)
+bool TPa_Periodos::MuestraPeriodoGuardado(const std::string &Clave)
 {
     // After a refused save the page shows what is stored, not what was refused
     try {
@@ -307,13 +291,13 @@ bool TFo_Registrar::MuestraPeriodoGuardado(const std::string &Clave)
     return true;
 }
 
-bool TFo_Registrar::BorraPeriodo()
+bool TPa_Periodos::BorraPeriodo()
 {
-    if (!VerificaArchivoConectado())
+    if (!ArchivoConectado())
         return false;
     try {
         RelojDeArena reloj;
-        ::BorraPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, ACp1252(uiPeriodos()->Ed_PeriodoClave->text()));
+        ::BorraPeriodo(Datos(), Dm_Sistema->SP_Ejecuta, ACp1252(ui_.Ed_PeriodoClave->text()));
     } catch (const std::exception &) {
         MensajeInfo(QStringLiteral("Error al eliminar el registro !"));
         return false;
@@ -321,20 +305,20 @@ bool TFo_Registrar::BorraPeriodo()
     return true;
 }
 
-void TFo_Registrar::BuscaPeriodo()
+void TPa_Periodos::BuscaPeriodo()
 {
     ::MuestraAyuda(QStringLiteral("Ayuda de Periodos"), "PERIODOSCONTEO",
                    [this](const bd::Consulta &Q) { PeriodoElegido(Q); });
 }
 
-void TFo_Registrar::PeriodoElegido(const bd::Consulta &Q)
+void TPa_Periodos::PeriodoElegido(const bd::Consulta &Q)
 {
     AbrePeriodo(DeCp1252(Q.campo("Clave").comoTexto()));
 }
 
-void TFo_Registrar::ModoPeriodo(bool Edicion)
+void TPa_Periodos::ModoPeriodo(bool Edicion)
 {
-    Ui::Pa_Periodos &p = *uiPeriodos();
+    Ui::Pa_Periodos &p = ui_;
     for (QWidget *c : std::initializer_list<QWidget *>{p.Ed_PeriodoClave, p.Ed_PeriodoDescripcion, p.LB_Ciclos,
                                                        p.LB_Periodo, p.BB_Derecha, p.BB_TodosDerecha, p.BB_Izquierda,
                                                        p.BB_TodosIzquierda, p.BB_Grabar, p.BB_Cancel})
@@ -347,9 +331,9 @@ void TFo_Registrar::ModoPeriodo(bool Edicion)
 
 // ---- Record buttons ----
 
-void TFo_Registrar::BB_AgregarClick()
+void TPa_Periodos::BB_AgregarClick()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos();
+    Ui::Pa_Periodos &p = ui_;
     periodoLeido_.reset();   // a new period: none stored under its key is what was read
     p.Ed_PeriodoClave->clear();
     p.Ed_PeriodoDescripcion->clear();
@@ -364,18 +348,17 @@ void TFo_Registrar::BB_AgregarClick()
     p.Ed_PeriodoClave->setFocus();
 }
 
-void TFo_Registrar::BB_ModificarClick()
+void TPa_Periodos::BB_ModificarClick()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos();
     CargaCiclosDisponibles();
     ModoPeriodo(true);
-    p.Ed_PeriodoClave->setEnabled(false);
-    p.Ed_PeriodoDescripcion->setFocus();
+    ui_.Ed_PeriodoClave->setEnabled(false);
+    ui_.Ed_PeriodoDescripcion->setFocus();
 }
 
-void TFo_Registrar::BB_GrabarClick()
+void TPa_Periodos::BB_GrabarClick()
 {
-    Ui::Pa_Periodos &p = *uiPeriodos();
+    Ui::Pa_Periodos &p = ui_;
     // Only an empty text is refused: blanks are a key
     if (p.Ed_PeriodoClave->text().isEmpty()) {
         MensajeInfo(QStringLiteral("la clave del periodo esta en blanco ! "));
@@ -383,86 +366,95 @@ void TFo_Registrar::BB_GrabarClick()
             p.Ed_PeriodoClave->setFocus();
         return;
     }
-    // Browse mode only when the page shows what is stored
-    if (GrabaPeriodo() != FinGrabacion::SinGrabar && paso_ == paso::Periodos)
+    // Browse mode only when the page shows what is stored (and is still the page shown)
+    if (GrabaPeriodo() != FinGrabacion::SinGrabar && isVisible())
         ModoPeriodo(false);
 }
 
-void TFo_Registrar::BB_CancelClick()
+void TPa_Periodos::BB_CancelClick()
 {
     CargaCiclosDisponibles();
-    AbrePeriodo(uiPeriodos()->Ed_PeriodoClave->text());
+    AbrePeriodo(ui_.Ed_PeriodoClave->text());
     ModoPeriodo(false);
 }
 
-void TFo_Registrar::BB_EliminarClick()
+void TPa_Periodos::BB_EliminarClick()
 {
     if (MensajeDlg(QStringLiteral("¿Desea borrar el registro actual?"), QStringLiteral("Confirme"),
                    mensaje::kSiNoPorDefectoNo)
         == mensaje::kNo)
         return;
-    if (!BorraPeriodo() && paso_ != paso::Periodos)
+    if (!BorraPeriodo() && !isVisible())
         return;   // the connection was closed: the connect step is shown
-    AbrePeriodo(uiPeriodos()->Ed_PeriodoClave->text());
+    AbrePeriodo(ui_.Ed_PeriodoClave->text());
 }
 
-void TFo_Registrar::BB_BuscarClick()
+void TPa_Periodos::BB_BuscarClick()
 {
     BuscaPeriodo();
     BB_CancelClick();
 }
 
+// "Generar periodos por ciclo admvo.": the generator of Generacion.h, then the page in its
+// new-period state whatever the outcome
+void TPa_Periodos::BB_GenerarPeriodosClick()
+{
+    if (!ArchivoConectado())
+        return;
+    GeneraPeriodosConfirmando([this] { BB_AgregarClick(); });
+}
+
 // ---- List moves ----
 
-void TFo_Registrar::BB_DerechaClick()
+void TPa_Periodos::BB_DerechaClick()
 {
-    MueveSeleccion(uiPeriodos()->LB_Ciclos, uiPeriodos()->LB_Periodo);
+    MueveSeleccion(ui_.LB_Ciclos, ui_.LB_Periodo);
 }
 
-void TFo_Registrar::BB_TodosDerechaClick()
+void TPa_Periodos::BB_TodosDerechaClick()
 {
-    MueveTodos(uiPeriodos()->LB_Ciclos, uiPeriodos()->LB_Periodo);
-    uiPeriodos()->LB_Periodo->setFocus();
+    MueveTodos(ui_.LB_Ciclos, ui_.LB_Periodo);
+    ui_.LB_Periodo->setFocus();
 }
 
-void TFo_Registrar::BB_IzquierdaClick()
+void TPa_Periodos::BB_IzquierdaClick()
 {
-    MueveSeleccion(uiPeriodos()->LB_Periodo, uiPeriodos()->LB_Ciclos);
+    MueveSeleccion(ui_.LB_Periodo, ui_.LB_Ciclos);
 }
 
-void TFo_Registrar::BB_TodosIzquierdaClick()
+void TPa_Periodos::BB_TodosIzquierdaClick()
 {
-    MueveTodos(uiPeriodos()->LB_Periodo, uiPeriodos()->LB_Ciclos);
+    MueveTodos(ui_.LB_Periodo, ui_.LB_Ciclos);
 }
 
-void TFo_Registrar::LB_CiclosDblClick()
+void TPa_Periodos::LB_CiclosDblClick()
 {
     BB_DerechaClick();
 }
 
-void TFo_Registrar::LB_PeriodoDblClick()
+void TPa_Periodos::LB_PeriodoDblClick()
 {
     BB_IzquierdaClick();
 }
 
-void TFo_Registrar::LB_CiclosDragDrop()
+void TPa_Periodos::LB_CiclosDragDrop()
 {
     BB_IzquierdaClick();
 }
 
-void TFo_Registrar::LB_PeriodoDragDrop()
+void TPa_Periodos::LB_PeriodoDragDrop()
 {
     BB_DerechaClick();
 }
 
 // ---- Key box ----
 
-void TFo_Registrar::Ed_PeriodoClaveExit(QWidget *Destino)
+void TPa_Periodos::Ed_PeriodoClaveExit(QWidget *Destino)
 {
-    Ui::Pa_Periodos &p = *uiPeriodos();
+    Ui::Pa_Periodos &p = ui_;
     if (Destino == p.BB_Agregar || Destino == p.BB_Cancel)
         return;
-    if (!p.Ed_PeriodoClave->isEnabled() || !ui_->Pa_Periodos->isVisible())
+    if (!p.Ed_PeriodoClave->isEnabled() || !isVisible())
         return;
     if (ExistePeriodo()) {
         MensajeInfo(QStringLiteral("El periodo ya esta registrado !"));
@@ -470,8 +462,8 @@ void TFo_Registrar::Ed_PeriodoClaveExit(QWidget *Destino)
     }
 }
 
-void TFo_Registrar::Ed_PeriodoClaveKeyDown(int Tecla)
+void TPa_Periodos::Ed_PeriodoClaveKeyDown(int Tecla)
 {
     if (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter)
-        uiPeriodos()->Ed_PeriodoDescripcion->setFocus();
+        ui_.Ed_PeriodoDescripcion->setFocus();
 }
