@@ -2,6 +2,8 @@
 #include "wizard/Fo_Registrar.h"
 
 #include "wizard/Pa_Conexion.h"
+#include "wizard/Pa_Fin.h"
+#include "wizard/Pa_Opciones.h"
 #include "wizard/UiRegistrar.h"
 #include "wizard/Pa_Periodos.h"
 
@@ -137,19 +139,16 @@ void TFo_Registrar::ConstruyePaginas()
     if (paginasHechas_)
         return;
     paginasHechas_ = true;
-    ui_->Ui::PaginaOpciones::setupUi(ui_->Pa_Opciones);
     ui_->Ui::PaginaDatos2::setupUi(ui_->Pa_Datos2);
     ui_->Ui::PaginaDatos3::setupUi(ui_->Pa_Datos3);
-    ui_->Ui::PaginaDatos4::setupUi(ui_->Pa_Datos4);
+    opciones_ = new TPa_Opciones(ui_->Pa_Fondo);
+    opciones_->hide();
+    fin_ = new TPa_Fin(ui_->Pa_Fondo);
+    fin_->hide();
 
-    auto *opciones = new QButtonGroup(this);
-    opciones->setObjectName(QStringLiteral("RG_OpcionesGrupo"));
-    opciones->addButton(ui_->RB_Opcion0, 0);
-    opciones->addButton(ui_->RB_Opcion1, 1);
-    opciones->addButton(ui_->RB_Opcion2, 2);
     connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_RegimenFiscalClick));
     AsignaLargos();
-    QWidget *const paginas[] = {ui_->Pa_Opciones, ui_->Pa_Datos2, ui_->Pa_Datos3, ui_->Pa_Datos4};
+    QWidget *const paginas[] = {opciones_, ui_->Pa_Datos2, ui_->Pa_Datos3, fin_};
     for (QWidget *pagina : paginas)
         for (QLineEdit *caja : pagina->findChildren<QLineEdit *>())
             UnaSolaLinea(caja);
@@ -235,10 +234,10 @@ bool TFo_Registrar::VerificaArchivoConectado()
 
 void TFo_Registrar::OcultaPaginas()
 {
-    for (QWidget *p : {static_cast<QWidget *>(conexion_), static_cast<QWidget *>(ui_->Pa_Datos2),
-                       static_cast<QWidget *>(ui_->Pa_Datos3), static_cast<QWidget *>(ui_->Pa_Datos4),
-                       static_cast<QWidget *>(ui_->Pa_Opciones), static_cast<QWidget *>(ui_->Pa_Periodos)})
-        p->hide();
+    for (QWidget *p :
+         std::initializer_list<QWidget *>{conexion_, ui_->Pa_Datos2, ui_->Pa_Datos3, fin_, opciones_, ui_->Pa_Periodos})
+        if (p)
+            p->hide();
 }
 
 void TFo_Registrar::AsignaPagina(QWidget *Pagina)
@@ -266,23 +265,19 @@ void TFo_Registrar::MuestraOpciones()
 {
     ui_->Label1->setText(QStringLiteral("Opciones de configuración"));
     ui_->Label2->setText(QStringLiteral("Seleccione una de las opciones siguientes :"));
-    AsignaPagina(ui_->Pa_Opciones);
+    AsignaPagina(opciones_);
     ui_->BB_Anterior->setEnabled(false);
     ui_->BB_Siguiente->setEnabled(true);
     ui_->BB_Siguiente->setText(QStringLiteral("Siguiente"));
     ui_->BB_Cancelar->setText(QStringLiteral("Salir"));
-    ui_->Ed_Nombre_3->setText(ui_->Ed_Nombre1->text());
-    // A grey box: the name is shown, not edited here
-    QPalette gris = ui_->Ed_Nombre_3->palette();
-    gris.setColor(QPalette::Base, ui_->Pa_Opciones->palette().color(QPalette::Window));
-    ui_->Ed_Nombre_3->setPalette(gris);
+    opciones_->MuestraNombre(ui_->Ed_Nombre1->text());
 }
 
 void TFo_Registrar::MuestraFin()
 {
     ui_->Label1->setText(QStringLiteral("La instalación ha finalizado"));
     ui_->Label2->setText(QStringLiteral("Su Plantel ha sido registrado en Tizamar XXI"));
-    AsignaPagina(ui_->Pa_Datos4);
+    AsignaPagina(fin_);
     ui_->BB_Anterior->setEnabled(true);
     ui_->BB_Siguiente->setEnabled(true);
     ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
@@ -363,9 +358,7 @@ void TFo_Registrar::BB_AnteriorClick()
 
 OpcionConteo TFo_Registrar::OpcionElegida() const
 {
-    if (!paginasHechas_ || ui_->RB_Opcion0->isChecked())
-        return OpcionConteo::DatosPlantel;
-    return ui_->RB_Opcion1->isChecked() ? OpcionConteo::Periodos : OpcionConteo::ReporteEstado;
+    return opciones_ ? opciones_->Opcion() : OpcionConteo::DatosPlantel;
 }
 
 bool TFo_Registrar::DejaPaso(const FlujoAsistente &Flujo)
@@ -424,7 +417,7 @@ void TFo_Registrar::TerminaAsistente()
         return;
     AjustaLocalShare();
     AjustaTamanoBloque();
-    if (ui_->Ch_TzmXXI->isChecked()) {
+    if (fin_->IniciaPrograma()) {
         try {
             RelojDeArena reloj;
             EjecutaPrograma(kProgramaPrincipal, "");
@@ -435,7 +428,8 @@ void TFo_Registrar::TerminaAsistente()
                 + QStringLiteral("\rSe buscó \"%1\" en la carpeta %2 y en las carpetas de PATH.\r"
                                  "Los datos del plantel ya se guardaron: desmarque \"%3\" y pulse \"Terminar\" "
                                  "para salir.")
-                      .arg(QString::fromLatin1(kProgramaPrincipal), UbicacionArchivos().Suite, ui_->Ch_TzmXXI->text());
+                      .arg(QString::fromLatin1(kProgramaPrincipal), UbicacionArchivos().Suite,
+                           fin_->TextoIniciaPrograma());
             MuestraExcepcion(this, std::runtime_error(texto.toStdString()));
             return;
         }

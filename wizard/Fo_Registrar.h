@@ -24,6 +24,8 @@ struct UiRegistrar;
 class TPa_Periodos;
 struct CampoPagina;
 class TPa_Conexion;
+class TPa_Fin;
+class TPa_Opciones;
 class QComboBox;
 
 class TFo_Registrar : public QWidget {
@@ -130,7 +132,9 @@ private:
     bool mostrado_ = false;
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;
-    TPa_Conexion *conexion_ = nullptr;   // the connect step's page, made with the window
+    TPa_Conexion *conexion_ = nullptr;
+    TPa_Opciones *opciones_ = nullptr;   // made with the campus pages
+    TPa_Fin *fin_ = nullptr;             // the connect step's page, made with the window
 };
 
 extern TFo_Registrar *Fo_Registrar;

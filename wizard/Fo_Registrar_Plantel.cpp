@@ -191,7 +191,6 @@ void TFo_Registrar::AsignaLargos()
         {ui_->Ed_Municipio2, ui_->Ed_Municipio},
         {ui_->Ed_Ciudad2, ui_->Ed_Ciudad},
         {ui_->Ed_Estado2, ui_->Ed_Estado},
-        {ui_->Ed_Nombre_3, ui_->Ed_Nombre1},
     };
     for (const auto &[copia, original] : copias)
         copia->setMaxLength(original->maxLength());

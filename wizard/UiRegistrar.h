@@ -7,7 +7,5 @@
 #include "ui_Fo_Registrar.h"
 #include "ui_Fo_Registrar_Datos2.h"
 #include "ui_Fo_Registrar_Datos3.h"
-#include "ui_Fo_Registrar_Datos4.h"
-#include "ui_Fo_Registrar_Opciones.h"
 
-struct UiRegistrar : Ui::TFo_Registrar, Ui::PaginaOpciones, Ui::PaginaDatos2, Ui::PaginaDatos3, Ui::PaginaDatos4 {};
+struct UiRegistrar : Ui::TFo_Registrar, Ui::PaginaDatos2, Ui::PaginaDatos3 {};
