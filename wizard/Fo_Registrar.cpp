@@ -111,7 +111,7 @@ void TFo_Registrar::FormCreate()
     connect(ui_->BB_Anterior, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AnteriorClick));
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelarClick));
     conexion_ = new TPa_Conexion(ui_->Pa_Fondo);
-    conexion_->VerificaArchivoConectado = [this] { return VerificaArchivoConectado(); };
+    conexion_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
     connect(conexion_, &TPa_Conexion::conectada, this, [this] {
         Protege(this, [this] {
             ConstruyePaginas();
@@ -292,7 +292,7 @@ void TFo_Registrar::CreaPaginaPeriodos()
     periodos_->setGeometry(lugar->geometry());
     periodos_->stackUnder(lugar);
     periodos_->hide();
-    periodos_->VerificaArchivoConectado = [this] { return VerificaArchivoConectado(); };
+    periodos_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
     ui_->Pa_Periodos = periodos_;
     delete lugar;
     // Made after the window took its colours: the page's controls take them now
@@ -300,7 +300,7 @@ void TFo_Registrar::CreaPaginaPeriodos()
         AplicaEsquemaA(periodos_);
 }
 
-void TFo_Registrar::MuestraPeriodos()
+void TFo_Registrar::MuestraPaginaPeriodos()
 {
     if (!periodos_)
         CreaPaginaPeriodos();
@@ -402,7 +402,7 @@ void TFo_Registrar::IrA(const FlujoAsistente &Flujo, const DestinoPaso &D)
     case Pagina::Plantel: MuestraPaginaPlantel(); break;
     case Pagina::Instalacion: MuestraDatosInstalacion(); break;
     case Pagina::Fin: MuestraFin(); break;
-    case Pagina::Periodos: MuestraPeriodos(); break;
+    case Pagina::Periodos: MuestraPaginaPeriodos(); break;
     }
     // The counting flow goes back only from the contact page to the campus page
     if (Flujo.Conteo() && paso_ != paso::InstalacionConteo)

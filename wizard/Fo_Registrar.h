@@ -75,7 +75,7 @@ public:
     bool ValidaGuardables();
 
     // Periods page (Pa_Periodos.h): made the first time it is shown (the wizard starts without it)
-    void MuestraPeriodos();
+    void MuestraPaginaPeriodos();
 
 public slots:
     void BB_SiguienteClick();

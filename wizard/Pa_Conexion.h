@@ -1,7 +1,5 @@
 // The connect step's page (Pa_Datos1): the database path with its list of known databases
 // (SERVER.TXT), "…", "Conectar", "Probar", "Respaldar" and "Restaurar", and the server name.
-// Files: Pa_Conexion.cpp (path, connection, SERVER.TXT, "Probar"), Pa_Conexion_Respaldo.cpp
-// (backups and restores).
 #pragma once
 
 #include "campus/Servidores.h"
@@ -21,7 +19,7 @@ public:
 
     // Asked before each write to the database: the embedded file is still the one connected.
     // The window answers (and goes back to this step when it is not).
-    std::function<bool()> VerificaArchivoConectado = [] { return true; };
+    std::function<bool()> CompruebaArchivo = [] { return true; };
 
     // The path the box shows
     QString Ruta() const;

@@ -169,7 +169,7 @@ bool TPa_Periodos::FiltraEvento(QObject *Objeto, QEvent *Evento)
 
 bool TPa_Periodos::ArchivoConectado() const
 {
-    return !VerificaArchivoConectado || VerificaArchivoConectado();
+    return !CompruebaArchivo || CompruebaArchivo();
 }
 
 void TPa_Periodos::MuestraPeriodos()

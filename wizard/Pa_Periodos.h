@@ -28,7 +28,7 @@ public:
     // Before each save, delete or generation: the connected file is still the one. When it is
     // not, the window has said so, closed the connection and shown the connect step (false).
     // Unset: always true.
-    std::function<bool()> VerificaArchivoConectado;
+    std::function<bool()> CompruebaArchivo;
 
     // What the page does once the window has shown it: the available cycles, the period of
     // the key box as stored, browse mode

@@ -91,7 +91,7 @@ TEST_F(Conexion, LaPaginaDePeriodosHechaAntesDeMostrarTomaElEsquema)
 {
     const auto conteo = OtraBase("S");
     dm_->DB_Datos.abre(conteo->parametros());
-    registrar_->MuestraPeriodos();
+    registrar_->MuestraPaginaPeriodos();
     TPa_Periodos &pagina = BuscaPaginaPeriodos(*registrar_);
     Muestra();
     ComoLosDeLaVentana(ui(), ControlesPeriodos(pagina));
