@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <map>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -54,26 +55,18 @@ QString Status(const bd::Valor &Fecha, const bd::Valor &Hora)
                                           : local.toString(hora, QLocale::ShortFormat));
 }
 
-struct CampoPlantel {
-    const char16_t *etiqueta;
-    const std::string &(*valor)(const TReg_Insta &);
-};
+// The title band's labels are named after the record's text fields (RegInsta.def)
+bool EnReporte(const CampoRegInsta &C)
+{
+    return C.Forma != FormaCampo::Codigo;
+}
 
-#define TZM_CAMPO(n)                                                                                                   \
-    {                                                                                                                  \
-        u## #n, [](const TReg_Insta &R) -> const std::string & { return R.n; }                                         \
-    }
-const CampoPlantel kCamposPlantel[] = {
-    TZM_CAMPO(Nombre1),    TZM_CAMPO(Nombre2),    TZM_CAMPO(Domicilio),
-    TZM_CAMPO(Colonia),    TZM_CAMPO(CP),         TZM_CAMPO(Ciudad),
-    TZM_CAMPO(Lada),       TZM_CAMPO(Telefonos),  TZM_CAMPO(Fax),
-    TZM_CAMPO(Email),      TZM_CAMPO(WebSite),    TZM_CAMPO(Registro1),
-    TZM_CAMPO(Registro2),  TZM_CAMPO(Registro3),  TZM_CAMPO(Representante),
-    TZM_CAMPO(Puesto),     TZM_CAMPO(Ext),        TZM_CAMPO(Version),
-    TZM_CAMPO(NoExterior), TZM_CAMPO(NoInterior), TZM_CAMPO(Referencia_Domicilio),
-    TZM_CAMPO(Municipio),  TZM_CAMPO(Estado),     TZM_CAMPO(Pais),
-};
-#undef TZM_CAMPO
+std::string TextoDeCampo(const TReg_Insta &R, const CampoRegInsta &C)
+{
+    if (const auto *texto = std::get_if<TextoAcotado TReg_Insta::*>(&C.Miembro))
+        return R.**texto;
+    return R.*std::get<std::string TReg_Insta::*>(C.Miembro);
+}
 
 }   // namespace
 
@@ -93,8 +86,9 @@ const char *ConsultaCiclosReporte()
 QStringList EtiquetasPlantelReporte()
 {
     QStringList nombres;
-    for (const CampoPlantel &c : kCamposPlantel)
-        nombres << QString::fromUtf16(c.etiqueta);
+    for (const CampoRegInsta &c : kCamposRegInsta)
+        if (EnReporte(c))
+            nombres << QString::fromLatin1(c.Nombre);
     return nombres;
 }
 
@@ -239,8 +233,10 @@ void TReporteEstado::RepBandBeforePrint(reporte::EventoBanda &Ev)
     if (reporte::MismoNombre(Ev.banda.nombre, kTitulo)) {
         // The names come back from their pieces padded with blanks, which would push a
         // centred caption off its place
-        for (const CampoPlantel &c : kCamposPlantel)
-            AsignaEtiqueta(Ev.banda, QStringView(c.etiqueta), DeCp1252(QuitaBlancosDer(c.valor(plantel_))));
+        for (const CampoRegInsta &c : kCamposRegInsta)
+            if (EnReporte(c))
+                AsignaEtiqueta(Ev.banda, QString::fromLatin1(c.Nombre),
+                               DeCp1252(QuitaBlancosDer(TextoDeCampo(plantel_, c))));
         // A title band that prints again keeps the rows where they are
         if (!tablaLlena_) {
             renglones_ = LlenaTablaReporte();
