@@ -1609,6 +1609,11 @@ void Procedimiento::ejecuta()
 
 // ---- Backup and restore ----
 
+bool EsCancelacion(const Error &E)
+{
+    return std::find(E.codigos().begin(), E.codigos().end(), isc_cancelled) != E.codigos().end();
+}
+
 bool EsRutaDeServidor(const std::string &Ruta)
 {
     const auto dosPuntos = Ruta.find(':');
@@ -1675,6 +1680,9 @@ std::vector<std::string> correServicio(const Conexion::Parametros &Credenciales,
         std::vector<unsigned char> respuesta(16384);
         // Some failures reach the output only (a backup cut short): the run fails with them
         std::string errores;
+        // Detaching does not stop the engine's run: after a stop it is read to its end unshown,
+        // so that nothing writes the files any more when the caller removes them
+        bool cancelado = false;
         for (;;) {
             svc->query(st.w(), 0, nullptr, sizeof pide, pide, static_cast<unsigned>(respuesta.size()),
                        respuesta.data());
@@ -1688,17 +1696,13 @@ std::vector<std::string> correServicio(const Conexion::Parametros &Credenciales,
             if (linea.find("ERROR:") != std::string::npos)
                 errores += (errores.empty() ? "" : "\n") + linea.substr(linea.find("ERROR:") + 6);
             lineas.push_back(linea);
-            if (Aviso && !Aviso(linea)) {
-                EstadoMudo mudo;
-                svc->detach(mudo.w());
-                if (mudo.fallo())
-                    svc->release();
-                svc = nullptr;
-                throw Error("Cancelado por el usuario", {isc_cancelled}, 0);
-            }
+            if (!cancelado && Aviso && !Aviso(linea))
+                cancelado = true;
         }
         svc->detach(st.w());
         svc = nullptr;
+        if (cancelado)
+            throw Error("Cancelado por el usuario", {isc_cancelled}, 0);
         if (!errores.empty()) {
             const auto primero = errores.find_first_not_of(' ');
             throw Error(primero == std::string::npos ? errores : errores.substr(primero));

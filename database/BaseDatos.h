@@ -182,9 +182,12 @@ bool SeparacionAbandonada();
 // while other connections write (a snapshot of its own). Aviso receives each line the service
 // reports, in order; the run ends when the service does. Errors are thrown as Error (the
 // service's own text and codes), the password never in them. Aviso returning false stops the
-// run: the service is left (detached) and an Error with the engine's "cancelled" code thrown;
-// the caller removes what the run may have written.
+// run: no more lines reach it, the engine's run (detaching leaves it going) is waited for to its
+// end, and an Error with the engine's "cancelled" code is thrown; then nothing writes any more
+// and the caller removes what the run wrote.
 using AvisoServicio = std::function<bool(const std::string &Linea)>;
+// The Error thrown when Aviso stopped the run
+bool EsCancelacion(const Error &E);
 // "host[/port]:path" names a server's database; anything else a path of this machine.
 bool EsRutaDeServidor(const std::string &Ruta);
 void Respalda(const Conexion::Parametros &Base, const std::string &Respaldo, const AvisoServicio &Aviso = {});

@@ -104,6 +104,12 @@ std::string RespaldaComprobado(const Conexion::Parametros &Base, const std::stri
         Elimina(prueba);
     } catch (const Error &e) {
         Elimina(prueba);
+        // Stopped while checking: the whole backup was, and nothing of it stays
+        if (EsCancelacion(e)) {
+            if (!EsRutaDeServidor(Base.servidor))
+                QFile::remove(Nombre(respaldo));
+            throw;
+        }
         std::vector<long> codigos = e.codigos();
         throw Error("Se escribió el respaldo " + respaldo
                         + ", pero no pasó la comprobación (no confíe en él): " + std::string(e.what()),

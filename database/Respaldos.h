@@ -14,8 +14,9 @@ namespace bd {
 std::string NombreRespaldo(const std::string &Base, const std::string &Carpeta);
 
 // A backup of Base into Carpeta, checked by restoring it into a file apart, opening it and
-// dropping it. Returns the backup's path. When the backup fails or Aviso stops it, what it
-// wrote on this machine is removed; a backup that fails its check stays, and the error says so.
+// dropping it. Returns the backup's path. When the backup fails or Aviso stops it (its check
+// included), what it wrote on this machine is removed; a backup that fails its check stays, and
+// the error says so.
 std::string RespaldaComprobado(const Conexion::Parametros &Base, const std::string &Carpeta,
                                const AvisoServicio &Aviso = {});
 

@@ -345,7 +345,8 @@ void Recuerda(const char *Nombre, const QString &Valor)
     EscribeRegistro(RaizRegistro::MaquinaLocal, ClaveTzmXXI, Nombre, ACp1252(Valor));
 }
 
-// The service's progress in a dialog with "Cancelar"; the run stops when it is pressed
+// The service's progress in a dialog with "Cancelar"; the run stops when it is pressed, and the
+// dialog stays, saying so, while the engine's run comes to its end
 class Avance {
 public:
     Avance(QWidget *Padre, const QString &Titulo) : dialogo_(Titulo, QStringLiteral("Cancelar"), 0, 0, Padre)
@@ -355,6 +356,7 @@ public:
         dialogo_.setWindowModality(Qt::WindowModal);
         dialogo_.setMinimumDuration(0);
         dialogo_.setMinimumWidth(460);
+        dialogo_.setAutoClose(false);
         dialogo_.show();
         QCoreApplication::processEvents();
     }
@@ -367,11 +369,14 @@ public:
                 texto = texto.mid(5).trimmed();
             dialogo_.setLabelText(texto);
             QCoreApplication::processEvents();
-            return !dialogo_.wasCanceled();
+            if (!dialogo_.wasCanceled())
+                return true;
+            dialogo_.setCancelButton(nullptr);
+            dialogo_.setLabelText(QStringLiteral("Cancelando; se espera a que el motor termine..."));
+            QCoreApplication::processEvents();
+            return false;
         };
     }
-
-    bool Cancelado() const { return dialogo_.wasCanceled(); }
 
 private:
     QProgressDialog dialogo_;
@@ -389,9 +394,11 @@ Fin CorreConAvance(QWidget *Padre, const QString &Titulo, const QString &Ruta,
         try {
             Accion(p, avance.Aviso());
             return Fin::Hecho;
-        } catch (const std::exception &e) {
+        } catch (const bd::Error &e) {
+            // Told by how the run ended, not by the button: a "Cancelar" the run never saw
+            // (it had ended, or failed first) leaves what it says on disk
             Error = QString::fromUtf8(e.what());
-            return avance.Cancelado() ? Fin::Cancelado : Fin::Fallo;
+            return bd::EsCancelacion(e) ? Fin::Cancelado : Fin::Fallo;
         }
     } catch (const std::exception &e) {
         Error = QString::fromUtf8(e.what());

@@ -4,6 +4,7 @@
 // file, are refused with a message and leave nothing behind. On both legs: the embedded engine
 // and the loopback server (then the files are the server's, here on the same machine).
 #include "database/BaseDatos.h"
+#include "database/Respaldos.h"
 #include "tests/support/BaseDePrueba.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,12 @@ std::vector<std::string> Filas(bd::Conexion &c, const std::string &Tabla, const 
         filas.push_back(f);
     }
     return filas;
+}
+
+// The files in a folder, by name
+std::string Archivos(const QString &Carpeta)
+{
+    return QDir(Carpeta).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
 }
 
 struct Tabla {
@@ -251,6 +259,74 @@ TEST_F(Respaldo, LoQueSeRechaza)
     }
     // The connection that held the database open still works
     EXPECT_FALSE(Filas(con_, "REGIMENFISCAL", "RFC, NR").empty());
+}
+
+// Stopped at any line, a checked backup or a restore ends as cancelled and leaves nothing: not
+// at once, nor later (the engine's run, which outlives the stop, has ended when it returns), so
+// the same run can follow at once. At its first line the engine has not yet created the file it
+// writes; at its last the file is whole.
+TEST_F(Respaldo, LoCanceladoNoDejaNada)
+{
+    const std::string respaldo = Ruta("bien.fbk");
+    bd::Respalda(base_.parametros(), respaldo);
+    const auto primera = [](const std::string &) { return true; };
+    const auto contiene = [](const char *Texto) {
+        return [Texto](const std::string &Linea) { return Linea.find(Texto) != std::string::npos; };
+    };
+    struct Caso {
+        const char *nombre;
+        bool restauracion;   // else a checked backup
+        std::function<bool(const std::string &)> corta;   // the line "Cancelar" is pressed at
+    };
+    const Caso casos[] = {
+        {"respaldo, al empezar", false, primera},
+        {"respaldo, al comprobarlo", false, contiene("created database")},
+        {"respaldo, al terminar su comprobación", false, contiene("finishing, closing, and going home")},
+        {"restauración, al empezar", true, primera},
+        {"restauración, al terminar", true, contiene("finishing, closing, and going home")},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = QDir(carpeta_.path()).filePath(QStringLiteral("caso%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        QFile::setPermissions(carpeta, QFileDevice::Permissions(0x7777));
+        const std::string nueva = (carpeta + QStringLiteral("/NUEVA.FDB")).toStdString();
+        int despues = 0;   // lines shown after the stop
+        bool cortado = false;
+        const bd::AvisoServicio aviso = [&](const std::string &Linea) {
+            if (cortado)
+                ++despues;
+            else
+                cortado = c.corta(Linea);
+            return !cortado;
+        };
+        try {
+            if (c.restauracion)
+                bd::RestauraNueva(respaldo, En(nueva), aviso);
+            else
+                bd::RespaldaComprobado(base_.parametros(), carpeta.toStdString(), aviso);
+            ADD_FAILURE() << "not stopped";
+        } catch (const bd::Error &e) {
+            EXPECT_TRUE(bd::EsCancelacion(e)) << e.what();
+        }
+        EXPECT_TRUE(cortado);
+        EXPECT_EQ(despues, 0) << "no line after the stop";
+        // A server's backup cut short stays in its folder (the message says so)
+        if (c.restauracion || !kServidor) {
+            EXPECT_EQ(Archivos(carpeta), "");
+        }
+
+        // The same again, to its end: nothing of the stopped run is in the way or comes later
+        if (c.restauracion) {
+            EXPECT_NO_THROW(bd::RestauraNueva(respaldo, En(nueva)));
+            EXPECT_EQ(Archivos(carpeta), "NUEVA.FDB");
+        } else if (!kServidor) {
+            std::string hecho;
+            EXPECT_NO_THROW(hecho = bd::RespaldaComprobado(base_.parametros(), carpeta.toStdString()));
+            EXPECT_EQ(Archivos(carpeta), QFileInfo(QString::fromStdString(hecho)).fileName().toStdString());
+        }
+    }
 }
 
 // Through a server a wrong password is refused, and the message says where it came from
