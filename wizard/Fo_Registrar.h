@@ -1,15 +1,13 @@
-// wizard/: the installation wizard TFo_Registrar, the program's main window. One page at a time
-// under a fixed title band, above the buttons "Anterior", "Siguiente" and "Cancelar"; the step
-// number Paso and the parameter TZM_CONTEOALU decide where each button leads (linear flow, or
-// the counting flow around the options page). The connect step opens the campus database
-// (Dm_Sistema->Conecta); the campus pages copy Reg_Insta to and from their controls, and the
-// record is written only when the wizard finishes (linear) or leaves the contact page
-// (counting). Files: Fo_Registrar.cpp (shell and flows; the window and the connect step in
-// Fo_Registrar.ui, the options and end pages in Fo_Registrar_Opciones.ui and _Datos4.ui),
-// Fo_Registrar_Conexion.cpp (connect step and SERVER.TXT), Fo_Registrar_Plantel.cpp (campus
-// pages, in Fo_Registrar_Datos2.ui and _Datos3.ui); the periods page is a class of its own
-// (Pa_Periodos.h). All the pages but the connect step are made when first needed, not to show
-// the window (UiRegistrar.h).
+// wizard/: the installation wizard TFo_Registrar, the program's main window, as a shell: the
+// title band, one page at a time, the buttons "Anterior", "Siguiente" and "Cancelar", the step
+// (Paso) and the one keyboard preview. Where each button leads comes from the flow table
+// (campus/Flujo.h); the window shows the step's page (IrA) after the page being left has
+// checked what it holds (DejaPaso). The pages are classes of their own (PaginaAsistente.h:
+// Pa_Conexion, Pa_Opciones, Pa_Periodos, Pa_Fin), except the campus and contact pages, still
+// here (Fo_Registrar_Plantel.cpp, Fo_Registrar_Datos2.ui and _Datos3.ui, UiRegistrar.h). The
+// campus record is written only when the wizard finishes (linear) or leaves the contact page
+// (counting). Only the connect step's page is made to show the window; docs/ARQUITECTURA.md
+// has the whole house.
 #pragma once
 
 #include "campus/Flujo.h"
@@ -35,7 +33,8 @@ public:
     explicit TFo_Registrar(QWidget *parent = nullptr);
     ~TFo_Registrar() override;
 
-    // Every control of the window, the pages' too (they are made now if they were not yet)
+    // The window's own controls and those of the campus and contact pages (they are made now
+    // if they were not yet); the other pages keep theirs
     UiRegistrar *ui();
     // The pages after the connect step (options, campus, contact, end) are not needed to show the
     // window: they are made at the first key or click, the close box or the first page change

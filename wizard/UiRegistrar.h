@@ -1,7 +1,6 @@
-// The wizard's controls in one place: the window's own (Fo_Registrar.ui) and those of the pages
-// that TFo_Registrar makes when first needed (Fo_Registrar_Opciones.ui, _Datos2, _Datos3,
-// _Datos4), so that every control is reached the same way. The pages' members stay null until
-// the pages are made; the periods page is a class of its own (Pa_Periodos.h).
+// The controls of the window's own form (Fo_Registrar.ui) and of the campus and contact pages
+// it still makes itself when first needed (Fo_Registrar_Datos2.ui, _Datos3.ui). Their members
+// stay null until those pages are made. The other pages are classes of their own.
 #pragma once
 
 #include "ui_Fo_Registrar.h"
