@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <exception>
@@ -110,7 +111,15 @@ void TFo_Registrar::FormCreate()
     connect(ui_->BB_Siguiente, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_SiguienteClick));
     connect(ui_->BB_Anterior, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AnteriorClick));
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelarClick));
-    conexion_ = new TPa_Conexion(ui_->Pa_Fondo);
+    // The pages, one at a time, in the space above the buttons
+    paginas_ = new QStackedWidget(ui_->Pa_Fondo);
+    paginas_->setObjectName(QStringLiteral("Pa_Paginas"));
+    paginas_->setGeometry(0, 0, ui_->Pa_Fondo->width(), ui_->Panel1->y());
+    conexion_ = new TPa_Conexion(paginas_);
+    paginas_->addWidget(conexion_);
+    // The form's frames of the pages the window still makes itself, and the periods page's place
+    for (QWidget *p : {ui_->Pa_Datos2, ui_->Pa_Datos3, ui_->Pa_Periodos})
+        paginas_->addWidget(p);
     conexion_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
     connect(conexion_, &TPa_Conexion::conectada, this, [this] {
         Protege(this, [this] {
@@ -130,8 +139,7 @@ void TFo_Registrar::FormCreate()
     });
     // Keyboard preview (and the controls' exits): the window sees every key before the focused control
     qApp->installEventFilter(this);
-    OcultaPaginas();
-    conexion_->show();
+    AsignaPagina(conexion_);
 }
 
 void TFo_Registrar::ConstruyePaginas()
@@ -141,10 +149,10 @@ void TFo_Registrar::ConstruyePaginas()
     paginasHechas_ = true;
     ui_->Ui::PaginaDatos2::setupUi(ui_->Pa_Datos2);
     ui_->Ui::PaginaDatos3::setupUi(ui_->Pa_Datos3);
-    opciones_ = new TPa_Opciones(ui_->Pa_Fondo);
-    opciones_->hide();
-    fin_ = new TPa_Fin(ui_->Pa_Fondo);
-    fin_->hide();
+    opciones_ = new TPa_Opciones(paginas_);
+    paginas_->addWidget(opciones_);
+    fin_ = new TPa_Fin(paginas_);
+    paginas_->addWidget(fin_);
 
     connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_RegimenFiscalClick));
     AsignaLargos();
@@ -246,7 +254,8 @@ void TFo_Registrar::AsignaPagina(QWidget *Pagina)
     if (Pagina != conexion_ && Pagina != ui_->Pa_Periodos)
         ConstruyePaginas();
     OcultaPaginas();
-    Pagina->setGeometry(0, 0, ui_->Pa_Fondo->width(), ui_->Panel1->y());
+    paginas_->setCurrentWidget(Pagina);
+    // Shown also when it was already the current one (OcultaPaginas hid it)
     Pagina->show();
 }
 
@@ -286,12 +295,11 @@ void TFo_Registrar::MuestraFin()
 
 void TFo_Registrar::CreaPaginaPeriodos()
 {
-    // The page takes the place of the form's empty frame: same parent, geometry and stacking
+    // The page takes the place of the form's empty frame
     QFrame *lugar = ui_->Pa_Periodos;
-    periodos_ = new TPa_Periodos(lugar->parentWidget());
-    periodos_->setGeometry(lugar->geometry());
-    periodos_->stackUnder(lugar);
-    periodos_->hide();
+    periodos_ = new TPa_Periodos(paginas_);
+    paginas_->insertWidget(paginas_->indexOf(lugar), periodos_);
+    paginas_->removeWidget(lugar);
     periodos_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
     ui_->Pa_Periodos = periodos_;
     delete lugar;

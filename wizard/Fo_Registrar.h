@@ -25,6 +25,7 @@ class TPa_Conexion;
 class TPa_Fin;
 class TPa_Opciones;
 class QComboBox;
+class QStackedWidget;
 
 class TFo_Registrar : public QWidget {
     Q_OBJECT
@@ -131,6 +132,7 @@ private:
     bool mostrado_ = false;
     bool paginasHechas_ = false;
     bool cierreConfirmado_ = false;
+    QStackedWidget *paginas_ = nullptr;
     TPa_Conexion *conexion_ = nullptr;
     TPa_Opciones *opciones_ = nullptr;   // made with the campus pages
     TPa_Fin *fin_ = nullptr;             // the connect step's page, made with the window
