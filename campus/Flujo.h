@@ -49,12 +49,13 @@ public:
     // The page a step shows
     Pagina PaginaDe(int Paso) const;
 
-    // Where "Siguiente" leads from Paso once the page's checks passed. Opcion: the choice on
+    // Where "Siguiente" leads from Paso once the page's checks passed (the window's
+    // routines SiguienteLineal and SiguienteConteo). Opcion: the choice on
     // the options page. The status report and the end page's "Terminar" keep the step.
     DestinoPaso Siguiente(int Paso, OpcionConteo Opcion = OpcionConteo::DatosPlantel) const;
     // "Terminar" on the linear flow's end page finishes the wizard
     bool Termina(int Paso) const { return !Conteo() && ConFin() && Paso == paso::Fin; }
-    // Where "Anterior" leads from Paso
+    // Where "Anterior" leads from Paso (the routines AnteriorLineal and AnteriorConteo)
     DestinoPaso Anterior(int Paso) const;
 
     // "Cancelar" at Paso, or the close box (CierreDeVentana); EditandoPeriodo: a period is

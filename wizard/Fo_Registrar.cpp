@@ -25,17 +25,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -156,10 +153,11 @@ void TFo_Registrar::ConstruyePaginas()
 
     connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_RegimenFiscalClick));
     AsignaLargos();
-    QWidget *const paginas[] = {opciones_, ui_->Pa_Datos2, ui_->Pa_Datos3, fin_};
-    for (QWidget *pagina : paginas)
+    // The page classes keep their own boxes to one line
+    for (QWidget *pagina : {ui_->Pa_Datos2, ui_->Pa_Datos3})
         for (QLineEdit *caja : pagina->findChildren<QLineEdit *>())
             UnaSolaLinea(caja);
+    QWidget *const paginas[] = {opciones_, ui_->Pa_Datos2, ui_->Pa_Datos3, fin_};
     // Made after the window took its colours: the pages' controls take them now
     if (mostrado_)
         for (QWidget *pagina : paginas)
@@ -242,10 +240,8 @@ bool TFo_Registrar::VerificaArchivoConectado()
 
 void TFo_Registrar::OcultaPaginas()
 {
-    for (QWidget *p :
-         std::initializer_list<QWidget *>{conexion_, ui_->Pa_Datos2, ui_->Pa_Datos3, fin_, opciones_, ui_->Pa_Periodos})
-        if (p)
-            p->hide();
+    for (int i = 0; i < paginas_->count(); ++i)
+        paginas_->widget(i)->hide();
 }
 
 void TFo_Registrar::AsignaPagina(QWidget *Pagina)

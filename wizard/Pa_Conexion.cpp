@@ -2,37 +2,36 @@
 // entries kept in servidores_, the path list showing their paths in the same order).
 #include "wizard/Pa_Conexion.h"
 
+#include "campus/Servidores.h"
 #include "common/Cp1252.h"
 #include "common/Texto.h"
 #include "config/Parametros.h"
+#include "database/Respaldos.h"
 #include "dialogs/Aplicacion.h"
+#include "dialogs/Controles.h"
 #include "dialogs/Fo_MensajePer.h"
 #include "platform/Registro.h"
 #include "platform/Sistema.h"
-#include "dialogs/Controles.h"
-#include "startup/Dm_Sistema.h"
 #include "startup/Diagnostico.h"
+#include "startup/Dm_Sistema.h"
 #include "startup/RelojDeArena.h"
-#include "campus/Servidores.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QProgressDialog>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include <functional>
 #include <optional>
 #include <utility>
-#include "database/Respaldos.h"
-#include <QInputDialog>
-#include <QLocale>
-#include <QProgressDialog>
-#include <functional>
 
 namespace {
 

@@ -17,31 +17,14 @@ public:
 
     // Every event of the page's controls, before the window's keys: for what a page keeps
     // track of, and the exits of its boxes (FocusOut). Never consumes the event.
-    virtual void Observa(QObject *Objeto, QEvent *Evento)
-    {
-        (void)Objeto;
-        (void)Evento;
-    }
+    virtual void Observa(QObject * /*Objeto*/, QEvent * /*Evento*/) {}
     // An open drop-down list of the page is about to take Enter, Up or Down (before it acts)
-    virtual void ListaTomaTecla(QComboBox *Combo, int Tecla)
-    {
-        (void)Combo;
-        (void)Tecla;
-    }
+    virtual void ListaTomaTecla(QComboBox * /*Combo*/, int /*Tecla*/) {}
     // The same key once the list has taken it and the window has moved the focus
-    virtual void TeclaDeLista(QComboBox *Combo, int Tecla)
-    {
-        (void)Combo;
-        (void)Tecla;
-    }
+    virtual void TeclaDeLista(QComboBox * /*Combo*/, int /*Tecla*/) {}
     // A key pressed in a control of the page, after the window's focus keys; true: the
     // control must not get it
-    virtual bool TeclaEn(QWidget *Receptor, int Tecla)
-    {
-        (void)Receptor;
-        (void)Tecla;
-        return false;
-    }
+    virtual bool TeclaEn(QWidget * /*Receptor*/, int /*Tecla*/) { return false; }
 
     // The page of a control of the window, or nullptr
     static PaginaAsistente *De(QObject *Objeto);
