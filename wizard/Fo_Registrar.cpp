@@ -3,12 +3,16 @@
 
 #include "wizard/Pa_Conexion.h"
 #include "wizard/Pa_Fin.h"
+#include "wizard/Pa_Instalacion.h"
 #include "wizard/Pa_Opciones.h"
-#include "wizard/UiRegistrar.h"
 #include "wizard/Pa_Periodos.h"
+#include "wizard/Pa_Plantel.h"
+#include "wizard/ReporteEstado.h"
 
 #include "common/Cp1252.h"
 #include "config/Parametros.h"
+#include "config/RegInsta.h"
+#include "database/DatosSistema.h"
 #include "dialogs/Aplicacion.h"
 #include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
@@ -46,6 +50,9 @@ namespace {
 
 // The suite's main program, started at the end of the linear flow
 constexpr const char *kProgramaPrincipal = "TzmXXI.Exe";
+// Written by every save of the campus record
+const char *const kExt = "DEW";
+const char *const kVersionPrograma = "5";
 
 // A list of known databases that cannot be read or written is reported, but does not keep
 // the user from the campus pages (a program folder without write permission is common).
@@ -76,9 +83,8 @@ TFo_Registrar::TFo_Registrar(QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                   | Qt::WindowCloseButtonHint)
-    , ui_(std::make_unique<UiRegistrar>())
 {
-    ui_->Ui::TFo_Registrar::setupUi(this);
+    ui_.setupUi(this);
     setFixedSize(596, 570);
     FormCreate();
 }
@@ -99,40 +105,37 @@ void TFo_Registrar::FormCreate()
     DirAplicacion = ACp1252(UbicacionArchivos().Estacion);
 
     if (Dm_Sistema) {
-        for (BotonGlow *b : {ui_->BB_Anterior, ui_->BB_Siguiente, ui_->BB_Cancelar})
+        for (BotonGlow *b : {ui_.BB_Anterior, ui_.BB_Siguiente, ui_.BB_Cancelar})
             b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
         if (Dm_Sistema->Png_IconosIntegradas.size() > 1)
-            ui_->Image1->setPixmap(QPixmap::fromImage(Dm_Sistema->Png_IconosIntegradas[1]));
+            ui_.Image1->setPixmap(QPixmap::fromImage(Dm_Sistema->Png_IconosIntegradas[1]));
     }
 
-    connect(ui_->BB_Siguiente, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_SiguienteClick));
-    connect(ui_->BB_Anterior, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AnteriorClick));
-    connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelarClick));
+    connect(ui_.BB_Siguiente, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_SiguienteClick));
+    connect(ui_.BB_Anterior, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_AnteriorClick));
+    connect(ui_.BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_CancelarClick));
     // The pages, one at a time, in the space above the buttons
-    paginas_ = new QStackedWidget(ui_->Pa_Fondo);
+    paginas_ = new QStackedWidget(ui_.Pa_Fondo);
     paginas_->setObjectName(QStringLiteral("Pa_Paginas"));
-    paginas_->setGeometry(0, 0, ui_->Pa_Fondo->width(), ui_->Panel1->y());
+    paginas_->setGeometry(0, 0, ui_.Pa_Fondo->width(), ui_.Panel1->y());
     conexion_ = new TPa_Conexion(paginas_);
     paginas_->addWidget(conexion_);
-    // The form's frames of the pages the window still makes itself, and the periods page's place
-    for (QWidget *p : {ui_->Pa_Datos2, ui_->Pa_Datos3, ui_->Pa_Periodos})
-        paginas_->addWidget(p);
     conexion_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
     connect(conexion_, &TPa_Conexion::conectada, this, [this] {
         Protege(this, [this] {
             ConstruyePaginas();
-            CargaPaises();
+            plantel_->CargaPaises();
             if (Reg_Parametros.CONTEOALU != 'N')
                 LlenaDatosPlantel();
         });
     });
     connect(conexion_, &PaginaAsistente::siguienteDisponible, this, [this](bool Disponible) {
         if (paso_ == paso::Conexion)
-            ui_->BB_Siguiente->setEnabled(Disponible);
+            ui_.BB_Siguiente->setEnabled(Disponible);
     });
     connect(conexion_, &PaginaAsistente::listaParaSeguir, this, [this] {
-        ui_->BB_Siguiente->setEnabled(true);
-        ui_->BB_Siguiente->setFocus();
+        ui_.BB_Siguiente->setEnabled(true);
+        ui_.BB_Siguiente->setFocus();
     });
     // Keyboard preview (and the controls' exits): the window sees every key before the focused control
     qApp->installEventFilter(this);
@@ -144,30 +147,22 @@ void TFo_Registrar::ConstruyePaginas()
     if (paginasHechas_)
         return;
     paginasHechas_ = true;
-    ui_->Ui::PaginaDatos2::setupUi(ui_->Pa_Datos2);
-    ui_->Ui::PaginaDatos3::setupUi(ui_->Pa_Datos3);
     opciones_ = new TPa_Opciones(paginas_);
-    paginas_->addWidget(opciones_);
+    plantel_ = new TPa_Plantel(paginas_);
+    instalacion_ = new TPa_Instalacion(paginas_);
+    instalacion_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
+    connect(instalacion_, &PaginaAsistente::listaParaSeguir, this, [this] {
+        ui_.BB_Siguiente->setEnabled(true);
+        ui_.BB_Siguiente->setFocus();
+    });
     fin_ = new TPa_Fin(paginas_);
-    paginas_->addWidget(fin_);
-
-    connect(ui_->BB_RegimenFiscal, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_RegimenFiscalClick));
-    AsignaLargos();
-    // The page classes keep their own boxes to one line
-    for (QWidget *pagina : {ui_->Pa_Datos2, ui_->Pa_Datos3})
-        for (QLineEdit *caja : pagina->findChildren<QLineEdit *>())
-            UnaSolaLinea(caja);
-    QWidget *const paginas[] = {opciones_, ui_->Pa_Datos2, ui_->Pa_Datos3, fin_};
-    // Made after the window took its colours: the pages' controls take them now
-    if (mostrado_)
-        for (QWidget *pagina : paginas)
+    for (PaginaAsistente *pagina : {static_cast<PaginaAsistente *>(opciones_), static_cast<PaginaAsistente *>(plantel_),
+                                    static_cast<PaginaAsistente *>(instalacion_), static_cast<PaginaAsistente *>(fin_)}) {
+        paginas_->addWidget(pagina);
+        // Made after the window took its colours: the pages' controls take them now
+        if (mostrado_)
             AplicaEsquemaA(pagina);
-}
-
-UiRegistrar *TFo_Registrar::ui()
-{
-    ConstruyePaginas();
-    return ui_.get();
+    }
 }
 
 void TFo_Registrar::showEvent(QShowEvent *Evento)
@@ -247,7 +242,7 @@ void TFo_Registrar::OcultaPaginas()
 void TFo_Registrar::AsignaPagina(QWidget *Pagina)
 {
     // The pages after the connect step are made before the first of them is shown
-    if (Pagina != conexion_ && Pagina != ui_->Pa_Periodos)
+    if (Pagina != conexion_ && Pagina != periodos_)
         ConstruyePaginas();
     OcultaPaginas();
     paginas_->setCurrentWidget(Pagina);
@@ -257,48 +252,43 @@ void TFo_Registrar::AsignaPagina(QWidget *Pagina)
 
 void TFo_Registrar::MuestraDirectorioDatos()
 {
-    ui_->Label1->setText(QStringLiteral("Directorio de datos del Plantel"));
-    ui_->Label2->setText(QStringLiteral("Proporcione el directorio de datos del Plantel en Tizamar XXI : "));
+    ui_.Label1->setText(QStringLiteral("Directorio de datos del Plantel"));
+    ui_.Label2->setText(QStringLiteral("Proporcione el directorio de datos del Plantel en Tizamar XXI : "));
     AsignaPagina(conexion_);
-    ui_->BB_Anterior->setEnabled(false);
-    ui_->BB_Siguiente->setEnabled(false);
+    ui_.BB_Anterior->setEnabled(false);
+    ui_.BB_Siguiente->setEnabled(false);
     conexion_->EnfocaRuta();
-    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    ui_.BB_Cancelar->setText(QStringLiteral("Cancelar"));
 }
 
 void TFo_Registrar::MuestraOpciones()
 {
-    ui_->Label1->setText(QStringLiteral("Opciones de configuración"));
-    ui_->Label2->setText(QStringLiteral("Seleccione una de las opciones siguientes :"));
+    ui_.Label1->setText(QStringLiteral("Opciones de configuración"));
+    ui_.Label2->setText(QStringLiteral("Seleccione una de las opciones siguientes :"));
     AsignaPagina(opciones_);
-    ui_->BB_Anterior->setEnabled(false);
-    ui_->BB_Siguiente->setEnabled(true);
-    ui_->BB_Siguiente->setText(QStringLiteral("Siguiente"));
-    ui_->BB_Cancelar->setText(QStringLiteral("Salir"));
-    opciones_->MuestraNombre(ui_->Ed_Nombre1->text());
+    ui_.BB_Anterior->setEnabled(false);
+    ui_.BB_Siguiente->setEnabled(true);
+    ui_.BB_Siguiente->setText(QStringLiteral("Siguiente"));
+    ui_.BB_Cancelar->setText(QStringLiteral("Salir"));
+    opciones_->MuestraNombre(plantel_->Nombre());
 }
 
 void TFo_Registrar::MuestraFin()
 {
-    ui_->Label1->setText(QStringLiteral("La instalación ha finalizado"));
-    ui_->Label2->setText(QStringLiteral("Su Plantel ha sido registrado en Tizamar XXI"));
+    ui_.Label1->setText(QStringLiteral("La instalación ha finalizado"));
+    ui_.Label2->setText(QStringLiteral("Su Plantel ha sido registrado en Tizamar XXI"));
     AsignaPagina(fin_);
-    ui_->BB_Anterior->setEnabled(true);
-    ui_->BB_Siguiente->setEnabled(true);
-    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
-    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    ui_.BB_Anterior->setEnabled(true);
+    ui_.BB_Siguiente->setEnabled(true);
+    ui_.BB_Siguiente->setText(QStringLiteral("&Terminar"));
+    ui_.BB_Cancelar->setText(QStringLiteral("Cancelar"));
 }
 
 void TFo_Registrar::CreaPaginaPeriodos()
 {
-    // The page takes the place of the form's empty frame
-    QFrame *lugar = ui_->Pa_Periodos;
     periodos_ = new TPa_Periodos(paginas_);
-    paginas_->insertWidget(paginas_->indexOf(lugar), periodos_);
-    paginas_->removeWidget(lugar);
+    paginas_->addWidget(periodos_);
     periodos_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
-    ui_->Pa_Periodos = periodos_;
-    delete lugar;
     // Made after the window took its colours: the page's controls take them now
     if (mostrado_)
         AplicaEsquemaA(periodos_);
@@ -308,22 +298,124 @@ void TFo_Registrar::MuestraPaginaPeriodos()
 {
     if (!periodos_)
         CreaPaginaPeriodos();
-    ui_->Label1->setText(QStringLiteral("Registro de periodos"));
-    ui_->Label2->setText(QStringLiteral("Registre la estructura de los periodos :"));
+    ui_.Label1->setText(QStringLiteral("Registro de periodos"));
+    ui_.Label2->setText(QStringLiteral("Registre la estructura de los periodos :"));
     AsignaPagina(periodos_);
-    ui_->BB_Anterior->setEnabled(true);
-    ui_->BB_Siguiente->setEnabled(true);
-    ui_->BB_Siguiente->setText(QStringLiteral("&Terminar"));
-    ui_->BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    ui_.BB_Anterior->setEnabled(true);
+    ui_.BB_Siguiente->setEnabled(true);
+    ui_.BB_Siguiente->setText(QStringLiteral("&Terminar"));
+    ui_.BB_Cancelar->setText(QStringLiteral("Cancelar"));
     periodos_->MuestraPeriodos();
 }
 
 void TFo_Registrar::MuestraPaginaPlantel()
 {
-    ui_->Pa_Datos2->setEnabled(true);
     MuestraDatosPlantel();
-    ui_->Ed_Nombre1->setFocus();
-    ui_->BB_Siguiente->setEnabled(true);
+    ui_.BB_Siguiente->setEnabled(true);
+}
+
+void TFo_Registrar::MuestraDatosPlantel()
+{
+    ui_.Label1->setText(QStringLiteral("Registro de datos del Plantel"));
+    ui_.Label2->setText(QStringLiteral("Favor de proporcionar los datos que se solicitan :"));
+    AsignaPagina(plantel_);
+    ui_.BB_Anterior->setEnabled(true);
+    ui_.BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    plantel_->EnfocaPrimero();
+}
+
+void TFo_Registrar::MuestraDatosInstalacion()
+{
+    ui_.Label1->setText(QStringLiteral("Datos de Instalación"));
+    ui_.Label2->setText(QStringLiteral("Lea su licencia de uso de software y proporcione los datos siguientes :"));
+    AsignaPagina(instalacion_);
+    ui_.BB_Anterior->setEnabled(true);
+    ui_.BB_Siguiente->setEnabled(true);
+    ui_.BB_Siguiente->setText(QStringLiteral("Siguiente"));
+    ui_.BB_Cancelar->setText(QStringLiteral("Cancelar"));
+    instalacion_->MuestraCopias(plantel_->Copias());
+}
+
+// ---- The campus record behind the identity and contact pages ----
+
+void TFo_Registrar::LlenaDatosPlantel()
+{
+    // The identity page first: a record with no country gets one there, which its copy shows
+    plantel_->Llena(Reg_Insta);
+    instalacion_->Llena(Reg_Insta);
+}
+
+void TFo_Registrar::TomaDatosPlantel()
+{
+    plantel_->Toma(Reg_Insta);
+    instalacion_->Toma(Reg_Insta);
+    Reg_Insta.Ext = kExt;
+    Reg_Insta.Version = kVersionPrograma;
+}
+
+bool TFo_Registrar::CargaDatosPlantel()
+{
+    // A failed read is shown by the application's error handler; the pages keep what they had
+    try {
+        RelojDeArena reloj;
+        LeeRegInsta();
+    } catch (const std::exception &e) {
+        MuestraExcepcion(this, e);
+        return false;
+    }
+    LlenaDatosPlantel();
+    return true;
+}
+
+bool TFo_Registrar::GrabaDatosPlantel()
+{
+    if (!VerificaArchivoConectado())
+        return false;
+    TomaDatosPlantel();
+    std::string error;
+    bool grabado = false;
+    bool cambiado = false;
+    {
+        RelojDeArena reloj;
+        // Compared with what this station read: another station's save since is not overwritten
+        const std::optional<TReg_Insta> leido = Reg_InstaLeido;
+        grabado = GrabaRegInsta(&error, leido ? &*leido : nullptr, &cambiado);
+    }
+    if (!grabado) {
+        // The reason goes on a line of its own, below the notice
+        QString texto = QStringLiteral("Error al grabar los datos ... ");
+        if (!error.empty())
+            texto += QStringLiteral("\r") + TextoDeError(std::runtime_error(error));
+        MensajeInfo(texto);
+        // The stored record replaces the refused one on the pages
+        if (cambiado)
+            CargaDatosPlantel();
+    }
+    return grabado;
+}
+
+bool TFo_Registrar::ValidaGuardables()
+{
+    if (paginas_->currentWidget() == plantel_) {
+        if (QLineEdit *c = plantel_->PrimeroQueNoCabe()) {
+            c->setFocus();
+            return false;
+        }
+        return true;
+    }
+    // Leaving the contact page; the counting flow saves from it, so the campus page counts too
+    if (QLineEdit *c = instalacion_->PrimeroQueNoCabe()) {
+        c->setFocus();
+        return false;
+    }
+    if (Reg_Parametros.CONTEOALU != 'S')
+        return true;
+    if (QLineEdit *c = plantel_->PrimeroQueNoCabe()) {
+        IrA(FlujoAsistente(Reg_Parametros.CONTEOALU), DestinoPaso{paso::PlantelConteo});
+        c->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // ---- Buttons ----
@@ -343,8 +435,8 @@ void TFo_Registrar::BB_SiguienteClick()
     if (!DejaPaso(flujo))
         return;
     if (flujo.Conteo() && paso_ == paso::Opciones && opcion == OpcionConteo::ReporteEstado) {
-        ImprimeReporteEstado();
-        ui_->BB_Anterior->setEnabled(false);
+        ImprimeReporteEstado(this);
+        ui_.BB_Anterior->setEnabled(false);
         return;
     }
     const bool desdeOpciones = flujo.Conteo() && paso_ == paso::Opciones;
@@ -375,15 +467,15 @@ bool TFo_Registrar::DejaPaso(const FlujoAsistente &Flujo)
         // A record that could not be read must not reach the pages: finishing would store
         // empty boxes over it
         return CargaDatosPlantel();
-    case Pagina::Plantel: return Flujo.Conteo() || (ValidaDomicilio() && ValidaGuardables());
+    case Pagina::Plantel: return Flujo.Conteo() || (plantel_->ValidaDomicilio() && ValidaGuardables());
     case Pagina::Instalacion:
         // The linear flow's step without an end page has no checks of its own
         if (!Flujo.Conteo())
-            return paso_ != paso::Instalacion || (ValidaRFC() && ValidaGuardables());
-        if (!ValidaDomicilio()) {
+            return paso_ != paso::Instalacion || (instalacion_->ValidaRFC() && ValidaGuardables());
+        if (!plantel_->ValidaDomicilio()) {
             // The empty field is on the campus page: back to it, the focus on that field
             IrA(Flujo, Flujo.Anterior(paso_));
-            if (QWidget *vacio = DomicilioVacio())
+            if (QWidget *vacio = plantel_->DomicilioVacio())
                 vacio->setFocus();
             return false;
         }
@@ -410,7 +502,7 @@ void TFo_Registrar::IrA(const FlujoAsistente &Flujo, const DestinoPaso &D)
     }
     // The counting flow goes back only from the contact page to the campus page
     if (Flujo.Conteo() && paso_ != paso::InstalacionConteo)
-        ui_->BB_Anterior->setEnabled(false);
+        ui_.BB_Anterior->setEnabled(false);
 }
 
 void TFo_Registrar::TerminaAsistente()
@@ -562,15 +654,6 @@ bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
         break;
     default: break;
     }
-    if (Evento->type() == QEvent::FocusOut) {
-        // Leaving a control for another control of this window, not for another window
-        const auto razon = static_cast<QFocusEvent *>(Evento)->reason();
-        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
-            return false;
-        if (Objeto == ui_->Ed_Puesto)
-            Ed_PuestoExit();
-        return false;
-    }
     const bool pulsada = Evento->type() == QEvent::KeyPress;
     if (!pulsada && Evento->type() != QEvent::ShortcutOverride)
         return false;
@@ -605,8 +688,8 @@ bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
     if (!receptor || receptor->window() != this || receptor != QApplication::focusWidget())
         return false;
     if (codigo == Qt::Key_Escape) {
-        if (ui_->BB_Cancelar->isEnabled() && ui_->BB_Cancelar->isVisible())
-            ui_->BB_Cancelar->click();
+        if (ui_.BB_Cancelar->isEnabled() && ui_.BB_Cancelar->isVisible())
+            ui_.BB_Cancelar->click();
         return true;
     }
     // The arrows move between the options of a radio group, as in any radio group
@@ -625,8 +708,6 @@ bool TFo_Registrar::FiltraEvento(QObject *Objeto, QEvent *Evento)
     FormKeyDown(receptor, codigo);
     if (PaginaAsistente *pagina = PaginaAsistente::De(receptor); pagina && pagina->TeclaEn(receptor, codigo))
         return true;
-    if (receptor == ui_->Co_Pais)
-        return Co_PaisKeyDown(codigo);
     // Qt's buttons move the focus with the arrows themselves; here the window alone does
     if ((codigo == Qt::Key_Up || codigo == Qt::Key_Down) && qobject_cast<QAbstractButton *>(receptor))
         return true;

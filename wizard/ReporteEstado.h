@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+class QWidget;
+
 class TReporteEstado {
 public:
     TReporteEstado();
@@ -69,3 +71,8 @@ std::string RutaReporteEstado();
 const char *ConsultaPeriodosReporte();
 const char *ConsultaConteosReporte();
 const char *ConsultaCiclosReporte();
+
+// The options page's "Reporte de Estado": the template laid out on the campus database and
+// shown in the preview window over Padre (ImprimeReporteEstado.cpp). A missing template is
+// said; a damaged one, like a database error, is raised.
+void ImprimeReporteEstado(QWidget *Padre);

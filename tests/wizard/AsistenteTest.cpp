@@ -47,24 +47,24 @@ TEST_F(Asistente, LasPaginasSeHacenAlNecesitarlasYTomanElEsquema)
                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
              QApplication::sendEvent(Caja, &evento);
          }},
-        {"todos los controles", [this](QWidget *) { registrar_->ui(); }},
+        {"las paginas pedidas", [this](QWidget *) { registrar_->ConstruyePaginas(); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         TearDown();
         SetUp();
-        auto *datos2 = registrar_->findChild<QFrame *>(QStringLiteral("Pa_Datos2"));
+        const auto datos2 = [this] { return registrar_->findChild<QFrame *>(QStringLiteral("Pa_Datos2")); };
         auto *caja = registrar_->findChild<QWidget *>(QStringLiteral("CB_DirDat"));
-        ASSERT_NE(datos2, nullptr);
         ASSERT_NE(caja, nullptr);
         registrar_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(registrar_.get()));
         QTest::qWait(20);
         EXPECT_FALSE(registrar_->PaginasHechas());
-        EXPECT_TRUE(datos2->findChildren<QWidget *>().isEmpty());
+        EXPECT_EQ(datos2(), nullptr);
         c.hace(caja);
         ASSERT_TRUE(registrar_->PaginasHechas());
-        EXPECT_FALSE(datos2->findChildren<QLineEdit *>().isEmpty());
+        ASSERT_NE(datos2(), nullptr);
+        EXPECT_FALSE(datos2()->findChildren<QLineEdit *>().isEmpty());
     }
 
     const auto comoEn = [](QWidget *Nuevo, QWidget *Modelo, QPalette::ColorRole Rol) {

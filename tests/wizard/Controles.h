@@ -19,8 +19,8 @@
 struct ControlesAsistente {
     explicit ControlesAsistente(TFo_Registrar &Ventana)
     {
-        // The window still makes its campus and options pages on this call
-        Ventana.ui();
+        // The pages after the connect step, made as the first key or click would make them
+        Ventana.ConstruyePaginas();
         // One walk over the window's children, then a look-up per name
         QHash<QString, QWidget *> porNombre;
         for (QWidget *w : Ventana.findChildren<QWidget *>())

@@ -92,8 +92,14 @@ protected:
     void Comprueba(const Esperado &E)
     {
         EXPECT_EQ(registrar_->Paso(), E.paso);
-        for (PaginaUi p : kPaginas)
-            EXPECT_EQ((ui().*p)->isVisible(), p == E.pagina) << (ui().*p)->objectName().toStdString();
+        // A page not made yet (periods, until first shown) is not visible either
+        const ControlesAsistente controles = ui();
+        for (PaginaUi p : kPaginas) {
+            ASSERT_TRUE(controles.*p != nullptr || p != E.pagina);
+            if (controles.*p) {
+                EXPECT_EQ((controles.*p)->isVisible(), p == E.pagina) << (controles.*p)->objectName().toStdString();
+            }
+        }
         EXPECT_EQ(ui().BB_Anterior->isEnabled(), E.anterior);
         EXPECT_EQ(ui().BB_Siguiente->isEnabled(), E.siguiente);
         EXPECT_EQ(ui().BB_Siguiente->text(), QString::fromUtf8(E.textoSiguiente));

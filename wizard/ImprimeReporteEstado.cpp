@@ -1,6 +1,6 @@
 // The options page's "Reporte de Estado": the template from the program's folder, laid out on
 // the campus database and shown in the preview window.
-#include "wizard/Fo_Registrar.h"
+#include "wizard/ReporteEstado.h"
 
 #include "common/Cp1252.h"
 #include "common/Texto.h"
@@ -10,7 +10,6 @@
 #include "report/VistaPrevia.h"
 #include "startup/Dm_Sistema.h"
 #include "startup/RelojDeArena.h"
-#include "wizard/ReporteEstado.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ reporte::ColoresVista ColoresDelEsquema()
 
 }   // namespace
 
-void TFo_Registrar::ImprimeReporteEstado()
+void ImprimeReporteEstado(QWidget *Padre)
 {
     const std::string ruta = RutaReporteEstado();
     if (!ExisteArchivo(ruta)) {
@@ -48,7 +47,7 @@ void TFo_Registrar::ImprimeReporteEstado()
         TReporteEstado reporte;
         documento = reporte.Compone(plantilla);
     }
-    auto *vista = new reporte::VistaPrevia(std::move(documento), VistaPreviaConEstilo, ColoresDelEsquema(), this);
+    auto *vista = new reporte::VistaPrevia(std::move(documento), VistaPreviaConEstilo, ColoresDelEsquema(), Padre);
     vista->setObjectName(QStringLiteral("VistaReporteEstado"));
     vista->setAttribute(Qt::WA_DeleteOnClose);
     vista->setWindowModality(Qt::ApplicationModal);
@@ -56,6 +55,6 @@ void TFo_Registrar::ImprimeReporteEstado()
     vista->informa = [](const QString &Titulo, const QString &Texto) {
         MensajeDlg(Texto, Titulo, mensaje::kInformacion);
     };
-    connect(vista, &reporte::VistaPrevia::mostrada, vista, [vista] { AplicaEsquema(vista); });
+    QObject::connect(vista, &reporte::VistaPrevia::mostrada, vista, [vista] { AplicaEsquema(vista); });
     vista->show();
 }
