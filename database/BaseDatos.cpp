@@ -1701,6 +1701,12 @@ std::vector<std::string> correServicio(const Conexion::Parametros &Credenciales,
         }
         svc->detach(st.w());
         svc = nullptr;
+        // A run that failed or was stopped leaves one of the engine's threads at work for a
+        // moment on what it gave up; the exit handlers would unload the engine under it (a
+        // segmentation fault at the process's end, now and then): the process ends before
+        // them, as after a detach given up
+        if (cancelado || !errores.empty())
+            abandonaSeparacion();
         if (cancelado)
             throw Error("Cancelado por el usuario", {isc_cancelled}, 0);
         if (!errores.empty()) {
@@ -1710,6 +1716,7 @@ std::vector<std::string> correServicio(const Conexion::Parametros &Credenciales,
         return lineas;
     } catch (const fb::FbException &e) {
         const Error error = errorDe(e.getStatus(), Credenciales.clave);
+        abandonaSeparacion();
         if (svc) {
             EstadoMudo mudo;
             svc->detach(mudo.w());

@@ -261,6 +261,27 @@ TEST_F(Respaldo, LoQueSeRechaza)
     EXPECT_FALSE(Filas(con_, "REGIMENFISCAL", "RFC, NR").empty());
 }
 
+// A refused restore ends the command with its code, every time: the engine's run still winding
+// down when the process ended once took it down with a segmentation fault (about one run in four)
+TEST_F(Respaldo, LaRestauracionRechazadaTerminaConSuCodigo)
+{
+    QFile mala(QString::fromStdString(Ruta("mala.fbk")));
+    ASSERT_TRUE(mala.open(QIODevice::WriteOnly));
+    mala.write(QByteArray(4096, 'x'));
+    mala.close();
+    for (int vez = 0; vez < 12; ++vez) {
+        SCOPED_TRACE(vez);
+        const std::string nueva = Ruta(("DE_MALA" + std::to_string(vez) + ".FDB").c_str());
+        QString errores;
+        ASSERT_EQ(Orden({QStringLiteral("--restaura"), QString::fromStdString(Ruta("mala.fbk")),
+                         QString::fromStdString(Destino(nueva))},
+                        &errores),
+                  1)
+            << errores.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(nueva))) << "no half file";
+    }
+}
+
 // Stopped at any line, a checked backup or a restore ends as cancelled and leaves nothing: not
 // at once, nor later (the engine's run, which outlives the stop, has ended when it returns), so
 // the same run can follow at once. At its first line the engine has not yet created the file it
