@@ -16,7 +16,9 @@ struct DatosSistema {
                           "WHERE MODULO = 1"};
     Consulta Qu_UsuariosCombo{DB_Datos, "SELECT CLAVE FROM USUARIOS WHERE PERFIL <> 'MAESTRO' ORDER BY CLAVE"};
     Procedimiento SP_Ejecuta{DB_Datos};
-    bool Conectado = false;
+    // Whether the campus database is connected: the connection itself says so, no flag beside
+    // it can disagree (one used to be set before the attach)
+    bool Conectado() const { return DB_Datos.conectada(); }
 };
 
 DatosSistema *datosSistema();

@@ -54,7 +54,6 @@ void TDm_Sistema::Conecta(const std::string &ServerName)
     } reafirma;
     RelojDeArena reloj;
     try {
-        Conectado = true;
         // A new session: everything the last connection opened is closed
         DB_DatosFotos.cierra();
         DB_Datos.cierra();
@@ -104,7 +103,6 @@ void TDm_Sistema::Conecta(const std::string &ServerName)
         }
         AvisaInformacion(texto);
         DB_Datos.cierra();
-        Conectado = false;
         archivoConectado_.Deja();
     }
 }

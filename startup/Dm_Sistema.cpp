@@ -139,7 +139,6 @@ TDm_Sistema::TDm_Sistema()
     , Qu_Variables(datos_.Qu_Variables)
     , Qu_UsuariosCombo(datos_.Qu_UsuariosCombo)
     , SP_Ejecuta(datos_.SP_Ejecuta)
-    , Conectado(datos_.Conectado)
 {
     Dm_Sistema = this;
     bd::registraDatosSistema(&datos_);
@@ -257,7 +256,6 @@ void TDm_Sistema::BorraDirectorioPrivado()
 {
     DB_DatosFotos.cierra();
     DB_Datos.cierra();
-    Conectado = false;
     if (DirPrivado.empty())
         return;
     const QString privado = UneRuta(deRuta(DirTrabajo2), deRuta(DirPrivado));

@@ -69,7 +69,7 @@ public:
     bd::Consulta &Qu_Variables;
     bd::Consulta &Qu_UsuariosCombo;
     bd::Procedimiento &SP_Ejecuta;
-    bool &Conectado;
+    bool Conectado() const { return datos_.Conectado(); }
 
     // Button pictures 20x20 (104) and large icons 42x42 (2); the hot and disabled lists start
     // as copies, and the colour scheme tints them.
@@ -105,7 +105,7 @@ public:
     // host:path) and runs the loads every window expects after a connection: campus record,
     // users list, global parameters, modules 2 and 3, the optional picture database. Any
     // failure is shown as "Error al conectarse con la Base de Datos " + CR + the error's text,
-    // closes DB_Datos and leaves Conectado false.
+    // closes DB_Datos (Conectado() is then false).
     void Conecta(const std::string &ServerName);
     // Whether the file of an embedded connection is still the one Conecta attached
     // (ArchivoConectado.h); always true for a server's database or without a connection.

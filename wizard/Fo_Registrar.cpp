@@ -27,6 +27,7 @@
 #include "startup/Errores.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -223,7 +224,6 @@ bool TFo_Registrar::VerificaArchivoConectado()
     // Nothing more may reach that file through this connection: back to the connect step
     Dm_Sistema->DB_Datos.cierra();
     Dm_Sistema->DB_DatosFotos.cierra();
-    Dm_Sistema->Conectado = false;
     conexion_->Desconectada();
     if (QWidget *dialogo = QApplication::activeModalWidget(); dialogo && dialogo != this)
         dialogo->close();
@@ -248,6 +248,12 @@ void TFo_Registrar::AsignaPagina(QWidget *Pagina)
     paginas_->setCurrentWidget(Pagina);
     // Shown also when it was already the current one (OcultaPaginas hid it)
     Pagina->show();
+    // A screen reader names the page by the title band, set before each page is shown, and is
+    // told when it changes
+    Pagina->setAccessibleName(ui_.Label1->text());
+    Pagina->setAccessibleDescription(ui_.Label2->text());
+    QAccessibleEvent cambio(Pagina, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&cambio);
 }
 
 void TFo_Registrar::MuestraDirectorioDatos()

@@ -190,9 +190,9 @@ void TPa_Conexion::BB_ConectarClick()
     if (!Dm_Sistema)
         return;
     Dm_Sistema->Conecta(ACp1252(ruta));
-    rutaConectada_ = Dm_Sistema->Conectado ? ruta : QString();
+    rutaConectada_ = Dm_Sistema->Conectado() ? ruta : QString();
     rutaCambiada_ = false;
-    if (!Dm_Sistema->Conectado) {
+    if (!Dm_Sistema->Conectado()) {
         emit siguienteDisponible(false);
         ActualizaBotonesRespaldo();
         ui_.CB_DirDat->setFocus();
@@ -231,7 +231,7 @@ void TPa_Conexion::BB_ProbarClick()
     }
     // Nothing of the wizard changes: no connection, no step, no button, no file
     std::optional<RelojDeArena> reloj(std::in_place);
-    const bool abierta = Dm_Sistema && Dm_Sistema->Conectado && ruta == rutaConectada_;
+    const bool abierta = Dm_Sistema && Dm_Sistema->Conectado() && ruta == rutaConectada_;
     const auto pasos = PruebaConexion(ruta, Reg_Parametros.ClaveSysdba, ProgramaPruebaPropio(), abierta);
     reloj.reset();
     MensajeInfo(QStringLiteral("Prueba de conexión con %1\r\r").arg(ruta) + TextoPrueba(pasos));
@@ -310,7 +310,7 @@ void TPa_Conexion::EnfocaRuta()
 
 bool TPa_Conexion::ConectadoALaRuta() const
 {
-    return Dm_Sistema && Dm_Sistema->Conectado && !rutaConectada_.isNull() && !rutaCambiada_
+    return Dm_Sistema && Dm_Sistema->Conectado() && !rutaConectada_.isNull() && !rutaCambiada_
         && ui_.CB_DirDat->currentText() == rutaConectada_;
 }
 

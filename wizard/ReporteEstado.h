@@ -14,10 +14,9 @@
 // no title band), so a title band that prints again never restarts the rows; a template
 // without the loop band prints the campus data alone; prints past the last row are skipped.
 
+#include "campus/ReporteEstado.h"
 #include "config/RegInsta.h"
 #include "report/Composicion.h"
-
-#include <QStandardItemModel>
 
 #include <cstdint>
 #include <string>
@@ -26,10 +25,8 @@ class QWidget;
 
 class TReporteEstado {
 public:
-    TReporteEstado();
-
-    // Five columns; 200 rows to start with, more when the periods need them.
-    QStandardItemModel Sg_RepEstado;
+    // Five columns; 200 rows to start with, more when the periods need them (campus/ReporteEstado.h).
+    RejillaReporte Sg_RepEstado;
     std::int32_t RenglonReporte = 0;   // next row to print
 
     // Builds the row table from the database; the number of rows to print (1 with no period).
@@ -56,21 +53,8 @@ void AsignaEtiqueta(reporte::Banda &Banda, QStringView Nombre, const QString &Te
 // The same from a cell with markup tokens (see above).
 void AsignaEtiquetaFormato(reporte::Banda &Banda, QStringView Nombre, const QString &Celda);
 
-// "MODIFICADO - dd/mm/yyyy - time" for the period Clave; "MODIFICADO" alone when the period,
-// or its date and time, are not found.
-QString TextoStatusPeriodo(const std::string &Clave);
-
-// Names of the title band's labels that the report fills from the campus record (the template
-// designer checks a template for them).
-QStringList EtiquetasPlantelReporte();
-
 // Path of the template in the program's folder; the file name as the user knows it.
 std::string RutaReporteEstado();
-
-// The statements that build the row table, for the benchmark that runs them through isql-fb.
-const char *ConsultaPeriodosReporte();
-const char *ConsultaConteosReporte();
-const char *ConsultaCiclosReporte();
 
 // The options page's "Reporte de Estado": the template laid out on the campus database and
 // shown in the preview window over Padre (ImprimeReporteEstado.cpp). A missing template is

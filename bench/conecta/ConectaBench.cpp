@@ -81,7 +81,7 @@ void BM_Conecta(benchmark::State &state)
     const std::string servidor = e.base.servidor();
     for (auto _ : state) {
         e.dm->Conecta(servidor);
-        if (!e.dm->Conectado) {
+        if (!e.dm->Conectado()) {
             state.SkipWithError("Conecta falló");
             break;
         }

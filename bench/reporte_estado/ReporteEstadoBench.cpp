@@ -64,9 +64,7 @@ Entorno &entorno()
 int TablaPeriodoAPeriodo(TReporteEstado &Rep, bd::Conexion &Con)
 {
     Rep.Sg_RepEstado.setRowCount(200);
-    for (int f = 0; f < Rep.Sg_RepEstado.rowCount(); ++f)
-        for (int c = 0; c < 5; ++c)
-            Rep.Sg_RepEstado.setData(Rep.Sg_RepEstado.index(f, c), QString());
+    Rep.Sg_RepEstado.Limpia();
     bd::Consulta periodos(Con, ConsultaPeriodosReporte());
     periodos.abre();
     bd::Consulta ciclos(Con,
@@ -76,7 +74,7 @@ int TablaPeriodoAPeriodo(TReporteEstado &Rep, bd::Conexion &Con)
     auto pon = [&](int c, const QString &t) {
         if (fila >= Rep.Sg_RepEstado.rowCount())
             Rep.Sg_RepEstado.setRowCount(fila + 200);
-        Rep.Sg_RepEstado.setData(Rep.Sg_RepEstado.index(fila, c), t);
+        Rep.Sg_RepEstado.PonCelda(fila, c, t);
     };
     if (periodos.numFilas() > 0) {
         pon(0, QStringLiteral("[FB]PERIODOS"));

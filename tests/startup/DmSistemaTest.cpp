@@ -26,7 +26,7 @@ TEST_F(Creacion, PasosEnOrden)
         EXPECT_EQ(dm.ColorFijoRejilla, 0x995700u);
         EXPECT_TRUE(VistaPreviaConEstilo);
         EXPECT_EQ(dm.DirPrivado, "");
-        EXPECT_FALSE(dm.Conectado);
+        EXPECT_FALSE(dm.Conectado());
         // No DirTemp.txt in the start-up directory: the user's own temporary folder decides.
         EXPECT_EQ(DirTrabajo1, UneRuta(QFile::encodeName(CarpetaTemporalUsuario()).toStdString(), "QUENDAT1"));
 

@@ -107,7 +107,7 @@ int main(int argc, char **argv)
         Guarda(registrar, destino, "wizard-conexion.png", bien);
 
         QTest::mouseClick(ui.BB_Conectar, Qt::LeftButton);
-        if (!Dm_Sistema->Conectado)
+        if (!Dm_Sistema->Conectado())
             throw std::runtime_error("no se pudo conectar con la base de demostración");
         QTest::keyClick(ui.Ed_AliasServer, Qt::Key_Tab);
         Guarda(registrar, destino, "wizard-conectado.png", bien);
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
         // The counting flow: its options page
         Elige(ui, 1);
         QTest::mouseClick(ui.BB_Conectar, Qt::LeftButton);
-        if (!Dm_Sistema->Conectado || Reg_Parametros.CONTEOALU != 'S')
+        if (!Dm_Sistema->Conectado() || Reg_Parametros.CONTEOALU != 'S')
             throw std::runtime_error("no se pudo conectar con la base de demostración del conteo");
         QTest::keyClick(ui.Ed_AliasServer, Qt::Key_Tab);
         // The name box shows what the demo database holds: no campus record yet

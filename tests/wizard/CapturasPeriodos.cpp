@@ -107,7 +107,7 @@ int main(int argc, char **argv)
             throw std::runtime_error("la ventana no se activó");
         ui.CB_DirDat->setEditText(DeCp1252(conteo.servidor()));
         QTest::mouseClick(ui.BB_Conectar, Qt::LeftButton);
-        if (!Dm_Sistema->Conectado || Reg_Parametros.CONTEOALU != 'S')
+        if (!Dm_Sistema->Conectado() || Reg_Parametros.CONTEOALU != 'S')
             throw std::runtime_error("no se pudo conectar con la base de demostración del conteo");
         QTest::keyClicks(ui.Ed_AliasServer, QStringLiteral("DEMOCONTEO"));
         QTest::keyClick(ui.Ed_AliasServer, Qt::Key_Tab);

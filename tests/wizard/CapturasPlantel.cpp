@@ -55,7 +55,7 @@ int main(int argc, char **argv)
             throw std::runtime_error("la ventana no se activó");
         ui.CB_DirDat->setEditText(DeCp1252(base.servidor()));
         QTest::mouseClick(ui.BB_Conectar, Qt::LeftButton);
-        if (!Dm_Sistema->Conectado)
+        if (!Dm_Sistema->Conectado())
             throw std::runtime_error("no se pudo conectar con la base de demostración");
         QTest::keyClicks(ui.Ed_AliasServer, QStringLiteral("PLANTEL"));
         QTest::keyClick(ui.Ed_AliasServer, Qt::Key_Tab);

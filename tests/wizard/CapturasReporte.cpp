@@ -89,7 +89,7 @@ int main(int argc, char **argv)
             throw std::runtime_error("la ventana no se activó");
         ui.CB_DirDat->setEditText(DeCp1252(conteo.servidor()));
         QTest::mouseClick(ui.BB_Conectar, Qt::LeftButton);
-        if (!Dm_Sistema->Conectado || Reg_Parametros.CONTEOALU != 'S')
+        if (!Dm_Sistema->Conectado() || Reg_Parametros.CONTEOALU != 'S')
             throw std::runtime_error("no se pudo conectar con la base de demostración del conteo");
         QTest::keyClick(ui.Ed_AliasServer, Qt::Key_Tab);
         // The demo database has no campus record yet: one as the campus pages would store it

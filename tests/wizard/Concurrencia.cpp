@@ -228,7 +228,6 @@ const char *NombreDe(Operacion Op)
 Estacion::Estacion(const bd::Conexion::Parametros &P)
 {
     datos_.DB_Datos.abre(P);
-    datos_.Conectado = true;
     bd::registraDatosSistema(&datos_);
 }
 

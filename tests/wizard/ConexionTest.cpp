@@ -46,7 +46,7 @@ TEST_F(Conexion, SinRutaPideLaRutaYNoConecta)
         EXPECT_EQ(p.Texto, QStringLiteral(" ¡Indique la ruta de la base de datos! "));
         EXPECT_EQ(p.Titulo, QStringLiteral("Información"));
     }
-    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(dm_->Conectado());
     EXPECT_FALSE(ui().Ed_AliasServer->isEnabled());
     EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
     // Nothing is written before there is a path to connect to
@@ -58,7 +58,7 @@ TEST_F(Conexion, RutaBuenaAbreElNombreYAlDejarloSiguiente)
     Muestra();
     Conecta(Demo());
     EXPECT_TRUE(guion_.Preguntas().empty());
-    EXPECT_TRUE(dm_->Conectado);
+    EXPECT_TRUE(dm_->Conectado());
     EXPECT_EQ(LeeRegistro(RaizRegistro::MaquinaLocal, kClaveDialecto, "SQLDIALECT"), "3");
     EXPECT_TRUE(ui().Ed_AliasServer->isEnabled());
     EXPECT_TRUE(ui().Ed_AliasServer->hasFocus());
@@ -94,7 +94,7 @@ TEST_F(Conexion, RutaErroneaMuestraElTextoDelMotorYCierraElPaso)
     // The engine's own text, which names the file it could not open
     EXPECT_TRUE(motor.contains(QStringLiteral("PLANTEL.FDB"))) << motor.toStdString();
     EXPECT_FALSE(texto.contains(clave)) << texto.toStdString();
-    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(dm_->Conectado());
     EXPECT_FALSE(dm_->DB_Datos.conectada());
     EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
     EXPECT_TRUE(ui().CB_DirDat->hasFocus());
@@ -125,7 +125,7 @@ TEST_F(Conexion, RutaConAcentosLlegaAlMotor)
     // server in a UTF-8 locale opens them
     Conecta(Servidor(archivo));
     EXPECT_TRUE(guion_.Preguntas().empty()) << Textos().front().toStdString();
-    EXPECT_TRUE(dm_->Conectado);
+    EXPECT_TRUE(dm_->Conectado());
 }
 
 // ---- The file dialog ----
@@ -205,7 +205,7 @@ TEST_F(Conexion, DialogoDeArchivoSinDistinguirMayusculasYConSuCarpetaComoActual)
 
     // The next connection takes its network control directory from the picked file's folder
     Conecta(Demo());
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     EXPECT_EQ(Canonica(DeCp1252(dm_->DirectorioRed)), Canonica(carpeta_.filePath(QStringLiteral("TZMRED"))));
 }
 
@@ -500,7 +500,7 @@ TEST_F(Conexion, DirectorioDeControlDeRed)
         QDir(carpeta_.filePath(QStringLiteral("TZMRED"))).removeRecursively();
         Reg_Parametros.NDR = 'A';
         Conecta(Demo());
-        ASSERT_TRUE(dm_->Conectado);
+        ASSERT_TRUE(dm_->Conectado());
         EXPECT_EQ(dm_->DirectorioRed, Cp(carpeta_.filePath(QString::fromLatin1(c.esperado))));
         EXPECT_TRUE(QFileInfo(DeCp1252(dm_->DirectorioRed)).isDir());
         EXPECT_EQ(QFileInfo::exists(carpeta_.filePath(QStringLiteral("TZMRED"))), !c.conRed);
@@ -510,7 +510,7 @@ TEST_F(Conexion, DirectorioDeControlDeRed)
     const std::string antes = dm_->DirectorioRed;
     QDir(carpeta_.filePath(QStringLiteral("TZMRED"))).removeRecursively();
     Conecta(Demo());
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     EXPECT_EQ(dm_->DirectorioRed, antes);
     EXPECT_FALSE(QFileInfo::exists(carpeta_.filePath(QStringLiteral("TZMRED"))));
     EXPECT_TRUE(guion_.Preguntas().empty());
@@ -520,11 +520,11 @@ TEST_F(Conexion, CadaConexionCreaSuDirectorioPrivado)
 {
     Muestra();
     Conecta(Demo());
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     const std::string primero = dm_->DirPrivado;
     const std::string sesion = dm_->DirectorioSesion;
     Conecta(Demo());
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     EXPECT_NE(dm_->DirPrivado, primero);
     EXPECT_NE(dm_->DirectorioSesion, sesion);
     EXPECT_EQ(dm_->DirectorioSesion, UneRuta(DirTrabajo2, dm_->DirPrivado));
@@ -543,7 +543,7 @@ TEST_F(Conexion, BaseDeFotos)
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
     EXPECT_TRUE(guion_.Preguntas()[0].Texto.startsWith(kFalloConexion));
     EXPECT_TRUE(guion_.Preguntas()[0].Texto.contains(QStringLiteral("FOTOS.FDB")));
-    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(dm_->Conectado());
     EXPECT_FALSE(dm_->DB_Datos.conectada());
     EXPECT_FALSE(dm_->DB_DatosFotos.conectada());
     EXPECT_FALSE(ui().Ed_AliasServer->isEnabled());
@@ -558,7 +558,7 @@ TEST_F(Conexion, BaseDeFotos)
     Entorno("TZM_RUTAGDBFOTOS", QStringLiteral("FOTOS.FDB"));
     Conecta(Demo());
     EXPECT_EQ(guion_.Preguntas().size(), 1u) << Textos().back().toStdString();
-    EXPECT_TRUE(dm_->Conectado);
+    EXPECT_TRUE(dm_->Conectado());
     EXPECT_TRUE(dm_->DB_DatosFotos.conectada());
     EXPECT_TRUE(ui().Ed_AliasServer->isEnabled());
 }
@@ -576,7 +576,7 @@ TEST_F(Conexion, RecinvfQueNoEsFechaHaceFallarLaConexion)
     const QString texto = guion_.Preguntas()[0].Texto;
     EXPECT_TRUE(texto.startsWith(kFalloConexion));
     EXPECT_TRUE(texto.contains(QStringLiteral("RECINVF"))) << texto.toStdString();
-    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(dm_->Conectado());
     EXPECT_FALSE(dm_->DB_Datos.conectada());
     EXPECT_FALSE(ui().Ed_AliasServer->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -599,7 +599,7 @@ TEST_F(Conexion, RutaConPuntoYComaConectaPeroNoSeGuardaEnLaLista)
     Muestra();
     ConectaComo(Servidor(archivo), QStringLiteral("CICLO"));
     ASSERT_TRUE(guion_.Preguntas().empty()) << Textos().front().toStdString();
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
     EXPECT_EQ(registrar_->Paso(), 2);
     EXPECT_TRUE(ui().Pa_Datos2->isVisible());
@@ -622,7 +622,7 @@ TEST_F(Conexion, RutaConCaracteresFueraDeCp1252NoConecta)
     Conecta(Servidor(carpeta_.filePath(QStringLiteral("Łódź/PLANTEL.FDB"))));
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
     EXPECT_EQ(Textos()[0], QStringLiteral("La ruta de la base de datos tiene caracteres que no se pueden usar: Ł ź"));
-    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(dm_->Conectado());
     EXPECT_FALSE(ui().Ed_AliasServer->isEnabled());
     EXPECT_TRUE(ui().CB_DirDat->hasFocus());
 }

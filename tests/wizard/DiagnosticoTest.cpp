@@ -257,7 +257,7 @@ TEST_P(PistaConectar, TerceraLineaTrasElMensajeDelPaso)
     } else {
         EXPECT_FALSE(motor.trimmed().isEmpty());
     }
-    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(dm_->Conectado());
     EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
 }
 
@@ -401,7 +401,7 @@ TEST_P(ArchivoInservible, MensajeClaroYElAsistenteSigue)
         GTEST_SKIP() << omite;
     Muestra();
     Conecta(destino.escrito);
-    if (causa != bd::Causa::Ninguna || !dm_->Conectado) {
+    if (causa != bd::Causa::Ninguna || !dm_->Conectado()) {
         ASSERT_EQ(guion_.Preguntas().size(), 1u);
         const QString texto = guion_.Preguntas()[0].Texto;
         EXPECT_TRUE(texto.startsWith(kFalloConexion)) << texto.toStdString();
@@ -410,7 +410,7 @@ TEST_P(ArchivoInservible, MensajeClaroYElAsistenteSigue)
             EXPECT_TRUE(texto.endsWith(QLatin1Char('\r') + PistaConexion(causa, destino.escrito)))
                 << texto.toStdString();
         }
-        EXPECT_FALSE(dm_->Conectado);
+        EXPECT_FALSE(dm_->Conectado());
         EXPECT_FALSE(dm_->DB_Datos.conectada());
         EXPECT_FALSE(ui().BB_Siguiente->isEnabled());
     }
@@ -420,7 +420,7 @@ TEST_P(ArchivoInservible, MensajeClaroYElAsistenteSigue)
     const std::size_t avisos = guion_.Preguntas().size();
     ConectaDemo();
     EXPECT_EQ(guion_.Preguntas().size(), avisos);
-    EXPECT_TRUE(dm_->Conectado);
+    EXPECT_TRUE(dm_->Conectado());
     EXPECT_TRUE(dm_->DB_Datos.conectada());
     dm_->DB_Datos.cierra();
 }
@@ -608,7 +608,7 @@ protected:
         if (f.open(QIODevice::ReadOnly))
             servidores = f.readAll();
         return {registrar_->Paso(),
-                dm_->Conectado,
+                dm_->Conectado(),
                 dm_->DB_Datos.conectada(),
                 ui().BB_Siguiente->isEnabled(),
                 ui().BB_Anterior->isEnabled(),
@@ -634,7 +634,7 @@ TEST_P(Probar, UnaLineaPorComprobacionHastaLaPrimeraQueFalla)
     EscribeArchivoServidores(ArchivoServidores(), {{"DEMO", ACp1252(conectada)}});
     Muestra();
     ConectaComo(conectada, QStringLiteral("DEMO"));
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     if (caso.clave)
         Reg_Parametros.ClaveSysdba = caso.clave;
     const Destino destino = caso.prepara(*this);
@@ -750,7 +750,7 @@ TEST_P(ClaveDeLaEstacion, ConectarYProbarNombranSuLugar)
     const QString demo = Demo();
     Muestra();
     Conecta(demo);
-    EXPECT_EQ(dm_->Conectado, conecta);
+    EXPECT_EQ(dm_->Conectado(), conecta);
     std::vector<QString> textos = Textos();
     if (conecta) {
         EXPECT_TRUE(textos.empty()) << (textos.empty() ? std::string() : textos[0].toStdString());
@@ -829,7 +829,7 @@ TEST_F(Diagnostico, ConectarConAcentosEnLaRuta)
     std::setlocale(LC_CTYPE, antes.c_str());
     EXPECT_TRUE(guion_.Preguntas().empty())
         << (guion_.Preguntas().empty() ? std::string() : guion_.Preguntas()[0].Texto.toStdString());
-    EXPECT_TRUE(dm_->Conectado);
+    EXPECT_TRUE(dm_->Conectado());
     EXPECT_TRUE(dm_->DB_Datos.conectada());
     dm_->DB_Datos.cierra();
 }
@@ -839,7 +839,7 @@ TEST_F(Probar, LaBaseConectadaEnEsteAsistente)
 {
     Muestra();
     ConectaComo(Demo(), QStringLiteral("DEMO"));
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     const Estado antes = Toma();
     QTest::mouseClick(BB_Probar(), Qt::LeftButton);
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
@@ -858,7 +858,7 @@ TEST_F(Probar, SinRutaLaPideYNoPruebaNada)
     ASSERT_EQ(guion_.Preguntas().size(), 1u);
     EXPECT_EQ(guion_.Preguntas()[0].Texto, QStringLiteral(" ¡Indique la ruta de la base de datos! "));
     EXPECT_TRUE(Toma() == antes);
-    EXPECT_FALSE(dm_->Conectado);
+    EXPECT_FALSE(dm_->Conectado());
 }
 
 TEST_F(Probar, JuntoAConectarYEnElOrdenDelTabulador)

@@ -690,7 +690,7 @@ TEST_F(Flujos, LosDatosDeUnPlantelNoPasanAOtraBase)
     ASSERT_EQ(registrar_->Paso(), 1);
 
     ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     for (QLineEdit *e : {ui().Ed_Nombre1, ui().Ed_Colonia, ui().Ed_Puesto, ui().Ed_NoExt, ui().Ed_RefDom})
         EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
     EXPECT_EQ(ui().Ed_Pais->text(), QStringLiteral("MEXICO"));

@@ -100,7 +100,7 @@ TEST_F(Respaldos, RespaldarLaBaseConectadaEnLaCarpetaElegida)
     ASSERT_NE(Boton("BB_Respaldar"), nullptr);
     EXPECT_FALSE(Boton("BB_Respaldar")->isEnabled()) << "nothing connected";
     ConectaComo(Demo(), QStringLiteral("DEMO"));
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     EXPECT_TRUE(Boton("BB_Respaldar")->isEnabled());
 
     const QString dialogo = kServidor ? QStringLiteral("Fo_CarpetaServidor") : QStringLiteral("Fo_CarpetaRespaldos");
@@ -134,7 +134,7 @@ TEST_F(Respaldos, RespaldoCanceladoNoDejaNada)
 {
     Muestra();
     ConectaComo(Demo(), QStringLiteral("DEMO"));
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     const QString dialogo = kServidor ? QStringLiteral("Fo_CarpetaServidor") : QStringLiteral("Fo_CarpetaRespaldos");
     {
         Contesta contesta({{dialogo, Carpeta(respaldos_)}, {QStringLiteral("Fo_AvanceRespaldo"), [](QWidget *w) {
@@ -158,7 +158,7 @@ TEST_F(Respaldos, RestaurarEnUnaBaseNuevaQueSeOfreceParaConectar)
                  QFile::encodeName(QDir(respaldos_).filePath(QStringLiteral("demo.fbk"))).toStdString());
     Muestra();
     ConectaComo(Demo(), QStringLiteral("DEMO"));
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     const QString respaldo = QDir(respaldos_).filePath(QStringLiteral("demo.fbk"));
     const QString nueva = QDir(respaldos_).filePath(QStringLiteral("RECUPERADA.FDB"));
     {
