@@ -37,6 +37,9 @@ TPa_Plantel::TPa_Plantel(QWidget *Padre) : PaginaAsistente(Padre)
     AsignaLargos(campos_);
     // The list's line feeds the country's copy on the contact page
     ui_.Co_Pais->lineEdit()->setMaxLength(LargoDeCampo("Ed_Pais"));
+    // A screen reader names a combo box by its entry; the country list by its label instead
+    ui_.Co_Pais->setAccessibleName(ui_.La_12->text());
+    ui_.Co_Pais->lineEdit()->setAccessibleName(ui_.La_12->text());
     for (QLineEdit *caja : findChildren<QLineEdit *>())
         UnaSolaLinea(caja);
 }

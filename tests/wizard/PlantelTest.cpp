@@ -7,6 +7,7 @@
 #include "common/Scrambler.h"
 #include "common/Texto.h"
 #include "database/BaseDatos.h"
+#include "tests/support/Accesibilidad.h"
 #include "tests/support/Relevo.h"
 
 #include <QAbstractItemView>
@@ -85,7 +86,7 @@ protected:
         registrar_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(registrar_.get()));
         ConectaDemo();
-        ASSERT_TRUE(Dm_Sistema->Conectado);
+        ASSERT_TRUE(Dm_Sistema->Conectado());
         ASSERT_EQ(QApplication::focusWidget(), ui().Ed_AliasServer);
         QTest::keyClicks(ui().Ed_AliasServer, QStringLiteral("PLANTEL"));
         QTest::keyClick(ui().Ed_AliasServer, Qt::Key_Tab);   // leaving it offers "Siguiente"
@@ -595,6 +596,44 @@ TEST_F(Plantel, PuestoLlevaElFocoASiguiente)
     ui().Ed_Puesto->setFocus();
     QTest::keyClick(ui().Ed_Puesto, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), ui().BB_Siguiente);
+}
+
+// What a screen reader is told on both pages: each box by its label, the page by its title
+TEST_F(Plantel, CadaCajaSeAnunciaPorSuEtiquetaYLaPaginaPorSuTitulo)
+{
+    ASSERT_NO_FATAL_FAILURE(Entra());
+    LlenaPlantel(Captura{});
+    struct Caso {
+        QFrame *ControlesAsistente::*pagina;
+        const char *titulo;
+        std::vector<std::pair<const char *, const char *>> nombres;
+    };
+    const Caso casos[] = {
+        {&ControlesAsistente::Pa_Datos2,
+         "Registro de datos del Plantel",
+         {{"Ed_Nombre1", "Nombre del Plantel"}, {"Ed_CP", "CP"}}},
+        {&ControlesAsistente::Pa_Datos3,
+         "Datos de Instalación",
+         {{"Ed_Registro1", "RFC"}, {"Ed_Pais", "País"}, {"BB_RegimenFiscal", "Régimen Fiscal"}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        if (c.pagina == &ControlesAsistente::Pa_Datos3)
+            Siguiente();
+        QFrame *pagina = ui().*c.pagina;
+        ASSERT_TRUE(pagina->isVisible());
+        EXPECT_EQ(FaltasDeAccesibilidad(pagina), QStringList());
+        EXPECT_EQ(NombreAccesible(pagina, pagina->objectName()), QString::fromUtf8(c.titulo));
+        for (const auto &[control, nombre] : c.nombres)
+            EXPECT_EQ(NombreAccesible(pagina, QString::fromLatin1(control)).remove(QLatin1Char(':')).trimmed(),
+                      QString::fromUtf8(nombre))
+                << control;
+    }
+    // The country list is named by its entry on this platform; its line, where the country is
+    // typed, by the label
+    QAccessibleInterface *linea = QAccessible::queryAccessibleInterface(ui().Co_Pais->lineEdit());
+    ASSERT_NE(linea, nullptr);
+    EXPECT_EQ(linea->text(QAccessible::Name), QStringLiteral("País"));
 }
 
 // ---- Values that cannot be stored ----
