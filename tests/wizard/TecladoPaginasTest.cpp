@@ -120,6 +120,10 @@ TEST_F(PaginasAccesibles, ConexionYOpciones)
                   });
     RevisaNombres(registrar_.get(),
                   {{"BB_Anterior", "Anterior"}, {"BB_Siguiente", "Siguiente"}, {"BB_Cancelar", "Cancelar"}});
+    // The path box's own edit, which holds the focus while the path is typed, says what it is too
+    QAccessibleInterface *edicion = QAccessible::queryAccessibleInterface(ui().CB_DirDat->lineEdit());
+    ASSERT_NE(edicion, nullptr);
+    EXPECT_EQ(edicion->text(QAccessible::Name), QStringLiteral("Directorio de datos del Plantel :"));
     ConectaComo(DeCp1252(conteo->servidor()), QStringLiteral("CONTEO"));
     ASSERT_TRUE(ui().Ed_AliasServer->isEnabled());
     SinFaltas(ui().Pa_Datos1);
