@@ -123,8 +123,8 @@ def tabula_hasta(app, rol, nombre, veces=30):
 
 signal.alarm(150)  # never hangs: the whole check ends within this
 app = espera(aplicacion, 30, "el programa al bus de accesibilidad")
-ventana = espera(lambda: [o for _, r, _, o in visibles(app) if r == "frame"], 30, "la ventana")[0]
-print("ventana: " + ventana.name, flush=True)
+ventana = espera(lambda: [o for n, _, _, o in visibles(app) if n == 0], 30, "la ventana")[0]
+print("ventana: [%s] %s" % (ventana.getRoleName(), ventana.name), flush=True)
 
 # The connect page, as shown before anything is typed
 conexion = espera(lambda: (lambda v: v if busca(v, "push button", "Conectar") else None)(visibles(app)),

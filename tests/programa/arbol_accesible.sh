@@ -50,6 +50,16 @@ cp "$DEMO" "$BASE"
 echo "UPDATE CONFIGURACION SET VALOR = 'S' WHERE MODULO = 1 AND NOMBREPARAMETRO = 'TZM_CONTEOALU'; COMMIT;" \
   | timeout 30 isql-fb -q -user SYSDBA "$BASE" || { echo "FALLA: no se pudo preparar $BASE" >&2; exit 1; }
 
-cd "$TMP"
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  dbus-run-session -- "$AQUI/$(basename "$0")" --dentro "$PROGRAMA" "$BASE"
+cd "$TMP" || exit 1
+# The X server picks a free display itself and says which (xvfb-run -a guesses one from the lock
+# files, and another check started at the same time can take it meanwhile)
+XPID=""
+trap 'cd /; [ -n "$XPID" ] && kill "$XPID" 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"' EXIT
+: >"$TMP/pantalla"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/pantalla" >/dev/null 2>&1 &
+XPID=$!
+for _ in $(seq 1 100); do [ -s "$TMP/pantalla" ] && break; sleep 0.1; done
+n="$(tr -dc 0-9 <"$TMP/pantalla")"
+[ -n "$n" ] || { echo "FALLA: el servidor X no arrancó" >&2; exit 1; }
+export DISPLAY=":$n"
+timeout -k 5 200 dbus-run-session -- "$AQUI/$(basename "$0")" --dentro "$PROGRAMA" "$BASE"
