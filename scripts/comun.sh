@@ -10,6 +10,7 @@ PAQUETES=(
   xvfb xauth fonts-dejavu-core fonts-liberation2
   unzip poppler-utils xdotool
   desktop-file-utils appstream shared-mime-info strace
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 # apt-get and dpkg run with an environment of their own: the maintainer scripts of the

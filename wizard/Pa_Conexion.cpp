@@ -54,6 +54,8 @@ TPa_Conexion::TPa_Conexion(QWidget *Padre) : PaginaAsistente(Padre)
     ui_.setupUi(this);
     // The path is typed as it is: no completion from the known paths
     ui_.CB_DirDat->setCompleter(nullptr);
+    // A screen reader announces the edit that takes the path (it has the focus) by the box's name
+    ui_.CB_DirDat->lineEdit()->setAccessibleName(ui_.CB_DirDat->accessibleName());
     if (Dm_Sistema)
         ui_.BB_Conectar->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot,
                                         &Dm_Sistema->Png_EjecutaDisabled);

@@ -117,6 +117,8 @@ TPa_Periodos::TPa_Periodos(QWidget *parent) : PaginaAsistente(parent)
 
     p.LB_Ciclos->viewport()->installEventFilter(this);
     p.LB_Periodo->viewport()->installEventFilter(this);
+    p.LB_Ciclos->installEventFilter(this);
+    p.LB_Periodo->installEventFilter(this);
     p.Ed_PeriodoClave->installEventFilter(this);
     ModoPeriodo(false);
 }
@@ -154,6 +156,21 @@ bool TPa_Periodos::FiltraEvento(QObject *Objeto, QEvent *Evento)
         }
         default: return false;
         }
+    }
+    // For the keyboard: Enter or Space on an entry moves it as a double click does
+    if ((Objeto == ui_.LB_Ciclos || Objeto == ui_.LB_Periodo) && Evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(Evento)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Space)
+            return false;
+        auto *lista = static_cast<QListWidget *>(Objeto);
+        // The entry the keyboard is on: a list takes the focus on an entry without selecting it
+        if (QListWidgetItem *item = lista->currentItem())
+            item->setSelected(true);
+        if (lista == ui_.LB_Ciclos)
+            LB_CiclosDblClick();
+        else
+            LB_PeriodoDblClick();
+        return true;
     }
     if (Objeto == ui_.Ed_PeriodoClave) {
         if (Evento->type() == QEvent::KeyPress)

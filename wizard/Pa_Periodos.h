@@ -74,7 +74,7 @@ public slots:
     void BB_GenerarPeriodosClick();
 
 protected:
-    // Drops on both lists and the key box's keys and exit
+    // Drops on both lists, Enter and Space in them, and the key box's keys and exit
     bool eventFilter(QObject *Objeto, QEvent *Evento) override;
 
 private:
