@@ -153,7 +153,7 @@ TEST_F(PaginasAccesibles, DeLaRutaALosPeriodosSoloConTeclas)
     Tecla(Qt::Key_Return);
     ASSERT_EQ(Foco(), QStringLiteral("BB_Conectar"));
     Tecla(Qt::Key_Space);
-    ASSERT_TRUE(dm_->Conectado);
+    ASSERT_TRUE(dm_->Conectado());
     ASSERT_EQ(Foco(), QStringLiteral("Ed_AliasServer"));
     Escribe(QStringLiteral("conteo"));
     // Leaving the box offers "Siguiente" and puts the focus on it
