@@ -4,7 +4,6 @@
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QShortcut>
 
@@ -58,11 +57,10 @@ Panel::Panel(QWidget *parent) : QLabel(parent)
 
 namespace {
 
-QPixmap ImagenDe(const ListaImagenes *Lista, int Indice)
+// The list at Indice, or null when it has no picture there
+const ListaImagenes *Con(const ListaImagenes *Lista, int Indice)
 {
-    if (Lista == nullptr || Indice < 0 || Indice >= Lista->size())
-        return QPixmap();
-    return QPixmap::fromImage(Lista->at(Indice));
+    return Lista != nullptr && Indice >= 0 && Indice < Lista->size() ? Lista : nullptr;
 }
 
 }   // namespace
@@ -92,17 +90,14 @@ void BotonGlow::ActualizaImagen()
     // picture (Qt styles draw a focused button in Active mode); hot is swapped in by the mouse.
     iconoNormal_ = QIcon();
     iconoHot_ = QIcon();
-    const QPixmap normal = ImagenDe(normal_, indice_);
-    if (!normal.isNull()) {
-        iconoNormal_.addPixmap(normal, QIcon::Normal);
-        iconoNormal_.addPixmap(normal, QIcon::Active);
-        const QPixmap hot = ImagenDe(hot_, indice_);
-        iconoHot_.addPixmap(hot.isNull() ? normal : hot, QIcon::Normal);
-        iconoHot_.addPixmap(hot.isNull() ? normal : hot, QIcon::Active);
-        const QPixmap apagado = ImagenDe(disabled_, indice_);
-        if (!apagado.isNull()) {
-            iconoNormal_.addPixmap(apagado, QIcon::Disabled);
-            iconoHot_.addPixmap(apagado, QIcon::Disabled);
+    const ListaImagenes *normal = Con(normal_, indice_);
+    if (normal != nullptr) {
+        AgregaAIcono(iconoNormal_, *normal, indice_, {QIcon::Normal, QIcon::Active});
+        const ListaImagenes *hot = Con(hot_, indice_) != nullptr ? hot_ : normal;
+        AgregaAIcono(iconoHot_, *hot, indice_, {QIcon::Normal, QIcon::Active});
+        if (const ListaImagenes *apagado = Con(disabled_, indice_)) {
+            AgregaAIcono(iconoNormal_, *apagado, indice_, {QIcon::Disabled});
+            AgregaAIcono(iconoHot_, *apagado, indice_, {QIcon::Disabled});
         }
     }
     MuestraImagen();

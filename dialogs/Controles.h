@@ -8,12 +8,10 @@
 // designed (a QFrame drawn as HLine/VLine counts as a shape, whose line takes the text colour).
 #pragma once
 
-#include <QImage>
-#include <QLabel>
-#include <QList>
-#include <QPushButton>
+#include "startup/ListaImagenes.h"
 
-using ListaImagenes = QList<QImage>;
+#include <QLabel>
+#include <QPushButton>
 
 inline constexpr char kPropiedadTag[] = "Tag";
 
