@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 int TagDe(const QWidget *Control)
 {
@@ -122,6 +124,20 @@ void BotonGlow::hideEvent(QHideEvent *Evento)
     bajoRaton_ = false;
     MuestraImagen();
     QPushButton::hideEvent(Evento);
+}
+
+void BotonGlow::paintEvent(QPaintEvent *)
+{
+    // The picture drawn follows the face: hot exactly when the style draws the hot face (under
+    // the pointer or pressed). The face turns hot at the pointer's first move, not at its enter
+    // (a window opened under a still pointer): a hot picture on the plain face took the face's
+    // colour and vanished.
+    QStylePainter pintor(this);
+    QStyleOptionButton opcion;
+    initStyleOption(&opcion);
+    const bool hot = isEnabled() && (opcion.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
+    opcion.icon = hot ? iconoHot_ : iconoNormal_;
+    pintor.drawControl(QStyle::CE_PushButton, opcion);
 }
 
 void BotonGlow::MuestraImagen()

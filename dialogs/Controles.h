@@ -71,6 +71,9 @@ protected:
     // A window closed with the mouse over the button sends no leave: the next showing must not
     // start hot
     void hideEvent(QHideEvent *Evento) override;
+    // icon() is the picture for where the pointer last entered or left; the one drawn is the hot
+    // one exactly while the face is drawn hot
+    void paintEvent(QPaintEvent *Evento) override;
 
 private:
     void MuestraImagen();

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <map>
 #include <memory>
@@ -346,6 +347,42 @@ TEST(BotonGlow, ImagenHotBajoElRatonYApagadaSinRaton)
     boton.ActualizaImagen();
     EXPECT_EQ(color(QIcon::Normal), qRgba(255, 0, 0, 255));
     EXPECT_EQ(color(QIcon::Normal, 2.0), qRgba(255, 0, 0, 255));
+}
+
+// The picture drawn follows the face. A window opened under a pointer that has not moved gets
+// the enter but draws the plain face until the first move: the plain picture there, since the
+// hot one is in the colour of the hot face and on the plain one it vanished. Moved over, both
+// turn hot.
+TEST(BotonGlow, LaImagenDibujadaSigueALaCara)
+{
+    ListaImagenes normal{QImage(20, 20, QImage::Format_ARGB32)};
+    ListaImagenes hot = normal;
+    normal[0].fill(qRgba(200, 0, 0, 255));
+    hot[0].fill(qRgba(0, 200, 0, 255));
+    QWidget ventana;
+    ventana.resize(120, 80);
+    auto *boton = new BotonGlow(&ventana);
+    boton->setGeometry(10, 10, 49, 38);
+    AsignaTag(boton, 1);   // its own pictures, the scheme's face
+    boton->AsignaImagenes(&normal, &hot, nullptr);
+    boton->AsignaImageIndex(0);
+    AplicaEsquema(&ventana);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const QColor caraHot = ColorQt(Esquema().ColorActivo);
+    const auto dibujo = [boton] { return boton->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+
+    QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), boton->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(boton, &entra);
+    QImage d = dibujo();
+    ASSERT_NE(d.pixelColor(3, 3), caraHot) << "the face is plain until the pointer moves";
+    EXPECT_EQ(d.pixel(24, 19), qRgba(200, 0, 0, 255)) << "a hot picture on the plain face";
+
+    QTest::mouseMove(boton, QPoint(20, 20));
+    QTest::mouseMove(boton, QPoint(24, 19));
+    d = dibujo();
+    ASSERT_EQ(d.pixelColor(3, 3), caraHot);
+    EXPECT_EQ(d.pixel(24, 19), qRgba(0, 200, 0, 255));
 }
 
 // ---- with the main data module: its pictures and the windows ----
