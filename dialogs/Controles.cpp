@@ -4,9 +4,10 @@
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 int TagDe(const QWidget *Control)
 {
@@ -58,11 +59,10 @@ Panel::Panel(QWidget *parent) : QLabel(parent)
 
 namespace {
 
-QPixmap ImagenDe(const ListaImagenes *Lista, int Indice)
+// The list at Indice, or null when it has no picture there
+const ListaImagenes *Con(const ListaImagenes *Lista, int Indice)
 {
-    if (Lista == nullptr || Indice < 0 || Indice >= Lista->size())
-        return QPixmap();
-    return QPixmap::fromImage(Lista->at(Indice));
+    return Lista != nullptr && Indice >= 0 && Indice < Lista->size() ? Lista : nullptr;
 }
 
 }   // namespace
@@ -92,17 +92,14 @@ void BotonGlow::ActualizaImagen()
     // picture (Qt styles draw a focused button in Active mode); hot is swapped in by the mouse.
     iconoNormal_ = QIcon();
     iconoHot_ = QIcon();
-    const QPixmap normal = ImagenDe(normal_, indice_);
-    if (!normal.isNull()) {
-        iconoNormal_.addPixmap(normal, QIcon::Normal);
-        iconoNormal_.addPixmap(normal, QIcon::Active);
-        const QPixmap hot = ImagenDe(hot_, indice_);
-        iconoHot_.addPixmap(hot.isNull() ? normal : hot, QIcon::Normal);
-        iconoHot_.addPixmap(hot.isNull() ? normal : hot, QIcon::Active);
-        const QPixmap apagado = ImagenDe(disabled_, indice_);
-        if (!apagado.isNull()) {
-            iconoNormal_.addPixmap(apagado, QIcon::Disabled);
-            iconoHot_.addPixmap(apagado, QIcon::Disabled);
+    const ListaImagenes *normal = Con(normal_, indice_);
+    if (normal != nullptr) {
+        AgregaAIcono(iconoNormal_, *normal, indice_, {QIcon::Normal, QIcon::Active});
+        const ListaImagenes *hot = Con(hot_, indice_) != nullptr ? hot_ : normal;
+        AgregaAIcono(iconoHot_, *hot, indice_, {QIcon::Normal, QIcon::Active});
+        if (const ListaImagenes *apagado = Con(disabled_, indice_)) {
+            AgregaAIcono(iconoNormal_, *apagado, indice_, {QIcon::Disabled});
+            AgregaAIcono(iconoHot_, *apagado, indice_, {QIcon::Disabled});
         }
     }
     MuestraImagen();
@@ -127,6 +124,20 @@ void BotonGlow::hideEvent(QHideEvent *Evento)
     bajoRaton_ = false;
     MuestraImagen();
     QPushButton::hideEvent(Evento);
+}
+
+void BotonGlow::paintEvent(QPaintEvent *)
+{
+    // The picture drawn follows the face: hot exactly when the style draws the hot face (under
+    // the pointer or pressed). The face turns hot at the pointer's first move, not at its enter
+    // (a window opened under a still pointer): a hot picture on the plain face took the face's
+    // colour and vanished.
+    QStylePainter pintor(this);
+    QStyleOptionButton opcion;
+    initStyleOption(&opcion);
+    const bool hot = isEnabled() && (opcion.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
+    opcion.icon = hot ? iconoHot_ : iconoNormal_;
+    pintor.drawControl(QStyle::CE_PushButton, opcion);
 }
 
 void BotonGlow::MuestraImagen()

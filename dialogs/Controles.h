@@ -8,12 +8,10 @@
 // designed (a QFrame drawn as HLine/VLine counts as a shape, whose line takes the text colour).
 #pragma once
 
-#include <QImage>
-#include <QLabel>
-#include <QList>
-#include <QPushButton>
+#include "startup/ListaImagenes.h"
 
-using ListaImagenes = QList<QImage>;
+#include <QLabel>
+#include <QPushButton>
 
 inline constexpr char kPropiedadTag[] = "Tag";
 
@@ -73,6 +71,9 @@ protected:
     // A window closed with the mouse over the button sends no leave: the next showing must not
     // start hot
     void hideEvent(QHideEvent *Evento) override;
+    // icon() is the picture for where the pointer last entered or left; the one drawn is the hot
+    // one exactly while the face is drawn hot
+    void paintEvent(QPaintEvent *Evento) override;
 
 private:
     void MuestraImagen();

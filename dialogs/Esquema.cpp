@@ -411,17 +411,21 @@ void ColoreaImagenes(ListaImagenes &Lista, std::int32_t Color)
 {
     // Non-premultiplied: the colour goes in whole beside each pixel's own alpha
     const QRgb color = ColorQt(Color).rgb() & RGB_MASK;
-    for (QImage &imagen : Lista) {
-        if (imagen.format() != QImage::Format_ARGB32)
-            imagen = imagen.convertToFormat(QImage::Format_ARGB32);
-        const int ancho = imagen.width();
-        const int alto = imagen.height();
-        for (int y = 0; y < alto; ++y) {
-            auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
-            for (int x = 0; x < ancho; ++x)
-                fila[x] = (fila[x] & ~RGB_MASK) | color;
+    const auto tine = [color](QList<QImage> &Imagenes) {
+        for (QImage &imagen : Imagenes) {
+            if (imagen.format() != QImage::Format_ARGB32)
+                imagen = imagen.convertToFormat(QImage::Format_ARGB32);
+            const int ancho = imagen.width();
+            const int alto = imagen.height();
+            for (int y = 0; y < alto; ++y) {
+                auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
+                for (int x = 0; x < ancho; ++x)
+                    fila[x] = (fila[x] & ~RGB_MASK) | color;
+            }
         }
-    }
+    };
+    tine(Lista);
+    tine(Lista.Dobles);
 }
 
 void AplicaEsquemaA(QWidget *Parte)

@@ -77,7 +77,7 @@ void AsignaPaleta();
 // dialog's (creating the dialog if it does not exist yet).
 void AplicaColoresGenerales();
 
-// Every pixel takes Color's red, green and blue and keeps its own alpha.
+// Every pixel, at 1x and 2x, takes Color's red, green and blue and keeps its own alpha.
 void ColoreaImagenes(ListaImagenes &Lista, std::int32_t Color);
 
 // Colours every control of Ventana by kind and tag, then the window itself. Plain frames and

@@ -16,11 +16,9 @@ TFo_Confirme *instancia = nullptr;
 constexpr int kImagenSi = 3;
 constexpr int kImagenNo = 4;
 
-QIcon IconoDe(const ListaImagenes *Lista, int Indice)
+QIcon IconoDeLista(const ListaImagenes *Lista, int Indice)
 {
-    if (Lista == nullptr || Indice >= Lista->size())
-        return QIcon();
-    return QIcon(QPixmap::fromImage(Lista->at(Indice)));
+    return Lista == nullptr ? QIcon() : IconoDe(*Lista, Indice);
 }
 
 }   // namespace
@@ -102,8 +100,8 @@ void TFo_Confirme::keyPressEvent(QKeyEvent *Evento)
 void TFo_Confirme::MuestraImagenes()
 {
     const ListasSistema listas = ListasDeSistema();
-    ui->BitBtn1->setIcon(IconoDe(listas.Ejecuta, kImagenSi));
-    ui->BitBtn2->setIcon(IconoDe(listas.Ejecuta, kImagenNo));
+    ui->BitBtn1->setIcon(IconoDeLista(listas.Ejecuta, kImagenSi));
+    ui->BitBtn2->setIcon(IconoDeLista(listas.Ejecuta, kImagenNo));
 }
 
 TFo_Confirme *Fo_Confirme()

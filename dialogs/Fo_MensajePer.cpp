@@ -162,7 +162,7 @@ void TFo_MensajePer::MuestraIcono()
     }
     // Numbers without a picture (5 to 15) keep the area, empty.
     if (icono_ < PngIL_iconos.size())
-        ui->HTML_Iconos->setPixmap(QPixmap::fromImage(PngIL_iconos.at(icono_)));
+        ui->HTML_Iconos->setPixmap(PixmapDe(PngIL_iconos, icono_, ui->HTML_Iconos->devicePixelRatioF()));
     else
         ui->HTML_Iconos->clear();
     ui->HTML_Iconos->show();

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QResource>
 #include <QStringDecoder>
 
 #include <chrono>
@@ -72,34 +71,6 @@ QString valorDe(const QStringList &lineas, const QString &nombre)
 }
 
 }   // namespace
-
-ListaImagenes ImagenesDeHoja(const QString &hoja, int cuantas, int lado)
-{
-    // A sheet stored uncompressed stays in the program's read-only data for its whole run: each
-    // picture looks at its square, and only a picture that is written to (tinted by the scheme)
-    // gets pixels of its own. A compressed sheet, or one whose rows are not on the 4-byte
-    // boundaries QImage wants (the resource compiler does not promise them), is copied instead.
-    const QResource recurso(hoja);
-    const qsizetype ancho = qsizetype(cuantas) * lado;
-    const bool enSitio = recurso.compressionAlgorithm() == QResource::NoCompression && recurso.data() != nullptr
-        && reinterpret_cast<quintptr>(recurso.data()) % 4 == 0;
-    const QByteArray copia = enSitio ? QByteArray() : recurso.uncompressedData();
-    const auto *pixeles = enSitio ? recurso.data() : reinterpret_cast<const uchar *>(copia.constData());
-    const bool completa = (enSitio ? recurso.size() : copia.size()) == ancho * lado * 4;
-    ListaImagenes lista;
-    lista.reserve(cuantas);
-    for (int i = 0; i < cuantas; ++i) {
-        if (completa) {
-            const QImage cuadro(pixeles + qsizetype(i) * lado * 4, lado, lado, ancho * 4, QImage::Format_ARGB32);
-            lista.append(enSitio ? cuadro : cuadro.copy());
-        } else {
-            QImage vacia(lado, lado, QImage::Format_ARGB32);
-            vacia.fill(Qt::transparent);
-            lista.append(vacia);
-        }
-    }
-    return lista;
-}
 
 std::string DirTrabajo1 = directorioInicial("QUENDAT1");
 std::string DirTrabajo2 = directorioInicial("QUENDAT2");
@@ -175,9 +146,10 @@ void TDm_Sistema::Dm_SistemaCreate()
                                  + QDir::toNativeSeparators(carpeta).toStdString());
     ColorFijoRejilla = 0x995700;
     VistaPreviaConEstilo = true;
-    Png_IconosIntegradasHot.append(Png_IconosIntegradas);
-    Png_EjecutaHot.append(Png_Ejecuta);
-    Png_EjecutaDisabled.append(Png_Ejecuta);
+    // Whole copies, the 2x pictures with them
+    Png_IconosIntegradasHot = Png_IconosIntegradas;
+    Png_EjecutaHot = Png_Ejecuta;
+    Png_EjecutaDisabled = Png_Ejecuta;
 }
 
 void TDm_Sistema::DataModuleDestroy()

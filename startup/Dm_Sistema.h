@@ -8,10 +8,9 @@
 
 #include "database/DatosSistema.h"
 #include "startup/ArchivoConectado.h"
+#include "startup/ListaImagenes.h"
 
 #include <QDateTime>
-#include <QImage>
-#include <QList>
 
 #include <cstdint>
 #include <functional>
@@ -33,15 +32,6 @@ void PonDirectoriosIniciales();
 
 // "Temp" followed by four random decimal digits (Temp0000 to Temp9999).
 std::string NombreTemporal();
-
-// A list of pictures of one size; pixels can be read and written, lists copied.
-using ListaImagenes = QList<QImage>;
-
-// The pictures of one sheet drawn at build time (HojaImagenes): raw ARGB32 pixels of a row of
-// Cuantas squares of Lado pixels in a resource; an uncompressed sheet is shared, not copied, until
-// a picture is written to. A sheet of another size (missing, or of another build) gives
-// transparent squares.
-ListaImagenes ImagenesDeHoja(const QString &Hoja, int Cuantas, int Lado);
 
 // What every attach of the program sends for a database path as typed (CP1252): the bytes of
 // the file system for the path, the workstation's SYSDBA password. Throws, naming the file,
@@ -71,8 +61,8 @@ public:
     bd::Procedimiento &SP_Ejecuta;
     bool Conectado() const { return datos_.Conectado(); }
 
-    // Button pictures 20x20 (104) and large icons 42x42 (2); the hot and disabled lists start
-    // as copies, and the colour scheme tints them.
+    // Button pictures 20x20 (104) and large icons 42x42 (2), each with its 2x twin; the hot and
+    // disabled lists start as copies, and the colour scheme tints them.
     ListaImagenes Png_Ejecuta;
     ListaImagenes Png_EjecutaHot;
     ListaImagenes Png_EjecutaDisabled;

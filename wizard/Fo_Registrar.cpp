@@ -109,7 +109,7 @@ void TFo_Registrar::FormCreate()
         for (BotonGlow *b : {ui_.BB_Anterior, ui_.BB_Siguiente, ui_.BB_Cancelar})
             b->AsignaImagenes(&Dm_Sistema->Png_Ejecuta, &Dm_Sistema->Png_EjecutaHot, &Dm_Sistema->Png_EjecutaDisabled);
         if (Dm_Sistema->Png_IconosIntegradas.size() > 1)
-            ui_.Image1->setPixmap(QPixmap::fromImage(Dm_Sistema->Png_IconosIntegradas[1]));
+            ui_.Image1->setPixmap(PixmapDe(Dm_Sistema->Png_IconosIntegradas, 1, ui_.Image1->devicePixelRatioF()));
     }
 
     connect(ui_.BB_Siguiente, &QPushButton::clicked, this, Protegido(this, &TFo_Registrar::BB_SiguienteClick));

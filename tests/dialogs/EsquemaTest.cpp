@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <map>
 #include <memory>
@@ -271,24 +272,33 @@ TEST_F(Esquemas, PaletasConNombre)
 
 TEST(ColoreaImagenes, CadaPixelTomaElColorYConservaSuAlfa)
 {
+    // A picture of its side and its 2x twin, each with alphas of its own
+    const auto patron = [](int Lado) {
+        QImage imagen(Lado, Lado, QImage::Format_ARGB32);
+        for (int y = 0; y < Lado; ++y)
+            for (int x = 0; x < Lado; ++x)
+                imagen.setPixel(x, y, qRgba(x * 16 % 256, y * 16 % 256, 200, (x * 256 / Lado + y) % 256));
+        return imagen;
+    };
     for (QImage::Format formato : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
         SCOPED_TRACE(formato);
-        QImage imagen(16, 16, QImage::Format_ARGB32);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                imagen.setPixel(x, y, qRgba(x * 16, y * 16, 200, (x * 16 + y) % 256));
-        const QImage original = imagen;
-        ListaImagenes lista{imagen.convertToFormat(formato), original};
+        const QImage original = patron(16);
+        const QImage originalDoble = patron(32);
+        ListaImagenes lista{original.convertToFormat(formato), original};
+        lista.Dobles = {originalDoble.convertToFormat(formato), originalDoble};
         ColoreaImagenes(lista, 0x9B5029);
-        for (const QImage &tenida : lista) {
-            const QImage t = tenida.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < 16; ++y) {
-                for (int x = 0; x < 16; ++x) {
-                    const QRgb p = t.pixel(x, y);
-                    const int alfa = qAlpha(original.pixel(x, y));
-                    ASSERT_EQ(qAlpha(p), alfa) << x << "," << y;
-                    if (alfa > 0 && formato == QImage::Format_ARGB32) {
-                        ASSERT_EQ(qRgb(qRed(p), qGreen(p), qBlue(p)), qRgb(0x29, 0x50, 0x9B)) << x << "," << y;
+        for (const auto &[tenidas, fuente] : {std::pair{QList<QImage>(lista), original}, {lista.Dobles, originalDoble}}) {
+            for (const QImage &tenida : tenidas) {
+                const QImage t = tenida.convertToFormat(QImage::Format_ARGB32);
+                ASSERT_EQ(t.size(), fuente.size());
+                for (int y = 0; y < t.height(); ++y) {
+                    for (int x = 0; x < t.width(); ++x) {
+                        const QRgb p = t.pixel(x, y);
+                        const int alfa = qAlpha(fuente.pixel(x, y));
+                        ASSERT_EQ(qAlpha(p), alfa) << x << "," << y;
+                        if (alfa > 0 && formato == QImage::Format_ARGB32) {
+                            ASSERT_EQ(qRgb(qRed(p), qGreen(p), qBlue(p)), qRgb(0x29, 0x50, 0x9B)) << x << "," << y;
+                        }
                     }
                 }
             }
@@ -299,32 +309,80 @@ TEST(ColoreaImagenes, CadaPixelTomaElColorYConservaSuAlfa)
 TEST(BotonGlow, ImagenHotBajoElRatonYApagadaSinRaton)
 {
     ListaImagenes normal{QImage(20, 20, QImage::Format_ARGB32), QImage(20, 20, QImage::Format_ARGB32)};
+    normal.Dobles = {QImage(40, 40, QImage::Format_ARGB32), QImage(40, 40, QImage::Format_ARGB32)};
     ListaImagenes hot = normal;
     ListaImagenes apagada = normal;
     normal[1].fill(qRgba(10, 20, 30, 255));
     hot[1].fill(qRgba(200, 100, 50, 255));
     apagada[1].fill(qRgba(128, 128, 128, 120));
+    // The 2x pictures apart from the 1x ones, to see which one Qt takes
+    normal.Dobles[1].fill(qRgba(11, 21, 31, 255));
+    hot.Dobles[1].fill(qRgba(201, 101, 51, 255));
+    apagada.Dobles[1].fill(qRgba(129, 129, 129, 121));
     BotonGlow boton;
     boton.AsignaImagenes(&normal, &hot, &apagada);
     boton.AsignaImageIndex(1);
-    const auto color = [&boton](QIcon::Mode Modo) {
-        return boton.icon().pixmap(QSize(20, 20), Modo).toImage().pixel(5, 5);
+    const auto color = [&boton](QIcon::Mode Modo, qreal Proporcion = 1.0) {
+        const QPixmap p = boton.icon().pixmap(QSize(20, 20), Proporcion, Modo);
+        EXPECT_EQ(p.size(), QSize(20, 20) * Proporcion);
+        return p.toImage().pixel(5, 5);
     };
     EXPECT_EQ(color(QIcon::Normal), qRgba(10, 20, 30, 255));
     EXPECT_EQ(color(QIcon::Active), qRgba(10, 20, 30, 255)) << "focus alone is not hot";
     EXPECT_EQ(qAlpha(color(QIcon::Disabled)), 120);
+    EXPECT_EQ(color(QIcon::Normal, 2.0), qRgba(11, 21, 31, 255));
+    EXPECT_EQ(color(QIcon::Active, 2.0), qRgba(11, 21, 31, 255));
+    EXPECT_EQ(qAlpha(color(QIcon::Disabled, 2.0)), 121);
 
     QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(&boton, &entra);
     EXPECT_EQ(color(QIcon::Normal), qRgba(200, 100, 50, 255));
+    EXPECT_EQ(color(QIcon::Normal, 2.0), qRgba(201, 101, 51, 255));
     QEvent sale(QEvent::Leave);
     QApplication::sendEvent(&boton, &sale);
     EXPECT_EQ(color(QIcon::Normal), qRgba(10, 20, 30, 255));
 
-    // A tint shows after ActualizaImagen, as AplicaEsquema does.
+    // A tint shows after ActualizaImagen, as AplicaEsquema does, at both ratios.
     ColoreaImagenes(normal, 0x0000FF);
     boton.ActualizaImagen();
     EXPECT_EQ(color(QIcon::Normal), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(color(QIcon::Normal, 2.0), qRgba(255, 0, 0, 255));
+}
+
+// The picture drawn follows the face. A window opened under a pointer that has not moved gets
+// the enter but draws the plain face until the first move: the plain picture there, since the
+// hot one is in the colour of the hot face and on the plain one it vanished. Moved over, both
+// turn hot.
+TEST(BotonGlow, LaImagenDibujadaSigueALaCara)
+{
+    ListaImagenes normal{QImage(20, 20, QImage::Format_ARGB32)};
+    ListaImagenes hot = normal;
+    normal[0].fill(qRgba(200, 0, 0, 255));
+    hot[0].fill(qRgba(0, 200, 0, 255));
+    QWidget ventana;
+    ventana.resize(120, 80);
+    auto *boton = new BotonGlow(&ventana);
+    boton->setGeometry(10, 10, 49, 38);
+    AsignaTag(boton, 1);   // its own pictures, the scheme's face
+    boton->AsignaImagenes(&normal, &hot, nullptr);
+    boton->AsignaImageIndex(0);
+    AplicaEsquema(&ventana);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const QColor caraHot = ColorQt(Esquema().ColorActivo);
+    const auto dibujo = [boton] { return boton->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+
+    QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), boton->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(boton, &entra);
+    QImage d = dibujo();
+    ASSERT_NE(d.pixelColor(3, 3), caraHot) << "the face is plain until the pointer moves";
+    EXPECT_EQ(d.pixel(24, 19), qRgba(200, 0, 0, 255)) << "a hot picture on the plain face";
+
+    QTest::mouseMove(boton, QPoint(20, 20));
+    QTest::mouseMove(boton, QPoint(24, 19));
+    d = dibujo();
+    ASSERT_EQ(d.pixelColor(3, 3), caraHot);
+    EXPECT_EQ(d.pixel(24, 19), qRgba(0, 200, 0, 255));
 }
 
 // ---- with the main data module: its pictures and the windows ----
@@ -371,13 +429,20 @@ TEST_F(ConDmSistema, CargaEsquemaTineLasListas)
     Carga();
     const QRgb iconos = ColorQt(0x3F6478).rgb();
     const QRgb activos = ColorQt(0xFFFFFF).rgb();
-    EXPECT_TRUE(DeUnColor(dm_->Png_Ejecuta[3], iconos));
-    EXPECT_TRUE(DeUnColor(dm_->Png_EjecutaHot[3], activos));
-    EXPECT_EQ(dm_->Png_EjecutaDisabled, apagadas) << "disabled pictures are not tinted";
     TFo_MensajePer *m = MensajePer();
-    EXPECT_TRUE(DeUnColor(m->PngIL_Botones[6], iconos));
-    EXPECT_TRUE(DeUnColor(m->PngIL_iconos[1], iconos));
-    EXPECT_TRUE(DeUnColor(m->PngIL_BotonesHot[6], activos));
+    // At 1x and at 2x alike
+    for (const bool doble : {false, true}) {
+        const auto imagen = [doble](const ListaImagenes &Lista, int Indice) {
+            return doble ? Lista.Doble(Indice) : Lista[Indice];
+        };
+        EXPECT_TRUE(DeUnColor(imagen(dm_->Png_Ejecuta, 3), iconos)) << doble;
+        EXPECT_TRUE(DeUnColor(imagen(dm_->Png_EjecutaHot, 3), activos)) << doble;
+        EXPECT_TRUE(DeUnColor(imagen(m->PngIL_Botones, 6), iconos)) << doble;
+        EXPECT_TRUE(DeUnColor(imagen(m->PngIL_iconos, 1), iconos)) << doble;
+        EXPECT_TRUE(DeUnColor(imagen(m->PngIL_BotonesHot, 6), activos)) << doble;
+    }
+    EXPECT_EQ(dm_->Png_EjecutaDisabled, apagadas) << "disabled pictures are not tinted";
+    EXPECT_EQ(dm_->Png_EjecutaDisabled.Dobles, apagadas.Dobles);
 }
 
 // A window with one control of each kind, some nested.

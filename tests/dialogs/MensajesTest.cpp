@@ -501,7 +501,8 @@ TEST(GuionRespuestas, ResponderEnOrdenYSinGuionComoLaCaja)
 }   // namespace
 
 // The pictures come from sheets drawn when the program is built: each one is its own SVG source,
-// in the order the dialog uses them (a picture missing from the sheet would be transparent)
+// in the order the dialog uses them (a picture missing from the sheet would be transparent), at
+// 1x and again drawn at twice the side for screens of a ratio above 1
 TEST(MensajePer, ImagenesSonLasDeSusFuentesEnSuOrden)
 {
     struct Caso {
@@ -518,30 +519,35 @@ TEST(MensajePer, ImagenesSonLasDeSusFuentesEnSuOrden)
     };
     for (const Caso &c : casos) {
         ASSERT_EQ(c.imagenes.size(), static_cast<qsizetype>(c.fuentes.size()));
-        for (std::size_t i = 0; i < c.fuentes.size(); ++i) {
-            const QImage &imagen = c.imagenes[static_cast<qsizetype>(i)];
-            ASSERT_EQ(imagen.size(), QSize(c.lado, c.lado)) << c.fuentes[i];
-            EXPECT_EQ(imagen.format(), QImage::Format_ARGB32) << c.fuentes[i];
-            QImage esperada(c.lado, c.lado, QImage::Format_ARGB32);
-            esperada.fill(Qt::transparent);
-            QSvgRenderer svg(QStringLiteral(TZM_SVG_DIALOGOS "/%1.svg").arg(QLatin1String(c.fuentes[i])));
-            ASSERT_TRUE(svg.isValid()) << c.fuentes[i];
-            {
-                QPainter p(&esperada);
-                p.setRenderHint(QPainter::Antialiasing);
-                svg.render(&p);
-            }
-            int diferencia = 0, opacos = 0, opacosFuente = 0;
-            for (int y = 0; y < c.lado; ++y)
-                for (int x = 0; x < c.lado; ++x) {
-                    const QColor a = imagen.pixelColor(x, y), b = esperada.pixelColor(x, y);
-                    diferencia = std::max({diferencia, std::abs(a.alpha() - b.alpha()), std::abs(a.red() - b.red()),
-                                           std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-                    opacos += a.alpha() > 0;
-                    opacosFuente += b.alpha() > 0;
+        ASSERT_EQ(c.imagenes.Dobles.size(), static_cast<qsizetype>(c.fuentes.size()));
+        for (const int escala : {1, 2}) {
+            const int lado = c.lado * escala;
+            for (std::size_t i = 0; i < c.fuentes.size(); ++i) {
+                const auto indice = static_cast<qsizetype>(i);
+                const QImage imagen = escala == 1 ? c.imagenes[indice] : c.imagenes.Doble(indice);
+                ASSERT_EQ(imagen.size(), QSize(lado, lado)) << c.fuentes[i] << " x" << escala;
+                EXPECT_EQ(imagen.format(), QImage::Format_ARGB32) << c.fuentes[i];
+                QImage esperada(lado, lado, QImage::Format_ARGB32);
+                esperada.fill(Qt::transparent);
+                QSvgRenderer svg(QStringLiteral(TZM_SVG_DIALOGOS "/%1.svg").arg(QLatin1String(c.fuentes[i])));
+                ASSERT_TRUE(svg.isValid()) << c.fuentes[i];
+                {
+                    QPainter p(&esperada);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    svg.render(&p);
                 }
-            EXPECT_LE(diferencia, 2) << c.fuentes[i];
-            EXPECT_EQ(opacos, opacosFuente) << c.fuentes[i];   // the first button is blank by design
+                int diferencia = 0, opacos = 0, opacosFuente = 0;
+                for (int y = 0; y < lado; ++y)
+                    for (int x = 0; x < lado; ++x) {
+                        const QColor a = imagen.pixelColor(x, y), b = esperada.pixelColor(x, y);
+                        diferencia = std::max({diferencia, std::abs(a.alpha() - b.alpha()), std::abs(a.red() - b.red()),
+                                               std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+                        opacos += a.alpha() > 0;
+                        opacosFuente += b.alpha() > 0;
+                    }
+                EXPECT_LE(diferencia, 2) << c.fuentes[i] << " x" << escala;
+                EXPECT_EQ(opacos, opacosFuente) << c.fuentes[i] << " x" << escala;   // the first button is blank by design
+            }
         }
     }
 }

@@ -33,9 +33,16 @@ TEST_F(Creacion, PasosEnOrden)
         EXPECT_EQ(dm.Png_EjecutaHot, dm.Png_Ejecuta);
         EXPECT_EQ(dm.Png_EjecutaDisabled, dm.Png_Ejecuta);
         EXPECT_EQ(dm.Png_IconosIntegradasHot, dm.Png_IconosIntegradas);
+        // The 2x pictures come with the copies
+        EXPECT_EQ(dm.Png_EjecutaHot.Dobles, dm.Png_Ejecuta.Dobles);
+        EXPECT_EQ(dm.Png_EjecutaDisabled.Dobles, dm.Png_Ejecuta.Dobles);
+        EXPECT_EQ(dm.Png_IconosIntegradasHot.Dobles, dm.Png_IconosIntegradas.Dobles);
+        EXPECT_EQ(dm.Png_EjecutaHot.Dobles.size(), 104);
         // The copies are pictures of their own: tinting one leaves the others.
         dm.Png_EjecutaHot[3].setPixelColor(0, 0, QColor(1, 2, 3, 200));
+        dm.Png_EjecutaHot.Dobles[3].setPixelColor(0, 0, QColor(1, 2, 3, 200));
         EXPECT_NE(dm.Png_Ejecuta[3].pixelColor(0, 0), QColor(1, 2, 3, 200));
+        EXPECT_NE(dm.Png_Ejecuta.Doble(3).pixelColor(0, 0), QColor(1, 2, 3, 200));
         EXPECT_NE(dm.Png_EjecutaDisabled[3], dm.Png_EjecutaHot[3]);
     }
     EXPECT_EQ(Dm_Sistema, nullptr);

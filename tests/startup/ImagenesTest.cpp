@@ -1,6 +1,8 @@
 #include "Principal.h"
 
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 namespace {
 
@@ -19,6 +21,26 @@ int diferenciaMaxima(const QImage &a, const QImage &b)
     return d;
 }
 
+// Mean of the alpha differences, pixel by pixel.
+double diferenciaMedia(const QImage &a, const QImage &b)
+{
+    double suma = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            suma += std::abs(a.pixelColor(x, y).alpha() - b.pixelColor(x, y).alpha());
+    return suma / (a.width() * a.height());
+}
+
+// Pixels whose alpha differs by Umbral or more.
+int pixelesDistintos(const QImage &a, const QImage &b, int Umbral)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += std::abs(a.pixelColor(x, y).alpha() - b.pixelColor(x, y).alpha()) >= Umbral;
+    return n;
+}
+
 using Imagenes = Arranque;
 
 TEST_F(Imagenes, ListasYTamanos)
@@ -32,6 +54,11 @@ TEST_F(Imagenes, ListasYTamanos)
     }
     for (const QImage &i : dm.Png_IconosIntegradas)
         EXPECT_EQ(i.size(), QSize(42, 42));
+    for (const ListaImagenes *l : {&dm.Png_Ejecuta, &dm.Png_IconosIntegradas}) {
+        ASSERT_EQ(l->Dobles.size(), l->size());
+        for (const QImage &i : l->Dobles)
+            EXPECT_EQ(i.size(), 2 * l->first().size());
+    }
 }
 
 TEST_F(Imagenes, FormasDistintasYNoVacias)
@@ -85,6 +112,70 @@ TEST_F(Imagenes, HojaDeOtroTamanoOAusenteDaCuadrosTransparentes)
         EXPECT_EQ(lista.last().size(), QSize(20, 20));
         EXPECT_EQ(lista.last().pixelColor(10, 10).alpha(), 0) << hoja.toStdString();
     }
+}
+
+// Each picture at 2x is drawn from its source at twice the side, not the 1x picture enlarged:
+// brought down to 1x it is the same picture, yet it differs from the 1x one enlarged at the
+// edges, where its own pixels are finer.
+TEST_F(Imagenes, CadaImagenTieneSusPixelesADoble)
+{
+    const struct {
+        const char *hoja;
+        int cuantas, lado;
+    } hojas[] = {{":/hoja/botones.argb", 104, 20}, {":/hoja/iconos.argb", 2, 42}};
+    for (const auto &h : hojas) {
+        const ListaImagenes lista = ImagenesDeHoja(QString::fromLatin1(h.hoja), h.cuantas, h.lado);
+        ASSERT_EQ(lista.Dobles.size(), h.cuantas) << h.hoja;
+        for (int i = 0; i < h.cuantas; ++i) {
+            const QImage uno = lista[i];
+            const QImage doble = lista.Doble(i);
+            ASSERT_EQ(doble.size(), QSize(2 * h.lado, 2 * h.lado)) << h.hoja << ' ' << i;
+            const QImage reducida = doble.scaled(uno.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_LE(diferenciaMedia(forma(reducida), forma(uno)), 12) << h.hoja << ' ' << i << ": another picture";
+            const QImage ampliada = uno.scaled(doble.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_GE(pixelesDistintos(forma(ampliada), forma(doble), 64), 4)
+                << h.hoja << ' ' << i << ": the 1x picture enlarged";
+
+            // What Qt is given: the 1x picture at ratio 1, the 2x one at ratio 2 and above 1
+            const QIcon icono = IconoDe(lista, i);
+            const QPixmap a2 = icono.pixmap(QSize(h.lado, h.lado), 2.0);
+            EXPECT_EQ(a2.size(), doble.size()) << h.hoja << ' ' << i;
+            EXPECT_EQ(a2.devicePixelRatio(), 2.0) << h.hoja << ' ' << i;
+            EXPECT_EQ(a2.toImage().convertToFormat(QImage::Format_ARGB32), doble) << h.hoja << ' ' << i;
+            EXPECT_EQ(icono.pixmap(QSize(h.lado, h.lado), 1.0).toImage().convertToFormat(QImage::Format_ARGB32), uno)
+                << h.hoja << ' ' << i;
+            // At 1.5 the 2x picture, brought down: never the 1x one enlarged
+            EXPECT_GE(icono.pixmap(QSize(h.lado, h.lado), 1.5).width(), h.lado * 3 / 2) << h.hoja << ' ' << i;
+            for (const auto &[proporcion, esperada] : {std::pair{1.0, uno}, {1.5, doble}, {2.0, doble}}) {
+                const QPixmap p = PixmapDe(lista, i, proporcion);
+                EXPECT_EQ(p.devicePixelRatio(), esperada.width() / h.lado) << h.hoja << ' ' << i << " at " << proporcion;
+                EXPECT_EQ(p.toImage().convertToFormat(QImage::Format_ARGB32), esperada) << h.hoja << ' ' << i;
+            }
+        }
+    }
+}
+
+// The 2x sheet is named after the 1x one; without it a list has its 1x pictures alone, and Qt
+// gets those at any ratio
+TEST_F(Imagenes, SinHojaDobleSoloLaSencilla)
+{
+    EXPECT_EQ(HojaDoble(QStringLiteral(":/hoja/botones.argb")), QStringLiteral(":/hoja/botones@2x.argb"));
+    EXPECT_EQ(HojaDoble(QStringLiteral(":/hoja.d/botones")), QStringLiteral(":/hoja.d/botones@2x"));
+
+    ListaImagenes aMano{QImage(20, 20, QImage::Format_ARGB32)};
+    aMano[0].fill(qRgba(10, 20, 30, 255));
+    EXPECT_TRUE(aMano.Dobles.isEmpty());
+    EXPECT_TRUE(aMano.Doble(0).isNull());
+    const QPixmap p = PixmapDe(aMano, 0, 2.0);
+    EXPECT_EQ(p.size(), QSize(20, 20));
+    EXPECT_EQ(p.devicePixelRatio(), 1.0);
+    EXPECT_EQ(IconoDe(aMano, 0).pixmap(QSize(20, 20), 1.0).toImage().pixel(3, 3), qRgba(10, 20, 30, 255));
+    EXPECT_TRUE(IconoDe(aMano, 1).isNull());
+    EXPECT_TRUE(PixmapDe(aMano, -1, 1.0).isNull());
+
+    const ListaImagenes ausente = ImagenesDeHoja(QStringLiteral(":/hoja/no-existe.argb"), 3, 20);
+    EXPECT_EQ(ausente.size(), 3);
+    EXPECT_TRUE(ausente.Dobles.isEmpty());
 }
 
 // Paging and direction pictures come in mirrored pairs: first/last, previous/next, back/forward.
