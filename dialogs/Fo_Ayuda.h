@@ -11,7 +11,7 @@
 // application-wide handler and the step that failed is abandoned.
 //
 // Keys: the picture buttons take no focus; Alt+A accepts, Alt+C cancels, Alt+O searches and
-// Alt with Inicio, RePág, AvPág and Fin pages, each named in its button's hint. The grid has the
+// Alt with Inicio, Re Pág, Av Pág and Fin pages, each named in its button's hint. The grid has the
 // focus when the dialog shows and its rows are chosen with the arrow keys. Enter searches in
 // the search box and does nothing elsewhere; Esc does nothing.
 #pragma once

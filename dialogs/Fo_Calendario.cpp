@@ -71,7 +71,7 @@ TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_
     });
     connect(ui->PrevMonthBtn, &QToolButton::clicked, this, Protegido(this, &TFo_Calendario::PrevMonthBtnClick));
     connect(ui->NextMonthBtn, &QToolButton::clicked, this, Protegido(this, &TFo_Calendario::NextMonthBtnClick));
-    // Accessibility mend: the month buttons take no focus; RePág and AvPág press them from
+    // Accessibility mend: the month buttons take no focus; Re Pág and Av Pág press them from
     // anywhere in the window (in the calendar they did the same already), named in their hints
     TeclaDeAcceso(ui->PrevMonthBtn, QKeySequence(Qt::Key_PageUp));
     TeclaDeAcceso(ui->NextMonthBtn, QKeySequence(Qt::Key_PageDown));
