@@ -4,6 +4,7 @@
 #include "startup/Errores.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -147,9 +148,33 @@ int ExcepcionesSinProteger()
     return sinProteger;
 }
 
+bool EsAltConLetra(const QKeyEvent &Evento)
+{
+    const Qt::KeyboardModifiers m = Evento.modifiers();
+    if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::GroupSwitchModifier | Qt::MetaModifier)))
+        return false;
+    const QString texto = Evento.text();
+    if (texto.size() != 1 || !texto[0].isLetterOrNumber())
+        return false;
+    // Qt's key codes of letters and digits are their upper-case characters
+    return static_cast<int>(texto[0].toUpper().unicode()) == Evento.key();
+}
+
 bool AplicacionTzm::notify(QObject *Receptor, QEvent *Evento)
 {
     try {
+        if (Evento->type() == QEvent::KeyPress && EsAltConLetra(*static_cast<QKeyEvent *>(Evento))) {
+            // The same press without its text, in its place; whether it was taken goes back
+            auto *tecla = static_cast<QKeyEvent *>(Evento);
+            QKeyEvent sinTexto(tecla->type(), tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),
+                               tecla->nativeVirtualKey(), tecla->nativeModifiers(), QString(), tecla->isAutoRepeat(),
+                               static_cast<quint16>(tecla->count()), tecla->device());
+            sinTexto.setTimestamp(tecla->timestamp());
+            sinTexto.setAccepted(tecla->isAccepted());
+            const bool atendido = QApplication::notify(Receptor, &sinTexto);
+            tecla->setAccepted(sinTexto.isAccepted());
+            return atendido;
+        }
         return QApplication::notify(Receptor, Evento);
     } catch (const std::exception &e) {
         ++sinProteger;

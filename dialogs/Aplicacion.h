@@ -84,6 +84,13 @@ private:
 // For every program of the suite: AplicacionTzm calls it; returns whether they were found.
 bool CargaTraduccionesQt(QCoreApplication &Aplicacion);
 
+class QKeyEvent;
+// Accessibility mend: Alt with a letter or digit is a key for a command, never text. True for
+// such a press (Alt, no Ctrl, no AltGr, its text the key's own letter or digit): its text must
+// not reach a field. AltGr (GroupSwitch, or Ctrl+Alt where it arrives so) keeps typing, and
+// so does a letter that Alt itself composes (its text is not the key's own letter).
+bool EsAltConLetra(const QKeyEvent &Evento);
+
 class AplicacionTzm : public QApplication {
     Q_OBJECT
 
@@ -92,5 +99,7 @@ public:
     // Frees the shared message dialog while the widgets still work.
     ~AplicacionTzm() override;
 
+    // Catches what event handlers throw; a key press that EsAltConLetra names goes on without
+    // its text, so that no field types it (shortcuts and access keys took it before, if any).
     bool notify(QObject *Receptor, QEvent *Evento) override;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/Controles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -20,6 +21,20 @@ void AsignaTag(QWidget *Control, int Tag)
     Control->setProperty(kPropiedadTag, Tag);
 }
 
+namespace {
+
+QString PrimeraLinea(const QString &Texto)
+{
+    return Texto.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+}   // namespace
+
+void NombrePorPista(QAbstractButton *Boton)
+{
+    Boton->setAccessibleName(PrimeraLinea(Boton->toolTip()));
+}
+
 void TeclaDeAcceso(QAbstractButton *Boton, const QKeySequence &Tecla)
 {
     auto *atajo = new QShortcut(Tecla, Boton->window());
@@ -27,9 +42,44 @@ void TeclaDeAcceso(QAbstractButton *Boton, const QKeySequence &Tecla)
         if (Boton->isEnabled() && Boton->isVisible())
             Boton->click();
     });
+    NombrePorPista(Boton);
     const QString tecla = Tecla.toString(QKeySequence::NativeText);
     const QString pista = Boton->toolTip();
     Boton->setToolTip(pista.isEmpty() ? tecla : pista + QLatin1Char('\n') + tecla);
+    // What the hint says past its first line, which is the name
+    Boton->setAccessibleDescription(Boton->toolTip().section(QLatin1Char('\n'), 1).trimmed());
+}
+
+void PistaDeTecla(QAbstractButton *Boton)
+{
+    static constexpr char kPistaBase[] = "PistaBase";
+    if (!Boton->property(kPistaBase).isValid())
+        Boton->setProperty(kPistaBase, Boton->toolTip());
+    const QString base = Boton->property(kPistaBase).toString();
+    const QString tecla = QKeySequence::mnemonic(Boton->text()).toString(QKeySequence::NativeText);
+    Boton->setToolTip(base.isEmpty() || tecla.isEmpty() ? base + tecla : base + QLatin1Char('\n') + tecla);
+}
+
+namespace {
+
+ReceptorAlertas receptorAlertas = &QAccessible::updateAccessibility;
+
+}   // namespace
+
+ReceptorAlertas AsignaReceptorAlertas(ReceptorAlertas Receptor)
+{
+    const ReceptorAlertas anterior = receptorAlertas;
+    receptorAlertas = Receptor != nullptr ? Receptor : &QAccessible::updateAccessibility;
+    return anterior;
+}
+
+void AnunciaMensaje(QWidget *Ventana, const QString &Texto)
+{
+    Ventana->setAccessibleDescription(Texto);
+    if (!Ventana->isVisible())
+        return;
+    QAccessibleEvent alerta(Ventana, QAccessible::Alert);
+    receptorAlertas(&alerta);
 }
 
 void UnaSolaLinea(QLineEdit *Caja)

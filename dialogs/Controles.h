@@ -25,11 +25,28 @@ void UnaSolaLinea(QLineEdit *Caja);
 
 class QAbstractButton;
 class QKeySequence;
-// An access key for a button that takes no focus or whose caption must stay as it is: Tecla
-// presses it from anywhere in its window (never while it is disabled or hidden), and its hint
-// gains a line naming the key. For the keyboard alone, where Enter and Esc are kept from
-// answering on purpose.
+// Accessibility mends, for the keyboard alone where Enter and Esc are kept from answering on
+// purpose, and for screen readers.
+//
+// An access key for a picture button (no caption to underline a letter in): Tecla presses it
+// from anywhere in its window (never while it is disabled or hidden), and its hint gains a line
+// naming the key. The button is named for screen readers after its hint's first line
+// (NombrePorPista) and described by the rest of it, the key included.
 void TeclaDeAcceso(QAbstractButton *Boton, const QKeySequence &Tecla);
+// A picture button's accessible name: the first line of its hint, trimmed ("Aceptar").
+void NombrePorPista(QAbstractButton *Boton);
+// The hint of a button whose caption underlines its access key ("&Si"): the key, on a line
+// after the hint the button had at its first call. Called again after each new caption.
+void PistaDeTecla(QAbstractButton *Boton);
+// What a message window says, announced: the text becomes the window's accessible description
+// and, while it shows, screen readers get an alert (call it from showEvent).
+void AnunciaMensaje(QWidget *Ventana, const QString &Texto);
+class QAccessibleEvent;
+// Where the alerts go: Qt's accessibility bridge (QAccessible::updateAccessibility), which
+// passes them on only while a screen reader listens. A test puts its own receiver; returns the
+// one it replaces.
+using ReceptorAlertas = void (*)(QAccessibleEvent *Evento);
+ReceptorAlertas AsignaReceptorAlertas(ReceptorAlertas Receptor);
 
 class Panel : public QLabel {
     Q_OBJECT

@@ -105,10 +105,16 @@ void TFo_Ayuda::Construye()
     connect(ui_->BB_Grabar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
     connect(ui_->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_Ayuda::BitBtn2Click));
     connect(ui_->DBG_Ayuda, &QAbstractItemView::doubleClicked, this, Protegido(this, &TFo_Ayuda::BitBtn1Click));
-    // Accessibility mend: accept and cancel from the keyboard by access keys; Enter and Esc keep
-    // doing nothing outside the search box
+    // Accessibility mend: every picture button from the keyboard by an access key named in its
+    // hint (the paging ones by Alt and the paging keys); Enter and Esc keep doing nothing
+    // outside the search box. "&Buscar por" takes Alt+B to the column list.
     TeclaDeAcceso(ui_->BB_Grabar, QKeySequence(Qt::ALT | Qt::Key_A));
     TeclaDeAcceso(ui_->BB_Cancelar, QKeySequence(Qt::ALT | Qt::Key_C));
+    TeclaDeAcceso(ui_->AdvGlowButton1, QKeySequence(Qt::ALT | Qt::Key_O));
+    TeclaDeAcceso(ui_->BB_First, QKeySequence(Qt::ALT | Qt::Key_Home));
+    TeclaDeAcceso(ui_->BB_Prior, QKeySequence(Qt::ALT | Qt::Key_PageUp));
+    TeclaDeAcceso(ui_->BB_Next, QKeySequence(Qt::ALT | Qt::Key_PageDown));
+    TeclaDeAcceso(ui_->BB_Last, QKeySequence(Qt::ALT | Qt::Key_End));
     FormatoRejilla();
 }
 

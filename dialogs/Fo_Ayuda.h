@@ -9,6 +9,11 @@
 // selected row) is kept from one lookup to the next, so a lookup over the same table resumes
 // where the last one ended. Database errors are not caught here: they reach the
 // application-wide handler and the step that failed is abandoned.
+//
+// Keys: the picture buttons take no focus; Alt+A accepts, Alt+C cancels, Alt+O searches and
+// Alt with Inicio, Re Pág, Av Pág and Fin pages, each named in its button's hint. The grid has the
+// focus when the dialog shows and its rows are chosen with the arrow keys. Enter searches in
+// the search box and does nothing elsewhere; Esc does nothing.
 #pragma once
 
 #include "database/BaseDatos.h"

@@ -6,6 +6,7 @@
 #include "common/Fechas.h"
 #include "common/Texto.h"
 #include "dialogs/Aplicacion.h"
+#include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 
 #include <QKeyEvent>
@@ -50,8 +51,11 @@ TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_
     ui->EC_Calendario->setDateRange(QDate(1000, 1, 1), QDate(2999, 12, 31));
     ui->EC_Calendario->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     // The calendar's own view takes Enter for itself; here Enter means "Aceptar".
-    if (auto *vista = ui->EC_Calendario->findChild<QTableView *>())
+    if (auto *vista = ui->EC_Calendario->findChild<QTableView *>()) {
         vista->installEventFilter(this);
+        // The days are what a screen reader walks: the view is named as the calendar is
+        vista->setAccessibleName(ui->EC_Calendario->accessibleName());
+    }
 
     connect(ui->EC_Calendario, &QCalendarWidget::selectionChanged, this,
             Protegido(this, &TFo_Calendario::EC_CalendarioChange));
@@ -67,6 +71,12 @@ TFo_Calendario::TFo_Calendario(QWidget *parent) : QDialog(parent), ui(std::make_
     });
     connect(ui->PrevMonthBtn, &QToolButton::clicked, this, Protegido(this, &TFo_Calendario::PrevMonthBtnClick));
     connect(ui->NextMonthBtn, &QToolButton::clicked, this, Protegido(this, &TFo_Calendario::NextMonthBtnClick));
+    // Accessibility mend: the month buttons take no focus; Re Pág and Av Pág press them from
+    // anywhere in the window (in the calendar they did the same already), named in their hints
+    TeclaDeAcceso(ui->PrevMonthBtn, QKeySequence(Qt::Key_PageUp));
+    TeclaDeAcceso(ui->NextMonthBtn, QKeySequence(Qt::Key_PageDown));
+    PistaDeTecla(ui->OkBtn);
+    PistaDeTecla(ui->CancelBtn);
     connect(ui->OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     EC_CalendarioChange();

@@ -1,5 +1,6 @@
 // The calendar picker: PideFecha opens a month calendar on the date of a date field and gives
-// back the chosen date as "dd/mm/yyyy". Enter accepts, Esc cancels.
+// back the chosen date as "dd/mm/yyyy". Enter accepts, Esc cancels; Re Pág and Av Pág turn the
+// month from anywhere in the window.
 #pragma once
 
 #include <QDate>

@@ -35,10 +35,10 @@ TFo_Confirme::TFo_Confirme(QWidget *parent) : QDialog(parent), ui(std::make_uniq
     ui->Panel_Base->setPalette(blanco);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(kSi); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(kNo); });
-    // Accessibility mend: the keyboard answers by access keys; Enter, Esc and Space still do
-    // nothing, so that no stray key answers the question
-    TeclaDeAcceso(ui->BitBtn1, QKeySequence(Qt::ALT | Qt::Key_S));
-    TeclaDeAcceso(ui->BitBtn2, QKeySequence(Qt::ALT | Qt::Key_N));
+    // Accessibility mend: the keyboard answers by the captions' access keys (Alt+S, Alt+N),
+    // named in the hints; Enter, Esc and Space still do nothing, so that no stray key answers
+    PistaDeTecla(ui->BitBtn1);
+    PistaDeTecla(ui->BitBtn2);
     MuestraImagenes();
     instancia = this;
 }
@@ -83,11 +83,12 @@ void TFo_Confirme::showEvent(QShowEvent *Evento)
     ui->Panel1->setFont(negrita);
     // The yes and no pictures of the main data module, tinted by the scheme.
     MuestraImagenes();
+    AnunciaMensaje(this, ui->Panel1->text());
 }
 
 void TFo_Confirme::keyPressEvent(QKeyEvent *Evento)
 {
-    // Answered with the mouse only.
+    // Answered with the mouse or the access keys only.
     switch (Evento->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:

@@ -1,5 +1,5 @@
-// The wizard's question on cancelling: a fixed yes/no form answered with the mouse only (no
-// default or cancel button, no tab stops). exec() gives 6 for "Si", 7 for "No" and 2 when the
+// The wizard's question on cancelling: a fixed yes/no form answered with the mouse or the
+// captions' access keys Alt+S and Alt+N (no default or cancel button, no tab stops). exec() gives 6 for "Si", 7 for "No" and 2 when the
 // window is closed; only 6 means yes. Created at start-up, after the wizard window.
 #pragma once
 

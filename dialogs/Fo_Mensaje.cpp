@@ -3,6 +3,7 @@
 #include "ui_Fo_Mensaje.h"
 
 #include "dialogs/Aplicacion.h"
+#include "dialogs/Controles.h"
 #include "dialogs/Esquema.h"
 
 namespace {
@@ -41,6 +42,7 @@ void TFo_Mensaje::showEvent(QShowEvent *Evento)
     ui->Pa_Mensaje->setText(Texto);
     QDialog::showEvent(Evento);
     AplicaEsquema(this);
+    AnunciaMensaje(this, Texto);
 }
 
 TFo_Mensaje *Fo_Mensaje()

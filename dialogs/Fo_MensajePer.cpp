@@ -27,14 +27,15 @@ struct Conjunto {
     std::array<BotonDeConjunto, 3> Botones;
 };
 
-// Button sets by bits 0-3 of the kind; 6 to 15 fall back to set 0.
+// Button sets by bits 0-3 of the kind; 6 to 15 fall back to set 0. Accessibility mend: each
+// caption underlines its access key (Alt and the letter after "&"), one letter per button of a set.
 constexpr std::array<Conjunto, 6> kConjuntos = {{
-    {1, {{{"Aceptar", 1}, {"", 0}, {"", 0}}}},
-    {2, {{{"Aceptar", 1}, {"Cancelar", 2}, {"", 0}}}},
-    {3, {{{"Abortar", 3}, {"Reintentar", 4}, {"Ignorar", 5}}}},
-    {3, {{{"Si", 6}, {"No", 7}, {"Cancelar", 2}}}},
-    {2, {{{"Si", 6}, {"No", 7}, {"", 0}}}},
-    {2, {{{"Reintentar", 4}, {"Cancelar", 2}, {"", 0}}}},
+    {1, {{{"&Aceptar", 1}, {"", 0}, {"", 0}}}},
+    {2, {{{"&Aceptar", 1}, {"&Cancelar", 2}, {"", 0}}}},
+    {3, {{{"&Abortar", 3}, {"&Reintentar", 4}, {"&Ignorar", 5}}}},
+    {3, {{{"&Si", 6}, {"&No", 7}, {"&Cancelar", 2}}}},
+    {2, {{{"&Si", 6}, {"&No", 7}, {"", 0}}}},
+    {2, {{{"&Reintentar", 4}, {"&Cancelar", 2}, {"", 0}}}},
 }};
 
 constexpr int kSeparacion = 8;
@@ -147,6 +148,7 @@ void TFo_MensajePer::AsignaTipo(std::int32_t Tipo)
     for (int i = 0; i < conjunto.Cuantos; ++i) {
         const BotonDeConjunto &b = conjunto.Botones[static_cast<std::size_t>(i)];
         bb[static_cast<std::size_t>(i)]->setText(QString::fromUtf8(b.Texto));
+        PistaDeTecla(bb[static_cast<std::size_t>(i)]);
         bb[static_cast<std::size_t>(i)]->AsignaImageIndex(b.Resultado);
     }
 
@@ -271,6 +273,7 @@ void TFo_MensajePer::showEvent(QShowEvent *Evento)
     if (icono_ != 0)
         MuestraIcono();
     ui->BB_Boton1->setFocus();
+    AnunciaMensaje(this, ui->La_Texto->text());
 }
 
 void TFo_MensajePer::keyPressEvent(QKeyEvent *Evento)

@@ -3,7 +3,10 @@
 // Callers pass a kind value laid out as the Windows message box's (buttons in bits 0-3, icon in
 // bits 4-7, the rest ignored) and get the Windows dialog result back: 1 "Aceptar",
 // 2 "Cancelar", 3 "Abortar", 4 "Reintentar", 5 "Ignorar", 6 "Si", 7 "No"; closing the window
-// gives 7. A button's result is its picture index in PngIL_Botones.
+// gives 7. A button's result is its picture index in PngIL_Botones. Each caption underlines its
+// access key (Alt and the first letter: "&Si", "&Reintentar"...), named in the button's hint;
+// Esc does nothing, Enter presses the focused first button. Showing announces the text to
+// screen readers.
 //
 // The dialog is created by the first MensajePer() call and installs AppException as the handler
 // of errors that no code handles (Aplicacion.h). Tests answer it through GuionRespuestas

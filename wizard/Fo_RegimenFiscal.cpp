@@ -62,6 +62,9 @@ TFo_RegimenFiscal::TFo_RegimenFiscal(QWidget *parent) : QDialog(parent), ui(std:
     p.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
     ui->Ed_RFC->setPalette(p);
     UnaSolaLinea(ui->Ed_RFC);
+    // Accessibility mend: the captions' access keys, named in the buttons' hints
+    PistaDeTecla(ui->OKBtn);
+    PistaDeTecla(ui->BB_Cancelar);
     connect(ui->OKBtn, &QPushButton::clicked, this, Protegido(this, &TFo_RegimenFiscal::OKBtnClick));
     connect(ui->BB_Cancelar, &QPushButton::clicked, this, Protegido(this, &TFo_RegimenFiscal::BB_CancelarClick));
 }

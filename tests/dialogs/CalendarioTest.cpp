@@ -124,8 +124,11 @@ TEST(Fo_Calendario, Forma)
     EXPECT_EQ(forma.windowTitle(), QStringLiteral("Selecciona la Fecha"));
     EXPECT_EQ(forma.size(), QSize(252, 193));
     EXPECT_TRUE(Control<QPushButton>(&forma, "OkBtn")->isDefault());
-    EXPECT_EQ(Control<QToolButton>(&forma, "PrevMonthBtn")->toolTip(), QStringLiteral(" Mes anterior "));
-    EXPECT_EQ(Control<QToolButton>(&forma, "NextMonthBtn")->toolTip(), QStringLiteral(" Mes Siguiente "));
+    // The hints as designed, on their first line (a second names the key)
+    EXPECT_EQ(Control<QToolButton>(&forma, "PrevMonthBtn")->toolTip().section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral(" Mes anterior "));
+    EXPECT_EQ(Control<QToolButton>(&forma, "NextMonthBtn")->toolTip().section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral(" Mes Siguiente "));
     auto *cal = Control<QCalendarWidget>(&forma, "EC_Calendario");
     EXPECT_EQ(cal->firstDayOfWeek(), Qt::Sunday);
     EXPECT_FALSE(cal->isGridVisible());

@@ -85,12 +85,12 @@ TEST(Fo_Confirme, SoloSiDa6)
     }
 }
 
-// The hints name the access keys; the captions stay as they are
+// The captions read "Si" and "No" with the access key's letter underlined; the hints name the keys
 TEST(Fo_Confirme, LasPistasNombranLasTeclasDeAcceso)
 {
     TFo_Confirme forma;
-    EXPECT_EQ(Control<QPushButton>(&forma, "BitBtn1")->text(), QStringLiteral("Si"));
-    EXPECT_EQ(Control<QPushButton>(&forma, "BitBtn2")->text(), QStringLiteral("No"));
+    EXPECT_EQ(Control<QPushButton>(&forma, "BitBtn1")->text(), QStringLiteral("&Si"));
+    EXPECT_EQ(Control<QPushButton>(&forma, "BitBtn2")->text(), QStringLiteral("&No"));
     EXPECT_TRUE(Control<QPushButton>(&forma, "BitBtn1")->toolTip().endsWith(QStringLiteral("Alt+S")));
     EXPECT_TRUE(Control<QPushButton>(&forma, "BitBtn2")->toolTip().endsWith(QStringLiteral("Alt+N")));
 }

@@ -31,13 +31,14 @@ struct Vista {
     std::vector<BotonGlow *> botones = {Control<BotonGlow>(d, "BB_Boton1"), Control<BotonGlow>(d, "BB_Boton2"),
                                         Control<BotonGlow>(d, "BB_Boton3")};
 
-    // Captions of the buttons that show, left to right.
+    // Captions of the buttons that show, left to right, as they read on screen (without the
+    // "&" that marks the underlined access key; the keys are checked on their own)
     std::vector<std::string> Visibles() const
     {
         std::vector<std::string> r;
         for (BotonGlow *b : botones) {
             if (!b->isHidden() && b->geometry().right() < fila->width())
-                r.push_back(b->text().toStdString());
+                r.push_back(QString(b->text()).remove(QLatin1Char('&')).toStdString());
         }
         return r;
     }

@@ -153,14 +153,15 @@ TEST_F(RegimenFiscalTest, MuestraLosControlesYLosVeinteRegimenes)
     auto d = Abre("AAA010101AAA");
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Régimen Fiscal"));
     EXPECT_EQ(d->minimumSize(), d->maximumSize());
-    EXPECT_EQ(BotonDe(*d, "OKBtn")->text(), "Aceptar");
-    EXPECT_EQ(BotonDe(*d, "BB_Cancelar")->text(), "Cerrar");
+    // The captions shown, each with its access key underlined ("&" before the letter)
+    EXPECT_EQ(BotonDe(*d, "OKBtn")->text(), "&Aceptar");
+    EXPECT_EQ(BotonDe(*d, "BB_Cancelar")->text(), "&Cerrar");
     bool hayEtiqueta = false;
     for (const QLabel *l : d->findChildren<QLabel *>())
-        hayEtiqueta = hayEtiqueta || l->text() == "RFC Emisor";
+        hayEtiqueta = hayEtiqueta || l->text() == "&RFC Emisor";
     EXPECT_TRUE(hayEtiqueta);
     ASSERT_EQ(d->findChildren<QGroupBox *>().size(), 1);
-    EXPECT_EQ(d->findChildren<QGroupBox *>().front()->title(), QString::fromUtf8("Régimen Fiscal"));
+    EXPECT_EQ(d->findChildren<QGroupBox *>().front()->title(), QString::fromUtf8("Régimen &Fiscal"));
     EXPECT_EQ(RfcDe(*d)->text(), "AAA010101AAA");
     EXPECT_FALSE(RfcDe(*d)->isReadOnly());
 
