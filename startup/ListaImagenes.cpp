@@ -1,6 +1,10 @@
 #include "startup/ListaImagenes.h"
 
+#include <QGuiApplication>
 #include <QResource>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,9 +62,23 @@ QString HojaDoble(const QString &Hoja)
     return Hoja.left(punto) + QStringLiteral("@2x") + Hoja.mid(punto);
 }
 
+bool PantallaDoble()
+{
+    if (qEnvironmentVariableIntValue("TZM_IMAGENES_2X") == 1)
+        return true;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QList<QScreen *> pantallas = QGuiApplication::screens();
+    return std::any_of(pantallas.begin(), pantallas.end(), [](const QScreen *P) { return P->devicePixelRatio() > 1; });
+}
+
 ListaImagenes ImagenesDeHoja(const QString &Hoja, int Cuantas, int Lado)
 {
     ListaImagenes lista = Cuadros(QResource(Hoja), Cuantas, Lado);
+    // At 1x the 2x pictures would be tinted and put in every icon for nothing: a measurable part
+    // of the start-up
+    if (!PantallaDoble())
+        return lista;
     // Looking at the 2x sheet costs no copy: its pixels are touched only when tinted or shown
     const QResource doble(HojaDoble(Hoja));
     if (doble.isValid())

@@ -31,7 +31,12 @@ public:
 // for Dobles (squares of 2 * Lado). An uncompressed sheet is shared, not copied, until a picture
 // is written to. A sheet of another size (or of another build) gives transparent squares; a
 // missing 1x sheet too, a missing 2x sheet no Dobles.
+// The 2x sheet is read only when PantallaDoble().
 ListaImagenes ImagenesDeHoja(const QString &Hoja, int Cuantas, int Lado);
+
+// Whether some screen has a device pixel ratio above 1 when the pictures are loaded, or the
+// setting TZM_IMAGENES_2X is 1 (the tests use it to check the 2x pictures on any screen).
+bool PantallaDoble();
 
 // The resource name of the 2x sheet of Hoja: "botones.argb" -> "botones@2x.argb".
 QString HojaDoble(const QString &Hoja);

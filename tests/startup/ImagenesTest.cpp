@@ -1,8 +1,12 @@
 #include "Principal.h"
 
 #include <QIcon>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -176,6 +180,26 @@ TEST_F(Imagenes, SinHojaDobleSoloLaSencilla)
     const ListaImagenes ausente = ImagenesDeHoja(QStringLiteral(":/hoja/no-existe.argb"), 3, 20);
     EXPECT_EQ(ausente.size(), 3);
     EXPECT_TRUE(ausente.Dobles.isEmpty());
+}
+
+// On screens of ratio 1 the 2x sheet is not even read (its tint and icons would cost start-up
+// time for nothing); a screen above 1, or the setting, reads it
+TEST_F(Imagenes, LaHojaDobleSoloConPantallaDoble)
+{
+    const QByteArray antes = qgetenv("TZM_IMAGENES_2X");
+    qunsetenv("TZM_IMAGENES_2X");
+    const QList<QScreen *> pantallas = QGuiApplication::screens();
+    const bool doble = std::any_of(pantallas.begin(), pantallas.end(),
+                                   [](const QScreen *P) { return P->devicePixelRatio() > 1; });
+    EXPECT_EQ(PantallaDoble(), doble);
+    EXPECT_EQ(ImagenesDeHoja(QStringLiteral(":/hoja/botones.argb"), 104, 20).Dobles.isEmpty(), !doble);
+    qputenv("TZM_IMAGENES_2X", "1");
+    EXPECT_TRUE(PantallaDoble());
+    EXPECT_EQ(ImagenesDeHoja(QStringLiteral(":/hoja/botones.argb"), 104, 20).Dobles.size(), 104);
+    if (antes.isNull())
+        qunsetenv("TZM_IMAGENES_2X");
+    else
+        qputenv("TZM_IMAGENES_2X", antes);
 }
 
 // Paging and direction pictures come in mirrored pairs: first/last, previous/next, back/forward.
