@@ -143,8 +143,8 @@ int LlenaTablaReporte(RejillaReporte &Sg_RepEstado)
         necesarios += 2;
     for (const Datos &d : periodos)
         necesarios += 3 + static_cast<int>(d.ciclos.size());
-    if (Sg_RepEstado.rowCount() < necesarios)
-        Sg_RepEstado.setRowCount(necesarios);
+    if (Sg_RepEstado.Renglones() < necesarios)
+        Sg_RepEstado.AsignaRenglones(necesarios);
 
     const auto pon = [&Sg_RepEstado](int Fila, int Columna, const QString &Texto) {
         Sg_RepEstado.PonCelda(Fila, Columna, Texto);

@@ -20,9 +20,9 @@ public:
 
     explicit RejillaReporte(int Renglones = 200) : filas_(static_cast<std::size_t>(Renglones)) {}
 
-    int rowCount() const { return static_cast<int>(filas_.size()); }
-    int columnCount() const { return kColumnas; }
-    void setRowCount(int Renglones) { filas_.resize(static_cast<std::size_t>(Renglones)); }
+    int Renglones() const { return static_cast<int>(filas_.size()); }
+    int Columnas() const { return kColumnas; }
+    void AsignaRenglones(int Cuantos) { filas_.resize(static_cast<std::size_t>(Cuantos)); }
     const QString &Celda(int Fila, int Columna) const { return filas_.at(Fila).at(Columna); }
     void PonCelda(int Fila, int Columna, const QString &Texto) { filas_.at(Fila).at(Columna) = Texto; }
     // Every cell empty, the rows kept

@@ -49,7 +49,7 @@ void AsignaEtiquetaFormato(reporte::Banda &Banda, QStringView Nombre, const QStr
 QStringList TReporteEstado::Renglon(int Fila) const
 {
     QStringList r;
-    for (int c = 0; c < Sg_RepEstado.columnCount(); ++c)
+    for (int c = 0; c < Sg_RepEstado.Columnas(); ++c)
         r << Sg_RepEstado.Celda(Fila, c);
     return r;
 }
@@ -85,7 +85,7 @@ void TReporteEstado::RepBandBeforePrint(reporte::EventoBanda &Ev)
             Sg_RepEstado.PonCelda(RenglonReporte, 4, QString());
             Ev.NuevaPagina();
         }
-        for (int c = 0; c < Sg_RepEstado.columnCount(); ++c)
+        for (int c = 0; c < Sg_RepEstado.Columnas(); ++c)
             AsignaEtiquetaFormato(Ev.banda, QStringLiteral("ColDato%1").arg(c + 1), Sg_RepEstado.Celda(RenglonReporte, c));
         ++RenglonReporte;
     }

@@ -63,7 +63,7 @@ Entorno &entorno()
 // status and its cycles, each asked on its own
 int TablaPeriodoAPeriodo(TReporteEstado &Rep, bd::Conexion &Con)
 {
-    Rep.Sg_RepEstado.setRowCount(200);
+    Rep.Sg_RepEstado.AsignaRenglones(200);
     Rep.Sg_RepEstado.Limpia();
     bd::Consulta periodos(Con, ConsultaPeriodosReporte());
     periodos.abre();
@@ -72,8 +72,8 @@ int TablaPeriodoAPeriodo(TReporteEstado &Rep, bd::Conexion &Con)
                         "ORDER BY CICLO, SUBCICLO");
     int fila = 1;
     auto pon = [&](int c, const QString &t) {
-        if (fila >= Rep.Sg_RepEstado.rowCount())
-            Rep.Sg_RepEstado.setRowCount(fila + 200);
+        if (fila >= Rep.Sg_RepEstado.Renglones())
+            Rep.Sg_RepEstado.AsignaRenglones(fila + 200);
         Rep.Sg_RepEstado.PonCelda(fila, c, t);
     };
     if (periodos.numFilas() > 0) {

@@ -146,8 +146,8 @@ TEST_F(EstadoReporte, TablaSinPeriodos)
     TReporteEstado rep;
     EXPECT_EQ(rep.LlenaTablaReporte(), 1);
     EXPECT_EQ(rep.Renglon(0), QStringList({"", "", "", "", ""}));
-    EXPECT_EQ(rep.Sg_RepEstado.rowCount(), 200);
-    EXPECT_EQ(rep.Sg_RepEstado.columnCount(), 5);
+    EXPECT_EQ(rep.Sg_RepEstado.Renglones(), 200);
+    EXPECT_EQ(rep.Sg_RepEstado.Columnas(), 5);
 }
 
 TEST_F(EstadoReporte, TablaPorPeriodoEnOrdenDescendente)
@@ -293,7 +293,7 @@ TEST_F(EstadoReporte, MasDe200RenglonesSeImprimenTodos)
         Periodo("P" + std::to_string(100 + p), "PERIODO " + std::to_string(p), {{2000 + p, 1}, {2000 + p, 2}});
     TReporteEstado rep;
     const reporte::Documento doc = rep.Compone(Plantilla());
-    EXPECT_EQ(rep.Sg_RepEstado.rowCount(), 228);
+    EXPECT_EQ(rep.Sg_RepEstado.Renglones(), 228);
     const auto impresos = RenglonesImpresos(doc);
     ASSERT_EQ(impresos.size(), 228u);
     EXPECT_EQ(impresos[224],
