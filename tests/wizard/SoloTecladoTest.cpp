@@ -8,6 +8,7 @@
 #include "common/Texto.h"
 #include "database/BaseDatos.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -60,12 +61,22 @@ protected:
     }
 
 private:
+    // The dialog's caption and texts, for a failure's message
+    static std::string Describe(const QWidget *Dialogo)
+    {
+        QStringList textos{Dialogo->windowTitle()};
+        for (const QLabel *l : Dialogo->findChildren<QLabel *>())
+            if (!l->text().isEmpty())
+                textos << l->text();
+        return textos.join(QStringLiteral(" | ")).toStdString();
+    }
+
     void Contesta(QWidget *Dialogo)
     {
         titulos_ << Dialogo->windowTitle();
         const int showing = ++mostrados_;
         if (teclas_.empty()) {
-            ADD_FAILURE() << "a dialog with no key left: " << Dialogo->windowTitle().toStdString();
+            ADD_FAILURE() << "a dialog with no key left: " << Describe(Dialogo);
             QTimer::singleShot(0, Dialogo, [Dialogo] { Dialogo->close(); });
             return;
         }
@@ -82,7 +93,7 @@ private:
         });
         QTimer::singleShot(10000, Dialogo, [this, dialogo, showing] {
             if (dialogo && dialogo->isVisible() && mostrados_ == showing) {
-                ADD_FAILURE() << "the key did not answer: " << dialogo->windowTitle().toStdString();
+                ADD_FAILURE() << "the key did not answer: " << Describe(dialogo);
                 dialogo->close();
             }
         });
@@ -107,7 +118,10 @@ protected:
     // when a dialog closes; the offscreen platform has none, so the test does
     QWidget *Enfocado()
     {
-        if (!QApplication::focusWidget() && registrar_->isVisible() && !QApplication::activeModalWidget()) {
+        // (nor moves the focus out of a dialog that closed)
+        const QWidget *foco = QApplication::focusWidget();
+        if ((!foco || foco->window() != registrar_.get()) && registrar_->isVisible()
+            && !QApplication::activeModalWidget()) {
             registrar_->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(registrar_.get()));
         }
