@@ -43,6 +43,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <initializer_list>
 #include <stdexcept>
 
 TFo_Registrar *Fo_Registrar = nullptr;
@@ -134,10 +135,7 @@ void TFo_Registrar::FormCreate()
         if (paso_ == paso::Conexion)
             ui_.BB_Siguiente->setEnabled(Disponible);
     });
-    connect(conexion_, &PaginaAsistente::listaParaSeguir, this, [this] {
-        ui_.BB_Siguiente->setEnabled(true);
-        ui_.BB_Siguiente->setFocus();
-    });
+    connect(conexion_, &PaginaAsistente::listaParaSeguir, this, &TFo_Registrar::ListaParaSeguir);
     // Keyboard preview (and the controls' exits): the window sees every key before the focused control
     qApp->installEventFilter(this);
     AsignaPagina(conexion_);
@@ -152,18 +150,20 @@ void TFo_Registrar::ConstruyePaginas()
     plantel_ = new TPa_Plantel(paginas_);
     instalacion_ = new TPa_Instalacion(paginas_);
     instalacion_->CompruebaArchivo = [this] { return VerificaArchivoConectado(); };
-    connect(instalacion_, &PaginaAsistente::listaParaSeguir, this, [this] {
-        ui_.BB_Siguiente->setEnabled(true);
-        ui_.BB_Siguiente->setFocus();
-    });
+    connect(instalacion_, &PaginaAsistente::listaParaSeguir, this, &TFo_Registrar::ListaParaSeguir);
     fin_ = new TPa_Fin(paginas_);
-    for (PaginaAsistente *pagina : {static_cast<PaginaAsistente *>(opciones_), static_cast<PaginaAsistente *>(plantel_),
-                                    static_cast<PaginaAsistente *>(instalacion_), static_cast<PaginaAsistente *>(fin_)}) {
+    for (PaginaAsistente *pagina : std::initializer_list<PaginaAsistente *>{opciones_, plantel_, instalacion_, fin_}) {
         paginas_->addWidget(pagina);
         // Made after the window took its colours: the pages' controls take them now
         if (mostrado_)
             AplicaEsquemaA(pagina);
     }
+}
+
+void TFo_Registrar::ListaParaSeguir()
+{
+    ui_.BB_Siguiente->setEnabled(true);
+    ui_.BB_Siguiente->setFocus();
 }
 
 void TFo_Registrar::showEvent(QShowEvent *Evento)

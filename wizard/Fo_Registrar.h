@@ -87,6 +87,8 @@ private:
     // The window's key preview and the controls' exits (eventFilter runs it through Protege)
     bool FiltraEvento(QObject *Objeto, QEvent *Evento);
     void AsignaPagina(QWidget *Pagina);
+    // A page is ready to go on: "Siguiente" on, and the focus on it
+    void ListaParaSeguir();
     bool ComboAbierto(QWidget *Control) const;
     // The combo box of this window whose open list Receptor is, or nullptr
     QComboBox *ComboDeLista(QWidget *Receptor) const;

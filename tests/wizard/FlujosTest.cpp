@@ -76,19 +76,6 @@ protected:
         ASSERT_TRUE(Boton->isChecked());
     }
 
-    // The fields both checks require, and a name for the options page to copy
-    void LlenaObligatorios()
-    {
-        ui().Ed_Nombre1->setText(QStringLiteral("COLEGIO DEMOSTRACION"));
-        ui().Ed_Domicilio->setText(QStringLiteral("AV. JUAREZ 100"));
-        ui().Ed_Municipio->setText(QStringLiteral("GUADALAJARA"));
-        ui().Ed_Estado->setText(QStringLiteral("JALISCO"));
-        ui().Ed_CP->setText(QStringLiteral("44100"));
-        if (ui().Co_Pais->currentText().isEmpty())
-            ui().Co_Pais->setCurrentIndex(0);
-        ui().Ed_Registro1->setText(QStringLiteral("CDE850101AB1"));
-    }
-
     void Comprueba(const Esperado &E)
     {
         EXPECT_EQ(registrar_->Paso(), E.paso);

@@ -4,6 +4,7 @@
 // confirmed. No mouse event reaches the program.
 #include "tests/wizard/Asistente.h"
 #include "tests/wizard/ControlesPeriodos.h"
+#include "tests/wizard/SinRaton.h"
 
 #include "common/Texto.h"
 #include "database/BaseDatos.h"
@@ -16,29 +17,6 @@
 #include <utility>
 
 namespace {
-
-// Counts the mouse presses and releases the application sees while it lives
-class SinRaton : public QObject {
-public:
-    SinRaton() { QApplication::instance()->installEventFilter(this); }
-    ~SinRaton() override { QApplication::instance()->removeEventFilter(this); }
-    int Eventos() const { return eventos_; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *Evento) override
-    {
-        switch (Evento->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: ++eventos_; break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    int eventos_ = 0;
-};
 
 // Answers each modal dialog, each time it shows, with the next key of its list, pressed where
 // the dialog's focus is; keeps each showing's caption. A showing with no key left, or that its
@@ -170,12 +148,6 @@ protected:
         Tecla(Qt::Key_Tab);
         ASSERT_EQ(Foco(), QStringLiteral("BB_Siguiente"));
         Tecla(Qt::Key_Space);
-    }
-
-    void Captura(const char *Caja, const QString &Texto)
-    {
-        TabulaHasta(Caja);
-        Escribe(Texto);
     }
 };
 

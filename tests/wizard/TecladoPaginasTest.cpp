@@ -3,6 +3,7 @@
 // and a period built and saved on the periods page with keys alone.
 #include "tests/support/Accesibilidad.h"
 #include "tests/wizard/Periodos.h"
+#include "tests/wizard/SinRaton.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -67,29 +68,6 @@ void TabulaHasta(const char *Destino)
         Tecla(Qt::Key_Tab);
     ASSERT_EQ(Foco(), QString::fromLatin1(Destino));
 }
-
-// Counts the mouse presses and releases the application sees while it lives
-class SinRaton : public QObject {
-public:
-    SinRaton() { QApplication::instance()->installEventFilter(this); }
-    ~SinRaton() override { QApplication::instance()->removeEventFilter(this); }
-    int Eventos() const { return eventos_; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *Evento) override
-    {
-        switch (Evento->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: ++eventos_; break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    int eventos_ = 0;
-};
 
 QString Actual(const QListWidget *Lista)
 {
@@ -180,14 +158,7 @@ TEST_F(PaginasAccesibles, FinSoloConTeclas)
     Muestra();
     ConectaComo(Demo(), QStringLiteral("DEMO"));
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
-    ui().Ed_Nombre1->setText(QStringLiteral("COLEGIO DEMOSTRACION"));
-    ui().Ed_Domicilio->setText(QStringLiteral("AV. JUAREZ 100"));
-    ui().Ed_Municipio->setText(QStringLiteral("GUADALAJARA"));
-    ui().Ed_Estado->setText(QStringLiteral("JALISCO"));
-    ui().Ed_CP->setText(QStringLiteral("44100"));
-    if (ui().Co_Pais->currentText().isEmpty())
-        ui().Co_Pais->setCurrentIndex(0);
-    ui().Ed_Registro1->setText(QStringLiteral("CDE850101AB1"));
+    LlenaObligatorios();
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
     QTest::mouseClick(ui().BB_Siguiente, Qt::LeftButton);
     ASSERT_EQ(registrar_->Paso(), 5);
